@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <stdexcept>
+#include <utility>
+
+namespace platform {
+
+class Form;
+
+// The error a library call raises when it cannot do its work (a file that cannot be written...).
+// It travels up to the handler boundary, where the standard error box shows its message.
+class Exception : public std::runtime_error {
+public:
+    explicit Exception(const QString& message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromStdString(what()); }
+};
+
+// The application title: the caption of the standard error box.
+void setApplicationTitle(const QString& title);
+QString applicationTitle();
+
+// The standard error box: the message, with a full stop added when it has none, under the
+// application title, with the error icon and an OK button.
+void showException(const std::exception& error);
+
+// Runs one event handler to its end; an exception that escapes it is shown in the standard error
+// box and the program goes on. Every handler the controls call goes through here.
+template <class Handler> void runHandler(Handler&& handler) {
+    try {
+        std::forward<Handler>(handler)();
+    } catch (const std::exception& error) {
+        showException(error);
+    }
+}
+
+// The application object: title, the windows it creates, the event loop.
+class Application : public QApplication {
+public:
+    Application(int& argc, char** argv);
+
+    void setTitle(const QString& title) { setApplicationTitle(title); }
+    QString title() const { return applicationTitle(); }
+
+    // The arguments after the program's name, as the platform split them.
+    QStringList arguments() const;
+
+    // Shows the main form (raising its show handler first) and dispatches events until it closes.
+    int run(Form& mainForm);
+};
+
+// The folder that holds the program's executable, with a trailing separator.
+QString programFolder();
+
+} // namespace platform

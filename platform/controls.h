@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QLabel>
+#include <QToolButton>
+#include <functional>
+
+namespace platform {
+
+// Turns a caption with access-key marks into the text shown: "&&" shows as "&", and a single "&"
+// (the mark of an access key) is not shown.
+QString displayText(const QString& caption);
+
+// Font size in points at 96 pixels per inch, as a pixel size, so layouts match their design.
+int pointsToPixels(int points);
+
+// A text label that shows "&&" as "&".
+class Label : public QLabel {
+    Q_OBJECT
+public:
+    explicit Label(QWidget* parent = nullptr);
+    void setCaption(const QString& caption);
+    QString caption() const { return m_caption; }
+    void setFontPoints(int points);
+
+private:
+    QString m_caption;
+};
+
+// A link label: blue, underlined, a pointing hand over it; a click raises its handler.
+class LinkLabel : public Label {
+    Q_OBJECT
+public:
+    explicit LinkLabel(QWidget* parent = nullptr);
+    void setOnClick(std::function<void()> handler) { m_onClick = std::move(handler); }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    std::function<void()> m_onClick;
+};
+
+// A push button that never takes the keyboard focus.
+class SpeedButton : public QToolButton {
+    Q_OBJECT
+public:
+    explicit SpeedButton(QWidget* parent = nullptr);
+    void setCaption(const QString& caption) { setText(caption); }
+    void setOnClick(std::function<void()> handler);
+};
+
+} // namespace platform

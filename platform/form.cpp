@@ -1,0 +1,73 @@
+#include "platform/form.h"
+
+#include <QGuiApplication>
+#include <QHideEvent>
+#include <QMenuBar>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "platform/application.h"
+
+namespace platform {
+
+Form::Form(BorderIcons icons, QWidget* parent) : QWidget(parent, Qt::Window) {
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (icons == BorderIcons::MinimizeAndClose)
+        flags |= Qt::WindowMinimizeButtonHint;
+    setWindowFlags(flags);
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_layout->setSizeConstraint(QLayout::SetFixedSize); // the user cannot resize the window
+    m_client = new QWidget(this);
+    m_client->setAutoFillBackground(true);
+    m_layout->addWidget(m_client);
+}
+
+void Form::setClientSize(int width, int height) {
+    m_client->setFixedSize(width, height);
+    m_layout->activate();
+}
+
+int Form::clientWidth() const {
+    return m_client->width();
+}
+
+int Form::clientHeight() const {
+    return m_client->height();
+}
+
+void Form::setMenuBar(QMenuBar* menuBar) {
+    m_layout->setMenuBar(menuBar);
+    m_layout->activate();
+}
+
+void Form::setOuterSize(int width, int height) {
+    // No frame is known before the window is mapped: the client takes the whole size then.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    setClientSize(width - frame.width(), height - frame.height());
+}
+
+void Form::setVisible(bool visible) {
+    if (visible && !isVisible()) {
+        runHandler([this] { onShow(); });
+        m_layout->activate();
+        if (!m_shownBefore) {
+            m_shownBefore = true;
+            if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+                const QRect area = screen->availableGeometry();
+                move(area.center() - QPoint(width() / 2, height() / 2));
+            }
+        }
+    }
+    QWidget::setVisible(visible);
+}
+
+void Form::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        emit hidden();
+}
+
+} // namespace platform

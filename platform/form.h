@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QWidget>
+
+class QMenuBar;
+class QVBoxLayout;
+
+namespace platform {
+
+// A window with a fixed single border whose client area (below the menu bar) has a size set in
+// pixels. Controls are children of client() at absolute positions. The show handler runs before
+// the window becomes visible; the window is centred on the screen the first time it is shown and
+// keeps its place afterwards.
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    enum class BorderIcons { MinimizeAndClose, CloseOnly };
+
+    explicit Form(BorderIcons icons = BorderIcons::MinimizeAndClose, QWidget* parent = nullptr);
+
+    QWidget* client() const { return m_client; }
+    void setClientSize(int width, int height);
+    int clientWidth() const;
+    int clientHeight() const;
+
+    void setMenuBar(QMenuBar* menuBar);
+
+    // Outer size, frame included where the window system has one (used by dialogs sized that way).
+    void setOuterSize(int width, int height);
+
+    void setVisible(bool visible) override;
+
+    // Set by the control that closes a modal showing (OK is 1); 0 when closed otherwise.
+    int ModalResult = 0;
+
+signals:
+    void hidden();
+
+protected:
+    // The show handler, run each time the window is about to be shown.
+    virtual void onShow() {}
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QVBoxLayout* m_layout;
+    QWidget* m_client;
+    bool m_shownBefore = false;
+};
+
+} // namespace platform

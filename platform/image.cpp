@@ -1,0 +1,105 @@
+#include "platform/image.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+
+#include "platform/application.h"
+
+namespace platform {
+
+Image::Image(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_StaticContents);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void Image::ensureRaster() {
+    if (m_raster.isNull()) {
+        m_raster = QImage(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
+        m_raster.fill(Qt::white);
+    }
+}
+
+void Image::touched(const QRect& rect) {
+    // One pending repaint of the bounding rectangle of everything drawn since the last paint.
+    if (m_dirty.contains(rect))
+        return;
+    m_dirty |= rect;
+    update(m_dirty);
+}
+
+void Image::fillRect(int x1, int y1, int x2, int y2, QRgb colour) {
+    ensureRaster();
+    const QRect rect =
+        QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2)))
+            .intersected(m_raster.rect());
+    if (rect.isEmpty())
+        return;
+    const int left = rect.left();
+    const int count = rect.width();
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(m_raster.scanLine(y)) + left;
+        std::fill(row, row + count, colour);
+    }
+    touched(rect);
+}
+
+void Image::line(int x1, int y1, int x2, int y2, QRgb colour) {
+    Q_ASSERT(x1 == x2 || y1 == y2);
+    fillRect(x1, y1, x2, y2, colour);
+}
+
+void Image::frameRect(int x1, int y1, int x2, int y2, QRgb colour) {
+    line(x1, y1, x2, y1, colour);
+    line(x1, y2, x2, y2, colour);
+    line(x1, y1, x1, y2, colour);
+    line(x2, y1, x2, y2, colour);
+}
+
+void Image::setPixel(int x, int y, QRgb colour) {
+    fillRect(x, y, x, y, colour);
+}
+
+void Image::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const QRect rect = event->rect();
+    if (!m_raster.isNull())
+        painter.drawImage(rect.topLeft(), m_raster, rect.intersected(m_raster.rect()));
+    const QRegion outside = QRegion(rect) - QRegion(m_raster.rect());
+    for (const QRect& r : outside)
+        painter.fillRect(r, Qt::white);
+    m_dirty = QRect();
+}
+
+void Image::raiseMouseDown(QMouseEvent* event) {
+    int button;
+    switch (event->button()) {
+    case Qt::LeftButton:
+        button = Left;
+        break;
+    case Qt::RightButton:
+        button = Right;
+        break;
+    case Qt::MiddleButton:
+        button = Middle;
+        break;
+    default:
+        return;
+    }
+    const QPoint pos = event->position().toPoint();
+    if (m_onMouseDown)
+        runHandler([&] { m_onMouseDown(button, pos.x(), pos.y()); });
+}
+
+void Image::mousePressEvent(QMouseEvent* event) {
+    raiseMouseDown(event);
+}
+
+// The second press of a double click is a press too.
+void Image::mouseDoubleClickEvent(QMouseEvent* event) {
+    raiseMouseDown(event);
+}
+
+} // namespace platform

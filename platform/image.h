@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+#include <functional>
+
+namespace platform {
+
+// An image control: a widget that owns a persistent raster and shows its top-left part. The raster
+// is made at the first drawing with the control's size then in force and is never remade, so a
+// control that later shrinks still draws into the top-left part of the same raster. Pixel ranges
+// of every drawing operation include both ends; drawing outside the raster is clipped.
+class Image : public QWidget {
+    Q_OBJECT
+public:
+    enum Button { Left = 0, Right = 1, Middle = 2 };
+    using MouseDownHandler = std::function<void(int button, int x, int y)>;
+
+    explicit Image(QWidget* parent = nullptr);
+
+    void setOnMouseDown(MouseDownHandler handler) { m_onMouseDown = std::move(handler); }
+
+    void fillRect(int x1, int y1, int x2, int y2, QRgb colour);
+    // A 1-pixel line along a row or a column.
+    void line(int x1, int y1, int x2, int y2, QRgb colour);
+    // A 1-pixel outline whose corners are (x1, y1) and (x2, y2); the inside is left alone.
+    void frameRect(int x1, int y1, int x2, int y2, QRgb colour);
+    void setPixel(int x, int y, QRgb colour);
+
+    const QImage& raster() const { return m_raster; }
+    QRgb pixel(int x, int y) const { return m_raster.pixel(x, y); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void ensureRaster();
+    void touched(const QRect& rect);
+    void raiseMouseDown(QMouseEvent* event);
+
+    QImage m_raster;
+    QRect m_dirty;
+    MouseDownHandler m_onMouseDown;
+};
+
+} // namespace platform

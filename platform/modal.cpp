@@ -1,0 +1,131 @@
+#include "platform/modal.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+#include "platform/form.h"
+
+namespace platform {
+namespace {
+
+class QtModalSeam final : public ModalSeam {
+public:
+    Answer messageBox(const MessageRequest& request) override {
+        QMessageBox box(request.owner);
+        box.setWindowTitle(request.caption);
+        box.setText(request.text);
+        box.setTextFormat(Qt::PlainText);
+        switch (request.icon) {
+        case Icon::None:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
+        case Icon::Error:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case Icon::Warning:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        }
+        switch (request.buttons) {
+        case Buttons::Ok:
+            box.setStandardButtons(QMessageBox::Ok);
+            box.setDefaultButton(QMessageBox::Ok);
+            box.setEscapeButton(QMessageBox::Ok);
+            break;
+        case Buttons::OkCancel:
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            box.setDefaultButton(QMessageBox::Ok);
+            box.setEscapeButton(QMessageBox::Cancel);
+            break;
+        case Buttons::YesNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.setDefaultButton(QMessageBox::No);
+            box.setEscapeButton(QMessageBox::No);
+            break;
+        }
+        switch (box.exec()) {
+        case QMessageBox::Ok:
+            return Answer::Ok;
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        default: // Cancel, Escape and the close button
+            return request.buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+        }
+    }
+
+    std::optional<QString> inputQuery(const InputRequest& request) override {
+        bool ok = false;
+        const QString text = QInputDialog::getText(request.owner, request.caption, request.prompt,
+                                                   QLineEdit::Normal, request.text, &ok);
+        if (!ok)
+            return std::nullopt;
+        return text;
+    }
+
+    std::optional<FileAnswer> fileDialog(const FileRequest& request) override {
+        QFileDialog dialog(request.owner, request.title);
+        dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        // The caller appends the default extension and asks before replacing a file.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+        dialog.setNameFilters(request.nameFilters);
+        if (request.filterIndex >= 0 && request.filterIndex < request.nameFilters.size())
+            dialog.selectNameFilter(request.nameFilters.at(request.filterIndex));
+        if (!request.fileName.isEmpty()) {
+            const QFileInfo info(request.fileName);
+            if (info.isAbsolute())
+                dialog.setDirectory(info.absolutePath());
+            dialog.selectFile(info.fileName());
+        }
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return FileAnswer{dialog.selectedFiles().constFirst(),
+                          static_cast<int>(request.nameFilters.indexOf(dialog.selectedNameFilter()))};
+    }
+
+    void openDocument(const QString& target) override {
+        const QUrl url = QUrl(target, QUrl::StrictMode);
+        if (url.isValid() && !url.scheme().isEmpty() && url.scheme().size() > 1)
+            QDesktopServices::openUrl(url);
+        else
+            QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::current().absoluteFilePath(target)));
+    }
+
+    int showModal(Form& form) override {
+        form.ModalResult = 0;
+        form.setWindowModality(Qt::ApplicationModal);
+        QEventLoop loop;
+        QObject::connect(&form, &Form::hidden, &loop, &QEventLoop::quit);
+        form.show();
+        if (form.isVisible())
+            loop.exec(QEventLoop::DialogExec);
+        return form.ModalResult;
+    }
+};
+
+QtModalSeam& realSeam() {
+    static QtModalSeam seam;
+    return seam;
+}
+
+ModalSeam* installed = nullptr;
+
+} // namespace
+
+ModalSeam& modal() {
+    return installed ? *installed : realSeam();
+}
+
+void setModalSeam(ModalSeam* seam) {
+    installed = seam;
+}
+
+} // namespace platform

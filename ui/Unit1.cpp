@@ -1,0 +1,405 @@
+#include "ui/Unit1.h"
+
+#include <QAction>
+#include <QFont>
+#include <QKeyEvent>
+#include <QMenu>
+
+#include "model/charnames.h"
+#include "platform/application.h"
+#include "platform/modal.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+constexpr QRgb clBlack = 0xFF000000;
+constexpr QRgb clWhite = 0xFFFFFFFF;
+constexpr QRgb clSilver = 0xFFC0C0C0;
+constexpr QRgb clRed = 0xFFFF0000;
+constexpr QRgb clLime = 0xFF00FF00;
+
+constexpr int kCell = 30; // pixels per dot in the glyph editor view
+constexpr int kEditorWidth = 151;
+constexpr int kEditorHeight = 211;
+
+const char kBitmapFilter[] = "Bitmap File(*.bmp)|*.bmp|All Files(*.*)|*.*";
+
+platform::SpeedButton* makeButton(QWidget* parent, const char* name, const char* caption, int left, int top,
+                                  int width) {
+    auto* button = new platform::SpeedButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setCaption(QString::fromLatin1(caption));
+    button->setGeometry(left, top, width, 22);
+    return button;
+}
+
+} // namespace
+
+TForm1::TForm1(QStringList arguments, QWidget* parent)
+    : platform::Form(platform::Form::BorderIcons::MinimizeAndClose, parent),
+      m_arguments(std::move(arguments)) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Kestrali Font Editor v1.40"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/fontedit-16.png")));
+    QFont windowFont;
+    windowFont.setFamilies(
+        {QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"), QStringLiteral("sans-serif")});
+    windowFont.setPixelSize(12);
+    setFont(windowFont);
+    setClientSize(630, 505);
+
+    QWidget* area = client();
+    Image1 = new platform::Image(area);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(8, 0, 73, 73);
+    Image1->setOnMouseDown([this](int button, int x, int y) { Image1MouseDown(button, x, y); });
+    Image2 = new platform::Image(area);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setGeometry(352, 24, kEditorWidth, kEditorHeight);
+    Image2->setOnMouseDown([this](int button, int x, int y) { Image2MouseDown(button, x, y); });
+    Label1 = new platform::Label(area);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(352, 0, 153, 17);
+    Label1->setCaption(QStringLiteral("0:"));
+
+    SpeedButton1 = makeButton(area, "SpeedButton1", "< Prev", 352, 240, 49);
+    SpeedButton2 = makeButton(area, "SpeedButton2", "Next >", 456, 240, 49);
+    SpeedButton3 = makeButton(area, "SpeedButton3", "No.", 408, 240, 41);
+    SpeedButton4 = makeButton(area, "SpeedButton4", "Default", 352, 272, 49);
+    SpeedButton5 = makeButton(area, "SpeedButton5", "Clear", 408, 272, 41);
+    SpeedButton6 = makeButton(area, "SpeedButton6", "Inverse", 456, 272, 49);
+    SpeedButton7 = makeButton(area, "SpeedButton7", "Flip H", 352, 304, 49);
+    SpeedButton8 = makeButton(area, "SpeedButton8", "Rotate", 408, 304, 41);
+    SpeedButton9 = makeButton(area, "SpeedButton9", "Flip V", 456, 304, 49);
+    SpeedButton1->setOnClick([this] { SpeedButton1Click(); });
+    SpeedButton2->setOnClick([this] { SpeedButton2Click(); });
+    SpeedButton3->setOnClick([this] { SpeedButton3Click(); });
+    SpeedButton4->setOnClick([this] { SpeedButton4Click(); });
+    SpeedButton5->setOnClick([this] { SpeedButton5Click(); });
+    SpeedButton6->setOnClick([this] { SpeedButton6Click(); });
+    SpeedButton7->setOnClick([this] { SpeedButton7Click(); });
+    SpeedButton8->setOnClick([this] { SpeedButton8Click(); });
+    SpeedButton9->setOnClick([this] { SpeedButton9Click(); });
+
+    OpenDialog1 = new platform::FileDialog(this, platform::FileDialog::Kind::Open);
+    SaveDialog1 = new platform::FileDialog(this, platform::FileDialog::Kind::Save);
+    SaveDialog1->OverwritePrompt = true;
+    SavePictureDialog1 = new platform::FileDialog(this, platform::FileDialog::Kind::Save);
+    SavePictureDialog1->OverwritePrompt = true;
+    SavePictureDialog1->Filter = QString::fromLatin1(kBitmapFilter);
+    SavePictureDialog1->DefaultExt = QStringLiteral("bmp");
+
+    buildMenu();
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+TForm1::~TForm1() {
+    delete SavePictureDialog1;
+    delete SaveDialog1;
+    delete OpenDialog1;
+}
+
+void TForm1::buildMenu() {
+    MainMenu1 = new platform::MainMenu(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    platform::MainMenu* m = MainMenu1;
+    const auto ctrl = [](Qt::Key key) { return QKeySequence(Qt::CTRL | key); };
+
+    FileF1 = m->addSubmenu(nullptr, "FileF1", "File(&F)");
+    Open1 = m->addItem(FileF1, "Open1", "Open(&O)...", [this] { Open1Click(); });
+    SaveS1 = m->addItem(FileF1, "SaveS1", "Save As(&S)...", [this] { SaveS1Click(); });
+    N3 = m->addSeparator(FileF1, "N3");
+    CombileC1 = m->addItem(FileF1, "CombileC1", "Compile(&C)...", [this] { CombileC1Click(); });
+    DecompileD1 = m->addItem(FileF1, "DecompileD1", "Decompile(&D)...", [this] { DecompileD1Click(); });
+    N1 = m->addSeparator(FileF1, "N1");
+    SavetoBMP1 = m->addSubmenu(FileF1, "SavetoBMP1", "Save As BMP(&B)");
+    N1001 = m->addItem(SavetoBMP1, "N1001", "&100%...", [this] { N1001Click(); });
+    N2001 = m->addItem(SavetoBMP1, "N2001", "&200%...", [this] { N2001Click(); });
+    N3001 = m->addItem(SavetoBMP1, "N3001", "&300%...", [this] { N3001Click(); });
+    N4001 = m->addItem(SavetoBMP1, "N4001", "&400%...", [this] { N4001Click(); });
+    N1bitbitmap1 = m->addItem(SavetoBMP1, "N1bitbitmap1", "&Monochro BMP", [this] { N1bitbitmap1Click(); });
+    N1bitbitmap1->setCheckable(true);
+    N1bitbitmap1->setChecked(true);
+    Saveto1 = m->addSubmenu(FileF1, "Saveto1", "Save As ASM(&A)");
+    RightalignedR1 =
+        m->addItem(Saveto1, "RightalignedR1", "Right aligned(&R)...", [this] { RightalignedR1Click(); });
+    LeftalignedL1 =
+        m->addItem(Saveto1, "LeftalignedL1", "Left aligned(&L)...", [this] { LeftalignedL1Click(); });
+    N2 = m->addSeparator(FileF1, "N2");
+    Exit1 = m->addItem(FileF1, "Exit1", "Exit(&X)", [this] { Exit1Click(); });
+
+    EditE1 = m->addSubmenu(nullptr, "EditE1", "Edit(&E)");
+    CutC1 = m->addItem(
+        EditE1, "CutC1", "Cut(&X)", [this] { CutC1Click(); }, ctrl(Qt::Key_X));
+    CopyC1 = m->addItem(
+        EditE1, "CopyC1", "Copy(&C)", [this] { CopyC1Click(); }, ctrl(Qt::Key_C));
+    PasteV1 = m->addItem(
+        EditE1, "PasteV1", "Paste(&V)", [this] { PasteV1Click(); }, ctrl(Qt::Key_V));
+    N4 = m->addSeparator(EditE1, "N4");
+    DefaultZ1 = m->addItem(
+        EditE1, "DefaultZ1", "Default(&D)", [this] { DefaultZ1Click(); }, ctrl(Qt::Key_D));
+    ClearQ1 = m->addItem(
+        EditE1, "ClearQ1", "Clear(&Q)", [this] { ClearQ1Click(); }, ctrl(Qt::Key_Q));
+    InverseR1 = m->addItem(
+        EditE1, "InverseR1", "Inverse(&R)", [this] { InverseR1Click(); }, ctrl(Qt::Key_R));
+    N7 = m->addSeparator(EditE1, "N7");
+    FlipHorizontal1 = m->addItem(
+        EditE1, "FlipHorizontal1", "Flip Horizontal(&H)", [this] { FlipHorizontal1Click(); },
+        ctrl(Qt::Key_H));
+    FlipVertical1 = m->addItem(
+        EditE1, "FlipVertical1", "Flip Vertical(&T)", [this] { FlipVertical1Click(); }, ctrl(Qt::Key_T));
+    Rotate180Y1 = m->addItem(
+        EditE1, "Rotate180Y1", "Rotate 180(&Y)", [this] { Rotate180Y1Click(); }, ctrl(Qt::Key_Y));
+    N5 = m->addSeparator(EditE1, "N5");
+    ALLA1 = m->addSubmenu(EditE1, "ALLA1", "ALL(&A)");
+    DefaultAll1 = m->addItem(ALLA1, "DefaultAll1", "Default...", [this] { DefaultAll1Click(); });
+    ClearAll1 = m->addItem(ALLA1, "ClearAll1", "Clear...", [this] { ClearAll1Click(); });
+    InverseAll1 = m->addItem(ALLA1, "InverseAll1", "Inverse...", [this] { InverseAll1Click(); });
+    N8 = m->addSeparator(ALLA1, "N8");
+    FlipHorizontal2 =
+        m->addItem(ALLA1, "FlipHorizontal2", "Flip Horizontal...", [this] { FlipHorizontal2Click(); });
+    FlipVertical2 = m->addItem(ALLA1, "FlipVertical2", "Flip Vertical...", [this] { FlipVertical2Click(); });
+    Rotate1801 = m->addItem(ALLA1, "Rotate1801", "Rotate 180...", [this] { Rotate1801Click(); });
+    N6 = m->addSeparator(EditE1, "N6");
+    Dotssize1 = m->addSubmenu(EditE1, "Dotssize1", "Dots size(&S)");
+    N2px1 = m->addItem(Dotssize1, "N2px1", "&2 px", [this] { N2px1Click(); });
+    N3px1 = m->addItem(Dotssize1, "N3px1", "&3 px", [this] { N3px1Click(); });
+    N4px1 = m->addItem(Dotssize1, "N4px1", "&4 px", [this] { N4px1Click(); });
+    N5px1 = m->addItem(Dotssize1, "N5px1", "&5 px", [this] { N5px1Click(); });
+    N6px1 = m->addItem(Dotssize1, "N6px1", "&6 px", [this] { N6px1Click(); });
+    N7px1 = m->addItem(Dotssize1, "N7px1", "&7 px", [this] { N7px1Click(); });
+    N8px1 = m->addItem(Dotssize1, "N8px1", "&8 px", [this] { N8px1Click(); });
+    for (QAction* item : {N2px1, N3px1, N4px1, N5px1, N6px1, N7px1, N8px1})
+        item->setCheckable(true);
+
+    HelpH1 = m->addSubmenu(nullptr, "HelpH1", "Help(&H)");
+    Help1 = m->addItem(HelpH1, "Help1", "Help(&H)...", [this] { Help1Click(); });
+    Version1 = m->addItem(HelpH1, "Version1", "Version(&A)...", [this] { Version1Click(); });
+
+    setMenuBar(MainMenu1);
+}
+
+void TForm1::showError(const QString& text) {
+    platform::modal().messageBox(
+        {this, text, QStringLiteral("Error"), platform::Buttons::Ok, platform::Icon::None});
+}
+
+// ---- Start-up ----
+
+void TForm1::FormShow() {
+    DotSize = 4;
+    MonochromeBmp = true;
+    Image2->resize(kEditorWidth, kEditorHeight);
+    Image2->move(Image2->x(), 24);
+    SpeedButton1->setGeometry(SpeedButton1->x(), 240, 49, 22);
+    SpeedButton2->setGeometry(SpeedButton2->x(), 240, 49, 22);
+    SpeedButton3->setGeometry(SpeedButton3->x(), 240, 41, 22);
+    SpeedButton4->setGeometry(SpeedButton4->x(), 282, 49, 22);
+    SpeedButton5->setGeometry(SpeedButton5->x(), 282, 41, 22);
+    SpeedButton6->setGeometry(SpeedButton6->x(), 282, 49, 22);
+    SpeedButton7->setGeometry(SpeedButton7->x(), 314, 49, 22);
+    SpeedButton8->setGeometry(SpeedButton8->x(), 314, 41, 22);
+    SpeedButton9->setGeometry(SpeedButton9->x(), 314, 49, 22);
+    Label1->move(Label1->x(), 0);
+    Label1->setFontPoints(9);
+    ClipDots = {};
+    for (int i = 0; i < model::kGlyphCount; ++i) {
+        Glyphs[i].Name = model::kCharNames[i];
+        DefaultGlyphs[i].Name = model::kCharNames[i];
+        Glyphs[i].Dots = {};
+        DefaultGlyphs[i].Dots = {};
+    }
+    SetDotSize(8);
+    SetDotSize(4);
+
+    // The start-up font: the one argument, else "default.8xfont" in the current directory.
+    const QString fileName =
+        m_arguments.size() == 1 ? m_arguments.constFirst() : QStringLiteral("default.8xfont");
+    LoadFontFile(fileName);
+    SelectChar(CurrentChar);
+}
+
+// ---- The views ----
+
+void TForm1::DrawSheetDot(int X, int Y, std::uint8_t value) {
+    const int d = DotSize;
+    const int p = d + 1;
+    Image1->fillRect(X * p + 1, Y * p + 1, X * p + d, Y * p + d, value ? clBlack : clWhite);
+}
+
+void TForm1::DrawSheet() {
+    for (int cr = 0; cr < 16; ++cr)
+        for (int cc = 0; cc < 16; ++cc)
+            for (int r = 0; r < model::kGlyphHeight; ++r)
+                for (int c = 0; c < model::kGlyphWidth; ++c)
+                    DrawSheetDot(5 * cc + c, 7 * cr + r, Glyphs[16 * cr + cc].Dots[r][c]);
+}
+
+void TForm1::DrawEditorDot(int c, int r, std::uint8_t value) {
+    Image2->fillRect(kCell * c + 1, kCell * r + 1, kCell * c + kCell - 1, kCell * r + kCell - 1,
+                     value ? clBlack : clWhite);
+}
+
+void TForm1::SelectChar(int n) {
+    const int p = DotSize + 1;
+    const int W = 80 * p + 1;
+    const int H = 112 * p + 1;
+    for (int k = 0; k <= 16; ++k)
+        Image1->line(k * 5 * p, 0, k * 5 * p, H - 1, clRed);
+    for (int k = 0; k <= 16; ++k)
+        Image1->line(0, k * 7 * p, W - 1, k * 7 * p, clRed);
+    const int cc = n % 16;
+    const int cr = n / 16;
+    Image1->frameRect(5 * p * cc, 7 * p * cr, 5 * p * (cc + 1), 7 * p * (cr + 1), clLime);
+    for (int r = 0; r < model::kGlyphHeight; ++r)
+        for (int c = 0; c < model::kGlyphWidth; ++c)
+            DrawEditorDot(c, r, Glyphs[n].Dots[r][c]);
+    CurrentChar = n;
+    Label1->setCaption(QString::number(n) + QStringLiteral("  ") + QString::fromLatin1(Glyphs[n].Name));
+}
+
+void TForm1::SetDotSize(int d) {
+    DotSize = d;
+    const int p = d + 1;
+    Image1->resize(80 * d + 81, Image1->height());
+    Image1->resize(Image1->width(), 112 * d + 113);
+    const int W = Image1->width();
+    const int H = Image1->height();
+    setClientSize(clientWidth(), H + 8);
+    Image2->resize(kEditorWidth, kEditorHeight);
+    setClientSize(W + Image2->width() + 24, clientHeight());
+    const int L = W + 16;
+    Label1->move(L, Label1->y());
+    Image2->move(L, Image2->y());
+    SpeedButton1->move(L, SpeedButton1->y());
+    SpeedButton3->move(SpeedButton1->x() + SpeedButton1->width() + 8, SpeedButton3->y());
+    SpeedButton2->move(SpeedButton3->x() + SpeedButton3->width() + 8, SpeedButton2->y());
+    SpeedButton4->move(SpeedButton1->x(), SpeedButton4->y());
+    SpeedButton7->move(SpeedButton1->x(), SpeedButton7->y());
+    SpeedButton5->move(SpeedButton3->x(), SpeedButton5->y());
+    SpeedButton8->move(SpeedButton3->x(), SpeedButton8->y());
+    SpeedButton6->move(SpeedButton2->x(), SpeedButton6->y());
+    SpeedButton9->move(SpeedButton2->x(), SpeedButton9->y());
+
+    // The glyph editor grid, its frame and the guide line under dot row 1.
+    for (int x = kCell; x < kEditorWidth - 1; x += kCell)
+        Image2->line(x, 0, x, kEditorHeight - 1, clSilver);
+    for (int y = kCell; y < kEditorHeight - 1; y += kCell)
+        Image2->line(0, y, kEditorWidth - 1, y, clSilver);
+    Image2->frameRect(0, 0, kEditorWidth - 1, kEditorHeight - 1, clBlack);
+    Image2->line(0, 2 * kCell, kEditorWidth - 1, 2 * kCell, clBlack);
+
+    // The sheet: white, the silver dot grid, the red character grid.
+    Image1->fillRect(0, 0, W - 1, H - 1, clWhite);
+    for (int x = 0; x < W; x += p)
+        Image1->line(x, 0, x, H - 1, clSilver);
+    for (int y = 0; y < H; y += p)
+        Image1->line(0, y, W - 1, y, clSilver);
+    for (int x = 0; x < W; x += 5 * p)
+        Image1->line(x, 0, x, H - 1, clRed);
+    for (int y = 0; y < H; y += 7 * p)
+        Image1->line(0, y, W - 1, y, clRed);
+    DrawSheet();
+    SelectChar(CurrentChar);
+
+    QAction* const items[] = {N2px1, N3px1, N4px1, N5px1, N6px1, N7px1, N8px1};
+    for (QAction* item : items)
+        item->setChecked(false);
+    if (d >= 2 && d <= 8)
+        items[d - 2]->setChecked(true);
+}
+
+void TForm1::Image1MouseDown(int button, int x, int y) {
+    const int p = DotSize + 1;
+    if (x < 0 || y < 0)
+        return;
+    const int X = x / p;
+    const int Y = y / p;
+    const int cc = X / 5;
+    const int cr = Y / 7;
+    const int c = X % 5;
+    const int r = Y % 7;
+    if (cc >= 16 || cr >= 16) // the sheet's last pixel column or row
+        return;
+    if (button == platform::Image::Left) {
+        std::uint8_t& dot = Glyphs[16 * cr + cc].Dots[r][c];
+        dot = dot ? 0 : 1;
+        DrawSheetDot(X, Y, dot);
+    }
+    SelectChar(16 * cr + cc);
+}
+
+void TForm1::Image2MouseDown(int /*button*/, int x, int y) {
+    // The cell drawn under the pointer; a grid line belongs to the cell right of or below it, and
+    // the right and bottom frame lines to the last column and row.
+    if (x < 0 || y < 0)
+        return;
+    const int c = std::min(x / kCell, model::kGlyphWidth - 1);
+    const int r = std::min(y / kCell, model::kGlyphHeight - 1);
+    std::uint8_t& dot = Glyphs[CurrentChar].Dots[r][c];
+    dot = dot ? 0 : 1;
+    DrawEditorDot(c, r, dot);
+    DrawSheetDot(5 * (CurrentChar % 16) + c, 7 * (CurrentChar / 16) + r, dot);
+}
+
+void TForm1::N2px1Click() {
+    SetDotSize(2);
+}
+void TForm1::N3px1Click() {
+    SetDotSize(3);
+}
+void TForm1::N4px1Click() {
+    SetDotSize(4);
+}
+void TForm1::N5px1Click() {
+    SetDotSize(5);
+}
+void TForm1::N6px1Click() {
+    SetDotSize(6);
+}
+void TForm1::N7px1Click() {
+    SetDotSize(7);
+}
+void TForm1::N8px1Click() {
+    SetDotSize(8);
+}
+
+// ---- Keys ----
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    platform::runHandler([&] { FormKeyDown(event->key(), event->modifiers()); });
+    platform::Form::keyPressEvent(event);
+}
+
+void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers /*shift*/) {
+    int target = CurrentChar;
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_A:
+        if (CurrentChar % 16 != 0)
+            target = CurrentChar - 1;
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_W:
+        if (CurrentChar >= 16)
+            target = CurrentChar - 16;
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_D:
+        if (CurrentChar % 16 != 15)
+            target = CurrentChar + 1;
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_S:
+        if (CurrentChar <= 239)
+            target = CurrentChar + 16;
+        break;
+    default:
+        return;
+    }
+    if (target == CurrentChar)
+        return;
+    CurrentChar = target;
+    SelectChar(CurrentChar);
+}

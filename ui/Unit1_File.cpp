@@ -1,0 +1,195 @@
+// The File menu: the font text file, the compiled font program, the assembly source, the bitmap.
+#include <QDir>
+
+#include "formats/assembly.h"
+#include "formats/bitmap.h"
+#include "formats/compiled.h"
+#include "formats/fonttext.h"
+#include "formats/messages.h"
+#include "platform/application.h"
+#include "platform/modal.h"
+#include "ui/Unit1.h"
+
+namespace {
+
+const char kFontTextFilter[] = "Kestrali Font File(*.8xfont)|*.8xfont|All Files(*.*)|*.*";
+const char kCompiledFilter[] = "Compiled Kestrali Font File(*.8xp)|*.8xp|All Files(*.*)|*.*";
+const char kAssemblyFilter[] = "Kestrali Font Source(*.z80;*.asm)|*.z80;*.asm|All Files(*.*)|*.*";
+
+QString writeMessage(const formats::WriteResult& result) {
+    return QString::fromLatin1(result.status == formats::WriteStatus::OpenFailed
+                                   ? formats::messages::kFileOpenError
+                                   : formats::messages::kFileWriteError);
+}
+
+} // namespace
+
+void TForm1::LoadFontFile(const QString& fileName) {
+    const formats::ReadResult result = formats::fonttext::read(fileName);
+    if (!result.ok()) {
+        showError(QString::fromLatin1(result.status == formats::ReadStatus::OpenFailed
+                                          ? formats::messages::kFileOpenError
+                                          : formats::messages::kNotFontTextFile));
+        return;
+    }
+    model::setDots(Glyphs, result.dots);
+    model::setDots(DefaultGlyphs, result.dots);
+    DrawSheet();
+}
+
+void TForm1::SaveFontFile(const QString& fileName) {
+    const formats::WriteResult result = formats::fonttext::write(fileName, model::dotsOf(Glyphs));
+    if (!result.ok())
+        showError(writeMessage(result));
+}
+
+int TForm1::WordByteSum(std::uint16_t word) {
+    return formats::compiled::wordByteSum(word);
+}
+
+bool TForm1::CompileFont(const QString& name) {
+    // The name passed the Compile command's checks: letters and digits only, so it names a file
+    // inside the program's folder and nowhere else.
+    const QString path = platform::programFolder() + name + QStringLiteral(".8xp");
+    const formats::WriteResult result =
+        formats::compiled::write(path, model::dotsOf(Glyphs), name.toLatin1());
+    if (!result.ok()) {
+        showError(writeMessage(result));
+        return false;
+    }
+    return true;
+}
+
+void TForm1::CombileC1Click() {
+    const std::optional<QString> text =
+        platform::modal().inputQuery({this, QStringLiteral("Compile"),
+                                      QStringLiteral("Enter the font name(1 to 8 characters)."), QString()});
+    if (!text)
+        return;
+    const formats::compiled::NameCheck check = formats::compiled::checkName(text->toUtf8());
+    if (check != formats::compiled::NameCheck::Ok) {
+        showError(QString::fromLatin1(formats::compiled::nameCheckMessage(check)));
+        return;
+    }
+    if (CompileFont(*text))
+        platform::modal().messageBox({this, QStringLiteral("Complie completed!"), QStringLiteral("Compiling"),
+                                      platform::Buttons::Ok, platform::Icon::None});
+}
+
+void TForm1::DecompileFont(const QString& fileName) {
+    const formats::ReadResult result = formats::compiled::read(fileName);
+    switch (result.status) {
+    case formats::ReadStatus::Ok:
+        model::setDots(Glyphs, result.dots);
+        DrawSheet();
+        return;
+    case formats::ReadStatus::OpenFailed:
+        showError(QString::fromLatin1(formats::messages::kFileOpenError));
+        return;
+    case formats::ReadStatus::NotTiFile:
+        showError(QString::fromLatin1(formats::messages::kNotTiFile));
+        return;
+    default:
+        showError(QString::fromLatin1(formats::messages::kNotFontProgram));
+        return;
+    }
+}
+
+void TForm1::SaveAsm(const QString& fileName, int alignment) {
+    const formats::WriteResult result = formats::assembly::write(
+        fileName, model::dotsOf(Glyphs),
+        alignment == 1 ? formats::assembly::Alignment::Left : formats::assembly::Alignment::Right);
+    if (!result.ok())
+        showError(writeMessage(result));
+}
+
+void TForm1::SaveBitmap(const QString& fileName, int scale) {
+    const formats::WriteResult result =
+        formats::bitmap::write(fileName, model::dotsOf(Glyphs), scale, MonochromeBmp);
+    if (!result.ok()) {
+        QString message = QStringLiteral("Cannot write file \"%1\"").arg(QDir::toNativeSeparators(fileName));
+        if (!result.detail.isEmpty())
+            message += QStringLiteral(". ") + result.detail;
+        throw platform::Exception(message);
+    }
+}
+
+void TForm1::Open1Click() {
+    OpenDialog1->Title = QStringLiteral("Open from 8xfont file...");
+    OpenDialog1->Filter = QString::fromLatin1(kFontTextFilter);
+    OpenDialog1->DefaultExt = QStringLiteral("8xfont");
+    if (!OpenDialog1->Execute())
+        return;
+    LoadFontFile(OpenDialog1->FileName);
+    SelectChar(CurrentChar);
+}
+
+void TForm1::SaveS1Click() {
+    SaveDialog1->Title = QStringLiteral("Save to 8xfont file...");
+    SaveDialog1->Filter = QString::fromLatin1(kFontTextFilter);
+    SaveDialog1->DefaultExt = QStringLiteral("8xfont");
+    if (!SaveDialog1->Execute())
+        return;
+    SaveFontFile(SaveDialog1->FileName);
+}
+
+void TForm1::DecompileD1Click() {
+    OpenDialog1->Title = QStringLiteral("Open from compiled file...");
+    OpenDialog1->Filter = QString::fromLatin1(kCompiledFilter);
+    OpenDialog1->DefaultExt = QStringLiteral("8xp");
+    if (!OpenDialog1->Execute())
+        return;
+    DecompileFont(OpenDialog1->FileName);
+    SelectChar(CurrentChar);
+}
+
+void TForm1::RightalignedR1Click() {
+    SaveDialog1->Title = QStringLiteral("Save As ASM file(Right aligned)...");
+    SaveDialog1->Filter = QString::fromLatin1(kAssemblyFilter);
+    SaveDialog1->DefaultExt = QStringLiteral("z80");
+    if (!SaveDialog1->Execute())
+        return;
+    SaveAsm(SaveDialog1->FileName, 0);
+}
+
+void TForm1::LeftalignedL1Click() {
+    SaveDialog1->Title = QStringLiteral("Save As ASM file(Left aligned)...");
+    SaveDialog1->Filter = QString::fromLatin1(kAssemblyFilter);
+    SaveDialog1->DefaultExt = QStringLiteral("z80");
+    if (!SaveDialog1->Execute())
+        return;
+    SaveAsm(SaveDialog1->FileName, 1);
+}
+
+void TForm1::N1001Click() {
+    SavePictureDialog1->Title = QStringLiteral("Save As Bitmap(100%)...");
+    if (SavePictureDialog1->Execute())
+        SaveBitmap(SavePictureDialog1->FileName, 1);
+}
+
+void TForm1::N2001Click() {
+    SavePictureDialog1->Title = QStringLiteral("Save As Bitmap(200%)...");
+    if (SavePictureDialog1->Execute())
+        SaveBitmap(SavePictureDialog1->FileName, 2);
+}
+
+void TForm1::N3001Click() {
+    SavePictureDialog1->Title = QStringLiteral("Save As Bitmap(300%)...");
+    if (SavePictureDialog1->Execute())
+        SaveBitmap(SavePictureDialog1->FileName, 3);
+}
+
+void TForm1::N4001Click() {
+    SavePictureDialog1->Title = QStringLiteral("Save As Bitmap(400%)...");
+    if (SavePictureDialog1->Execute())
+        SaveBitmap(SavePictureDialog1->FileName, 4);
+}
+
+void TForm1::N1bitbitmap1Click() {
+    MonochromeBmp = !MonochromeBmp;
+    N1bitbitmap1->setChecked(MonochromeBmp);
+}
+
+void TForm1::Exit1Click() {
+    close();
+}
