@@ -1,0 +1,236 @@
+// fontconv: converts a font between the files the editor reads and writes, with no window and no
+// display. The bytes written are those of the editor: the same formats library writes them.
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <cstdio>
+#include <optional>
+#include <utility>
+
+#include "formats/assembly.h"
+#include "formats/bdf.h"
+#include "formats/bitmap.h"
+#include "formats/compiled.h"
+#include "formats/fonttext.h"
+#include "formats/messages.h"
+#include "formats/sheetbitmap.h"
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1; // a file could not be read, was refused or could not be written
+constexpr int kExitUsage = 2;
+
+enum class Kind { FontText, Compiled, Assembly, SheetBitmap, Bdf };
+
+// The file kind by the extension of the path, in any case. Assembly sources are written only.
+std::optional<Kind> kindOf(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("8xfont"))
+        return Kind::FontText;
+    if (suffix == QLatin1String("8xp"))
+        return Kind::Compiled;
+    if (suffix == QLatin1String("z80") || suffix == QLatin1String("asm"))
+        return Kind::Assembly;
+    if (suffix == QLatin1String("bmp"))
+        return Kind::SheetBitmap;
+    if (suffix == QLatin1String("bdf"))
+        return Kind::Bdf;
+    return std::nullopt;
+}
+
+// One line on the standard error: the program, the file it concerns and what happened.
+void report(const QString& subject, QString message) {
+    message.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    std::fprintf(stderr, "fontconv: %s: %s\n", qPrintable(subject), qPrintable(message));
+}
+
+QString readFailure(const formats::ReadResult& result) {
+    namespace messages = formats::messages;
+    switch (result.status) {
+    case formats::ReadStatus::Ok:
+        break;
+    case formats::ReadStatus::OpenFailed:
+        return QString::fromLatin1(messages::kFileOpenError);
+    case formats::ReadStatus::NotFontText:
+        return QString::fromLatin1(messages::kNotFontTextFile);
+    case formats::ReadStatus::NotTiFile:
+        return QString::fromLatin1(messages::kNotTiFile);
+    case formats::ReadStatus::NotFontProgram:
+        return QString::fromLatin1(messages::kNotFontProgram);
+    case formats::ReadStatus::NotSheetBitmap:
+        return QString::fromLatin1(formats::sheetbitmap::kNotSheetBitmap) + QLatin1Char(' ') + result.detail;
+    case formats::ReadStatus::NotBdf:
+        return QString::fromLatin1(formats::bdf::kNotBdfFont) + QLatin1Char(' ') + result.detail;
+    }
+    return {};
+}
+
+QString writeFailure(const formats::WriteResult& result) {
+    return QString::fromLatin1(result.status == formats::WriteStatus::OpenFailed
+                                   ? formats::messages::kFileOpenError
+                                   : formats::messages::kFileWriteError);
+}
+
+formats::ReadResult readFont(Kind kind, const QString& path) {
+    switch (kind) {
+    case Kind::FontText:
+        return formats::fonttext::read(path);
+    case Kind::Compiled:
+        return formats::compiled::read(path);
+    case Kind::SheetBitmap:
+        return formats::sheetbitmap::read(path);
+    case Kind::Bdf:
+        return formats::bdf::read(path);
+    case Kind::Assembly:
+        break;
+    }
+    return {formats::ReadStatus::OpenFailed, {}, QStringLiteral("Assembly sources cannot be read")};
+}
+
+struct Settings {
+    QByteArray name;
+    formats::assembly::Alignment alignment = formats::assembly::Alignment::Right;
+    int scale = 1;
+    bool color = false;
+};
+
+formats::WriteResult writeFont(Kind kind, const QString& path, const model::FontDots& dots,
+                               const Settings& settings) {
+    switch (kind) {
+    case Kind::FontText:
+        return formats::fonttext::write(path, dots);
+    case Kind::Compiled:
+        return formats::compiled::write(path, dots, settings.name);
+    case Kind::Assembly:
+        return formats::assembly::write(path, dots, settings.alignment);
+    case Kind::SheetBitmap:
+        return formats::bitmap::write(path, dots, settings.scale, !settings.color);
+    case Kind::Bdf:
+        return formats::bdf::write(path, dots);
+    }
+    return {formats::WriteStatus::OpenFailed, {}};
+}
+
+const char kDescription[] =
+    "Converts a 5 x 7 calculator font from one file kind to another.\n"
+    "\n"
+    "INPUT, by its extension (in any case):\n"
+    "  .8xfont  font text file\n"
+    "  .8xp     compiled font program\n"
+    "  .bmp     font sheet bitmap, as the editor writes it\n"
+    "  .bdf     BDF font whose glyphs fit in 5 x 7 (encodings 0 to 255)\n"
+    "OUTPUT, by its extension: .8xfont, .8xp, .z80 or .asm (assembly source), .bmp, .bdf\n"
+    "\n"
+    "Each option belongs to one output kind; given with another, it is a usage error:\n"
+    "  --name to .8xp, --align to .z80 and .asm, --scale and --color to .bmp.\n"
+    "\n"
+    "Exit status: 0 done; 1 a file could not be read, was refused or could not be written, or the\n"
+    "font name is not valid; 2 a usage error. A failed run leaves an existing OUTPUT as it was.";
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("fontconv"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(FONTEDIT_VERSION));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QString::fromLatin1(kDescription));
+    const QCommandLineOption helpOption = parser.addHelpOption();
+    const QCommandLineOption versionOption = parser.addVersionOption();
+    const QCommandLineOption nameOption(
+        QStringLiteral("name"),
+        QStringLiteral(
+            "Variable name of the compiled font program: 1 to 8 letters and digits, a letter first "
+            "(default: the base name of OUTPUT)."),
+        QStringLiteral("NAME"));
+    const QCommandLineOption alignOption(
+        QStringLiteral("align"),
+        QStringLiteral("Dots in the low (right) or high (left) bits of the assembly rows."),
+        QStringLiteral("right|left"), QStringLiteral("right"));
+    const QCommandLineOption scaleOption(QStringLiteral("scale"),
+                                         QStringLiteral("Pixels per dot of the font sheet bitmap."),
+                                         QStringLiteral("1-4"), QStringLiteral("1"));
+    const QCommandLineOption colorOption(
+        QStringLiteral("color"), QStringLiteral("Write the bitmap in 24-bit colour, not two colours."));
+    parser.addOptions({nameOption, alignOption, scaleOption, colorOption});
+    parser.addPositionalArgument(QStringLiteral("INPUT"), QStringLiteral("The font to read."));
+    parser.addPositionalArgument(QStringLiteral("OUTPUT"), QStringLiteral("The file to write."));
+
+    // A usage error: what is wrong, the usage line and where to find the rest.
+    const auto usageError = [&parser](const QString& what) {
+        const QString usage = parser.helpText().section(QLatin1Char('\n'), 0, 0);
+        std::fprintf(stderr, "fontconv: %s\n%s\nRun \"fontconv --help\" for the file kinds and options.\n",
+                     qPrintable(what), qPrintable(usage));
+        return kExitUsage;
+    };
+
+    if (!parser.parse(QCoreApplication::arguments()))
+        return usageError(parser.errorText());
+    if (parser.isSet(helpOption))
+        parser.showHelp(kExitOk);
+    if (parser.isSet(versionOption))
+        parser.showVersion();
+
+    const QStringList paths = parser.positionalArguments();
+    if (paths.size() != 2)
+        return usageError(QStringLiteral("Give one INPUT and one OUTPUT file."));
+    const QString& input = paths[0];
+    const QString& output = paths[1];
+    const std::optional<Kind> inputKind = kindOf(input);
+    if (!inputKind || *inputKind == Kind::Assembly)
+        return usageError(QStringLiteral("%1: cannot read this kind of file.").arg(input));
+    const std::optional<Kind> outputKind = kindOf(output);
+    if (!outputKind)
+        return usageError(QStringLiteral("%1: cannot write this kind of file.").arg(output));
+
+    const auto misplaced = [&](const QCommandLineOption& option, Kind belongsTo) {
+        return parser.isSet(option) && *outputKind != belongsTo;
+    };
+    for (const auto& [option, kind] :
+         {std::pair{&nameOption, Kind::Compiled}, std::pair{&alignOption, Kind::Assembly},
+          std::pair{&scaleOption, Kind::SheetBitmap}, std::pair{&colorOption, Kind::SheetBitmap}}) {
+        if (misplaced(*option, kind))
+            return usageError(
+                QStringLiteral("--%1 does not apply to %2.").arg(option->names().constFirst(), output));
+    }
+
+    Settings settings;
+    const QString align = parser.value(alignOption);
+    if (align == QLatin1String("left"))
+        settings.alignment = formats::assembly::Alignment::Left;
+    else if (align != QLatin1String("right"))
+        return usageError(QStringLiteral("--align takes right or left, not \"%1\".").arg(align));
+    bool scaleOk = false;
+    settings.scale = parser.value(scaleOption).toInt(&scaleOk);
+    if (!scaleOk || settings.scale < 1 || settings.scale > 4)
+        return usageError(
+            QStringLiteral("--scale takes 1, 2, 3 or 4, not \"%1\".").arg(parser.value(scaleOption)));
+    settings.color = parser.isSet(colorOption);
+
+    if (*outputKind == Kind::Compiled) {
+        const QString name =
+            parser.isSet(nameOption) ? parser.value(nameOption) : QFileInfo(output).completeBaseName();
+        settings.name = name.toUtf8();
+        const formats::compiled::NameCheck check = formats::compiled::checkName(settings.name);
+        if (check != formats::compiled::NameCheck::Ok) {
+            report(QStringLiteral("font name \"%1\"").arg(name),
+                   QString::fromLatin1(formats::compiled::nameCheckMessage(check)));
+            return kExitFailed;
+        }
+    }
+
+    const formats::ReadResult read = readFont(*inputKind, input);
+    if (!read.ok()) {
+        report(input, readFailure(read));
+        return kExitFailed;
+    }
+    const formats::WriteResult written = writeFont(*outputKind, output, read.dots, settings);
+    if (!written.ok()) {
+        report(output, writeFailure(written));
+        return kExitFailed;
+    }
+    return kExitOk;
+}

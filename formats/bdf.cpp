@@ -1,0 +1,425 @@
+#include "formats/bdf.h"
+
+#include <QFile>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "model/charnames.h"
+
+namespace formats::bdf {
+
+namespace {
+
+constexpr int kAscent = 6;  // dot rows 0 to 5 on and above the baseline
+constexpr int kDescent = 1; // dot row 6 below it
+constexpr int kAdvance = 6; // five dots and one blank column
+constexpr int kPixelSize = 7;
+constexpr int kResolution = 72;
+// Scalable width in thousandths of the point size: 6 pixels of a 7 pixel (7 point at 72 dpi) font.
+constexpr int kScalableWidth = kAdvance * 1000 / kPixelSize;
+
+// ---- Writing ----
+
+QByteArray displayName(int index) {
+    QByteArray name(model::kCharNames[index]);
+    name.replace("&&", "&");
+    return name;
+}
+
+const char kHexDigits[] = "0123456789ABCDEF";
+
+// ---- Reading ----
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+QByteArrayView trimmed(QByteArrayView text) {
+    while (!text.isEmpty() && isBlank(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && isBlank(text.back()))
+        text.chop(1);
+    return text;
+}
+
+// One line of the input split into its keyword and the rest.
+struct Line {
+    int number = 0;
+    QByteArrayView keyword;
+    QByteArrayView rest; // trimmed
+};
+
+class LineReader {
+public:
+    explicit LineReader(QByteArrayView bytes) : m_rest(bytes) {}
+
+    // The next line that holds anything; false at the end of the input.
+    bool next(Line& line) {
+        while (!m_rest.isEmpty()) {
+            const qsizetype end = m_rest.indexOf('\n');
+            const QByteArrayView text = trimmed(end < 0 ? m_rest : m_rest.first(end));
+            m_rest = end < 0 ? QByteArrayView() : m_rest.sliced(end + 1);
+            ++m_number;
+            if (text.isEmpty())
+                continue;
+            qsizetype split = 0;
+            while (split < text.size() && !isBlank(text[split]))
+                ++split;
+            line.number = m_number;
+            line.keyword = text.first(split);
+            line.rest = trimmed(text.sliced(split));
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QByteArrayView m_rest;
+    int m_number = 0;
+};
+
+// A decimal integer with an optional sign that fits in an int.
+std::optional<int> parseInt(QByteArrayView token) {
+    bool negative = false;
+    if (!token.isEmpty() && (token.front() == '-' || token.front() == '+')) {
+        negative = token.front() == '-';
+        token = token.sliced(1);
+    }
+    if (token.isEmpty())
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (const char c : token) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+        if (value > std::int64_t(1) << 31)
+            return std::nullopt;
+    }
+    value = negative ? -value : value;
+    if (value < INT32_MIN || value > INT32_MAX)
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+// Exactly `count` integers separated by blanks, or at least `count` when `atLeast` is set.
+template <std::size_t N>
+std::optional<std::array<int, N>> parseInts(QByteArrayView text, bool atLeast = false) {
+    std::array<int, N> values{};
+    std::size_t found = 0;
+    while (true) {
+        text = trimmed(text);
+        if (text.isEmpty())
+            break;
+        qsizetype end = 0;
+        while (end < text.size() && !isBlank(text[end]))
+            ++end;
+        if (found == N) {
+            if (atLeast)
+                break;
+            return std::nullopt;
+        }
+        const std::optional<int> value = parseInt(text.first(end));
+        if (!value)
+            return std::nullopt;
+        values[found++] = *value;
+        text = text.sliced(end);
+    }
+    if (found != N)
+        return std::nullopt;
+    return values;
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+struct Box {
+    int width = 0;
+    int height = 0;
+    int x = 0;
+    int y = 0;
+};
+
+ReadResult refuse(const QString& detail) {
+    return {ReadStatus::NotBdf, {}, detail};
+}
+
+ReadResult malformed(const Line& line, const QString& what) {
+    return refuse(QStringLiteral("Line %1: %2").arg(line.number).arg(what));
+}
+
+QString keywordText(QByteArrayView keyword) {
+    return QString::fromLatin1(keyword.first(std::min<qsizetype>(keyword.size(), 40)));
+}
+
+QString glyphText(QByteArrayView name, std::optional<int> encoding) {
+    const QString shown = QString::fromLatin1(name.first(std::min<qsizetype>(name.size(), 60)));
+    if (!encoding)
+        return QStringLiteral("glyph \"%1\"").arg(shown);
+    return QStringLiteral("glyph \"%1\" (encoding %2)").arg(shown).arg(*encoding);
+}
+
+class Decoder {
+public:
+    explicit Decoder(QByteArrayView bytes) : m_lines(bytes) {}
+
+    ReadResult run() {
+        Line line;
+        if (!m_lines.next(line) || line.keyword != "STARTFONT")
+            return refuse(QStringLiteral("The file does not begin with STARTFONT"));
+        if (ReadResult header = readHeader(); !header.ok())
+            return header;
+        return readGlyphs();
+    }
+
+private:
+    // Everything up to and including CHARS: the bounding box and the ascent.
+    ReadResult readHeader() {
+        Line line;
+        std::optional<Box> fontBox;
+        std::optional<int> ascent;
+        while (m_lines.next(line)) {
+            if (line.keyword == "FONTBOUNDINGBOX") {
+                const auto values = parseInts<4>(line.rest);
+                if (!values)
+                    return malformed(line, QStringLiteral("FONTBOUNDINGBOX needs four whole numbers"));
+                fontBox = Box{(*values)[0], (*values)[1], (*values)[2], (*values)[3]};
+            } else if (line.keyword == "STARTPROPERTIES") {
+                if (ReadResult properties = readProperties(ascent); !properties.ok())
+                    return properties;
+            } else if (line.keyword == "CHARS") {
+                const auto count = parseInts<1>(line.rest);
+                if (!count || (*count)[0] < 0)
+                    return malformed(line, QStringLiteral("CHARS needs a glyph count"));
+                if (!fontBox)
+                    return malformed(line, QStringLiteral("CHARS comes before FONTBOUNDINGBOX"));
+                m_expectedGlyphs = (*count)[0];
+                m_cellTop = ascent ? std::int64_t(*ascent) : std::int64_t(fontBox->height) + fontBox->y;
+                return {};
+            } else if (line.keyword == "STARTCHAR" || line.keyword == "ENDFONT") {
+                return malformed(line,
+                                 QStringLiteral("%1 comes before CHARS").arg(keywordText(line.keyword)));
+            }
+            // COMMENT, FONT, SIZE, CONTENTVERSION, METRICSSET and the rest do not matter here.
+        }
+        return refuse(QStringLiteral("The font ends before its CHARS line"));
+    }
+
+    ReadResult readProperties(std::optional<int>& ascent) {
+        Line line;
+        while (m_lines.next(line)) {
+            if (line.keyword == "ENDPROPERTIES")
+                return {};
+            if (line.keyword == "FONT_ASCENT") {
+                const auto value = parseInts<1>(line.rest);
+                if (!value)
+                    return malformed(line, QStringLiteral("FONT_ASCENT needs a whole number"));
+                ascent = (*value)[0];
+            }
+        }
+        return refuse(QStringLiteral("The font ends inside its properties"));
+    }
+
+    ReadResult readGlyphs() {
+        Line line;
+        std::int64_t glyphs = 0;
+        while (m_lines.next(line)) {
+            if (line.keyword == "ENDFONT") {
+                if (glyphs != m_expectedGlyphs)
+                    return malformed(line, QStringLiteral("CHARS gives %1 glyphs, but the font has %2")
+                                               .arg(m_expectedGlyphs)
+                                               .arg(glyphs));
+                return {ReadStatus::Ok, m_dots, {}};
+            }
+            if (line.keyword == "STARTCHAR") {
+                ++glyphs;
+                if (ReadResult glyph = readGlyph(line.rest); !glyph.ok())
+                    return glyph;
+            } else if (line.keyword != "COMMENT") {
+                return malformed(line, QStringLiteral("%1 outside a glyph").arg(keywordText(line.keyword)));
+            }
+        }
+        return refuse(QStringLiteral("The font ends without ENDFONT"));
+    }
+
+    ReadResult readGlyph(QByteArrayView name) {
+        Line line;
+        std::optional<int> encoding;
+        std::optional<Box> box;
+        while (true) {
+            if (!m_lines.next(line))
+                return refuse(QStringLiteral("The font ends inside %1").arg(glyphText(name, encoding)));
+            if (line.keyword == "BITMAP")
+                break;
+            if (line.keyword == "ENCODING") {
+                // "ENCODING -1 n" gives a code outside the standard encoding: it is ignored as well.
+                const auto values = parseInts<1>(line.rest, true);
+                if (!values)
+                    return malformed(line, QStringLiteral("ENCODING needs a whole number"));
+                encoding = (*values)[0];
+            } else if (line.keyword == "BBX") {
+                const auto values = parseInts<4>(line.rest);
+                if (!values || (*values)[0] < 0 || (*values)[1] < 0)
+                    return malformed(line, QStringLiteral("BBX needs a width, a height and two offsets"));
+                box = Box{(*values)[0], (*values)[1], (*values)[2], (*values)[3]};
+            } else if (line.keyword == "STARTCHAR" || line.keyword == "ENDCHAR" ||
+                       line.keyword == "ENDFONT") {
+                return malformed(line, QStringLiteral("%1 has no BITMAP").arg(glyphText(name, encoding)));
+            }
+        }
+        if (!encoding)
+            return malformed(line, QStringLiteral("%1 has no ENCODING").arg(glyphText(name, encoding)));
+        if (!box)
+            return malformed(line, QStringLiteral("%1 has no BBX").arg(glyphText(name, encoding)));
+
+        const bool taken = *encoding >= 0 && *encoding < model::kGlyphCount;
+        // Cell row of the glyph's top bitmap row; the arithmetic is wide, the numbers come from the file.
+        const std::int64_t top = m_cellTop - box->y - box->height;
+        if (taken) {
+            if (m_seen[*encoding])
+                return malformed(line,
+                                 QStringLiteral("%1 repeats an encoding").arg(glyphText(name, encoding)));
+            m_seen[*encoding] = true;
+            m_dots[*encoding] = {};
+            const bool empty = box->width == 0 || box->height == 0;
+            if (!empty && (box->x < 0 || std::int64_t(box->x) + box->width > model::kGlyphWidth || top < 0 ||
+                           top + box->height > model::kGlyphHeight))
+                return refuse(QStringLiteral("The %1 is %2 x %3 dots at offset (%4, %5) and does not fit in "
+                                             "the 5 x 7 cell")
+                                  .arg(glyphText(name, encoding))
+                                  .arg(box->width)
+                                  .arg(box->height)
+                                  .arg(box->x)
+                                  .arg(box->y));
+        }
+
+        // One bitmap row per line until ENDCHAR: hex digits, at least a byte for each 8 columns.
+        const std::int64_t digitsNeeded = (std::int64_t(box->width) + 7) / 8 * 2;
+        std::int64_t rows = 0;
+        while (true) {
+            if (!m_lines.next(line))
+                return refuse(QStringLiteral("The font ends inside %1").arg(glyphText(name, encoding)));
+            if (line.keyword == "ENDCHAR")
+                break;
+            if (!line.rest.isEmpty() || line.keyword.size() < digitsNeeded)
+                return malformed(line, QStringLiteral("a bitmap row of %1 is too short or not hex digits")
+                                           .arg(glyphText(name, encoding)));
+            for (const char c : line.keyword) {
+                if (hexValue(c) < 0)
+                    return malformed(line, QStringLiteral("a bitmap row of %1 is not hex digits")
+                                               .arg(glyphText(name, encoding)));
+            }
+            if (rows >= box->height)
+                return malformed(line, QStringLiteral("%1 has more bitmap rows than its BBX height %2")
+                                           .arg(glyphText(name, encoding))
+                                           .arg(box->height));
+            if (taken) {
+                for (int column = 0; column < box->width; ++column) {
+                    const int nibble = hexValue(line.keyword[column / 4]);
+                    if (nibble & (8 >> (column % 4)))
+                        m_dots[*encoding][top + rows][box->x + column] = 1;
+                }
+            }
+            ++rows;
+        }
+        if (rows != box->height)
+            return malformed(line, QStringLiteral("%1 has %2 bitmap rows, but its BBX height is %3")
+                                       .arg(glyphText(name, encoding))
+                                       .arg(rows)
+                                       .arg(box->height));
+        return {};
+    }
+
+    LineReader m_lines;
+    std::int64_t m_expectedGlyphs = 0;
+    std::int64_t m_cellTop = 0; // the cell's top edge, in pixels above the baseline
+    model::FontDots m_dots{};
+    std::array<bool, model::kGlyphCount> m_seen{};
+};
+
+} // namespace
+
+QByteArray glyphName(int index) {
+    return "char" + QByteArray::number(index).rightJustified(3, '0');
+}
+
+QByteArray encode(const model::FontDots& dots) {
+    QByteArray out;
+    out.reserve(40 * 1024);
+    out += "STARTFONT 2.1\n"
+           "FONT -FontEdit-Calculator-Medium-R-Normal--7-70-72-72-C-60-FontSpecific-0\n"
+           "SIZE 7 72 72\n"
+           "FONTBOUNDINGBOX 5 7 0 -1\n"
+           "STARTPROPERTIES 17\n"
+           "FOUNDRY \"FontEdit\"\n"
+           "FAMILY_NAME \"Calculator\"\n"
+           "WEIGHT_NAME \"Medium\"\n"
+           "SLANT \"R\"\n"
+           "SETWIDTH_NAME \"Normal\"\n"
+           "ADD_STYLE_NAME \"\"\n"
+           "PIXEL_SIZE 7\n"
+           "POINT_SIZE 70\n"
+           "RESOLUTION_X 72\n"
+           "RESOLUTION_Y 72\n"
+           "SPACING \"C\"\n"
+           "AVERAGE_WIDTH 60\n"
+           "CHARSET_REGISTRY \"FontSpecific\"\n"
+           "CHARSET_ENCODING \"0\"\n"
+           "FONT_ASCENT 6\n"
+           "FONT_DESCENT 1\n"
+           "DEFAULT_CHAR 32\n"
+           "ENDPROPERTIES\n"
+           "CHARS 256\n";
+    static_assert(kAscent + kDescent == model::kGlyphHeight && kResolution == 72 && kPixelSize == 7);
+    const QByteArray widths = "SWIDTH " + QByteArray::number(kScalableWidth) + " 0\nDWIDTH " +
+                              QByteArray::number(kAdvance) + " 0\nBBX 5 7 0 -" +
+                              QByteArray::number(kDescent) + "\nBITMAP\n";
+    for (int index = 0; index < model::kGlyphCount; ++index) {
+        out += "STARTCHAR " + glyphName(index) + '\n';
+        out += "COMMENT " + displayName(index) + '\n';
+        out += "ENCODING " + QByteArray::number(index) + '\n';
+        out += widths;
+        for (const auto& row : dots[index]) {
+            int byte = 0;
+            for (int column = 0; column < model::kGlyphWidth; ++column) {
+                if (row[column] != 0)
+                    byte |= 0x80 >> column;
+            }
+            out += kHexDigits[byte >> 4];
+            out += kHexDigits[byte & 0xF];
+            out += '\n';
+        }
+        out += "ENDCHAR\n";
+    }
+    out += "ENDFONT\n";
+    return out;
+}
+
+ReadResult decode(QByteArrayView bytes) {
+    return Decoder(bytes).run();
+}
+
+ReadResult read(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {ReadStatus::OpenFailed, {}, file.errorString()};
+    // One byte more than allowed tells a font at the limit from a larger one (also for pipes).
+    const QByteArray bytes = file.read(kMaxFileSize + 1);
+    if (bytes.size() > kMaxFileSize)
+        return refuse(QStringLiteral("The file is larger than %1 MiB").arg(kMaxFileSize / (1024 * 1024)));
+    return decode(bytes);
+}
+
+WriteResult write(const QString& path, const model::FontDots& dots) {
+    return writeFile(path, encode(dots));
+}
+
+} // namespace formats::bdf

@@ -1,0 +1,238 @@
+#include "formats/bdf.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <utility>
+#include <vector>
+
+#include "samplefont.h"
+
+namespace {
+
+using formats::ReadStatus;
+
+// The lines of one glyph of an encoded font, from its STARTCHAR line to its ENDCHAR line.
+QList<QByteArray> glyphLines(const QByteArray& font, int index) {
+    const QList<QByteArray> lines = font.split('\n');
+    const qsizetype start = lines.indexOf("STARTCHAR " + formats::bdf::glyphName(index));
+    if (start < 0)
+        return {};
+    const qsizetype end = lines.indexOf("ENDCHAR", start);
+    return lines.mid(start, end - start + 1);
+}
+
+// A font around the given glyph lines, with the header lines (bounding box, properties) given.
+QByteArray font(const QByteArray& header, const QByteArray& glyphs, int count) {
+    return "STARTFONT 2.1\nFONT test\nSIZE 7 72 72\n" + header + "CHARS " + QByteArray::number(count) + "\n" +
+           glyphs + "ENDFONT\n";
+}
+
+const QByteArray kHeader = "FONTBOUNDINGBOX 5 7 0 -1\nSTARTPROPERTIES 2\nFONT_ASCENT 6\nFONT_DESCENT 1\n"
+                           "ENDPROPERTIES\n";
+
+QByteArray glyph(const QByteArray& name, const QByteArray& encoding, const QByteArray& bbx,
+                 const QByteArray& rows) {
+    QByteArray text = "STARTCHAR " + name + "\nENCODING " + encoding + "\nSWIDTH 857 0\nDWIDTH 6 0\nBBX " +
+                      bbx + "\nBITMAP\n";
+    for (const QByteArray& row : rows.split(' ')) {
+        if (!row.isEmpty())
+            text += row + "\n";
+    }
+    return text + "ENDCHAR\n";
+}
+
+TEST(BdfEncode, WritesEachGlyphWithItsNameEncodingAndRows) {
+    model::FontDots dots{};
+    // The letter A: 01110, 10001, 10001, 11111, 10001, 10001, 00000.
+    const int rows[7] = {0b01110, 0b10001, 0b10001, 0b11111, 0b10001, 0b10001, 0};
+    for (int r = 0; r < 7; ++r) {
+        for (int c = 0; c < 5; ++c)
+            dots[65][r][c] = (rows[r] >> (4 - c)) & 1;
+    }
+    const QByteArray bytes = formats::bdf::encode(dots);
+
+    EXPECT_TRUE(bytes.startsWith("STARTFONT 2.1\n"));
+    EXPECT_TRUE(bytes.endsWith("ENDCHAR\nENDFONT\n"));
+    EXPECT_TRUE(bytes.contains("\nFONTBOUNDINGBOX 5 7 0 -1\n"));
+    EXPECT_TRUE(bytes.contains("\nFONT_ASCENT 6\nFONT_DESCENT 1\n"));
+    EXPECT_TRUE(bytes.contains("\nCHARS 256\n"));
+    EXPECT_EQ(bytes.count("\nSTARTCHAR "), 256);
+
+    const QList<QByteArray> a = glyphLines(bytes, 65);
+    const QList<QByteArray> expected = {"STARTCHAR char065",
+                                        "COMMENT A",
+                                        "ENCODING 65",
+                                        "SWIDTH 857 0",
+                                        "DWIDTH 6 0",
+                                        "BBX 5 7 0 -1",
+                                        "BITMAP",
+                                        "70",
+                                        "88",
+                                        "88",
+                                        "F8",
+                                        "88",
+                                        "88",
+                                        "00",
+                                        "ENDCHAR"};
+    EXPECT_EQ(a, expected);
+
+    // Every glyph in index order, with the display name (ampersands single) in its comment.
+    const std::vector<std::pair<int, QByteArray>> names = {{0, "COMMENT (None)"},
+                                                           {38, "COMMENT &"},
+                                                           {229, "COMMENT \"2nd\" & insert lock"},
+                                                           {255, "COMMENT (None)"}};
+    for (const auto& [index, comment] : names) {
+        const QList<QByteArray> lines = glyphLines(bytes, index);
+        ASSERT_GE(lines.size(), 3) << index;
+        EXPECT_EQ(lines[1], comment);
+        EXPECT_EQ(lines[2], "ENCODING " + QByteArray::number(index));
+    }
+}
+
+TEST(BdfRoundTrip, FileWrittenReadsBackToTheSameDots) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    model::FontDots allSet;
+    for (auto& g : allSet)
+        for (auto& row : g)
+            row.fill(1);
+    for (const model::FontDots& dots : {testfont::sample(), model::FontDots{}, allSet}) {
+        const QString path = dir.filePath(QStringLiteral("font.bdf"));
+        ASSERT_TRUE(formats::bdf::write(path, dots).ok());
+        const formats::ReadResult result = formats::bdf::read(path);
+        ASSERT_TRUE(result.ok()) << result.detail.toStdString();
+        EXPECT_EQ(result.dots, dots);
+    }
+}
+
+TEST(BdfDecode, PlacesSmallerGlyphsByTheirBoundingBox) {
+    const QByteArray noAscent = "FONTBOUNDINGBOX 5 6 0 -1\n"; // the cell's top at 5 above the baseline
+    struct Case {
+        const char* what;
+        QByteArray header;
+        QByteArray bbx;
+        QByteArray rows;
+        std::vector<std::pair<int, int>> set; // (row, column) of character 65
+    };
+    const std::vector<Case> cases = {
+        {"one dot below the baseline", kHeader, "1 1 0 -1", "80", {{6, 0}}},
+        {"padding bits past the width", kHeader, "1 1 0 -1", "FF", {{6, 0}}},
+        {"top right corner", kHeader, "2 1 3 5", "C0", {{0, 3}, {0, 4}}},
+        {"a ring in the middle",
+         kHeader,
+         "3 3 1 1",
+         "E0 A0 E0",
+         {{2, 1}, {2, 2}, {2, 3}, {3, 1}, {3, 3}, {4, 1}, {4, 2}, {4, 3}}},
+        {"full cell", kHeader, "5 7 0 -1", "80 00 00 00 00 00 08", {{0, 0}, {6, 4}}},
+        {"lower case hex", kHeader, "5 1 0 0", "a8", {{5, 0}, {5, 2}, {5, 4}}},
+        {"ascent from the bounding box", noAscent, "1 1 0 4", "80", {{0, 0}}},
+        {"ascent property wins",
+         "FONTBOUNDINGBOX 5 6 0 -1\nSTARTPROPERTIES 1\nFONT_ASCENT 6\nENDPROPERTIES\n",
+         "1 1 0 4",
+         "80",
+         {{1, 0}}},
+        {"empty box anywhere", kHeader, "0 0 9 9", "", {}},
+    };
+    for (const Case& c : cases) {
+        const QByteArray text = font(c.header, glyph("test", "65", c.bbx, c.rows), 1);
+        const formats::ReadResult result = formats::bdf::decode(text);
+        ASSERT_TRUE(result.ok()) << c.what << ": " << result.detail.toStdString();
+        model::FontDots expected{};
+        for (const auto& [row, column] : c.set)
+            expected[65][row][column] = 1;
+        EXPECT_EQ(result.dots, expected) << c.what;
+    }
+}
+
+TEST(BdfDecode, TakesEncodingsZeroTo255AndIgnoresTheRest) {
+    const QByteArray glyphs = glyph("first", "0", "1 1 0 5", "80") + glyph("last", "255", "1 1 4 -1", "80") +
+                              glyph("unencoded", "-1 65", "9 20 0 0", QByteArray("FF80 ").repeated(20)) +
+                              glyph("beyond", "300", "16 16 -5 -5", QByteArray("FFFF ").repeated(16));
+    const formats::ReadResult result = formats::bdf::decode(font(kHeader, glyphs, 4));
+    ASSERT_TRUE(result.ok()) << result.detail.toStdString();
+    model::FontDots expected{};
+    expected[0][0][0] = 1;
+    expected[255][6][4] = 1;
+    EXPECT_EQ(result.dots, expected);
+}
+
+TEST(BdfDecode, RefusesGlyphsOutsideTheCellNamingThem) {
+    const std::vector<std::pair<QByteArray, QByteArray>> cases = {
+        {"6 7 0 -1", "FC 00 00 00 00 00 00"},    // too wide
+        {"5 8 0 -1", "00 00 00 00 00 00 00 00"}, // too high
+        {"5 7 0 0", "00 00 00 00 00 00 00"},     // one row above the cell
+        {"1 1 0 -2", "80"},                      // below the cell
+        {"1 1 -1 0", "80"},                      // left of the cell
+        {"1 1 5 0", "80"},                       // right of the cell
+    };
+    for (const auto& [bbx, rows] : cases) {
+        const formats::ReadResult result =
+            formats::bdf::decode(font(kHeader, glyph("big", "65", bbx, rows), 1));
+        EXPECT_EQ(result.status, ReadStatus::NotBdf) << bbx.constData();
+        EXPECT_TRUE(result.detail.contains(QStringLiteral("\"big\" (encoding 65)")))
+            << bbx.constData() << ": " << result.detail.toStdString();
+    }
+}
+
+TEST(BdfDecode, RefusesMalformedFonts) {
+    const QByteArray a = glyph("a", "65", "1 1 0 0", "80");
+    const QByteArray whole = formats::bdf::encode(testfont::sample());
+    struct Case {
+        const char* what;
+        QByteArray text;
+        const char* detail; // a part of the refusal's detail
+    };
+    const std::vector<Case> cases = {
+        {"empty", "", "STARTFONT"},
+        {"not a font", "hello\n", "STARTFONT"},
+        {"cut short after BITMAP", whole.first(whole.indexOf("BITMAP\n", whole.indexOf("char100")) + 7),
+         "ends inside"},
+        {"no ENDFONT", whole.chopped(8), "without ENDFONT"},
+        {"no CHARS", "STARTFONT 2.1\n" + kHeader, "CHARS"},
+        {"no bounding box", "STARTFONT 2.1\nCHARS 1\n" + a + "ENDFONT\n", "FONTBOUNDINGBOX"},
+        {"glyph before CHARS", "STARTFONT 2.1\n" + kHeader + a + "ENDFONT\n", "before CHARS"},
+        {"fewer glyphs than CHARS", font(kHeader, a, 2000000000), "CHARS gives 2000000000"},
+        {"count beyond int", font(kHeader, a, 1).replace("CHARS 1", "CHARS 99999999999999999999"), "CHARS"},
+        {"bounding box of three numbers", font("FONTBOUNDINGBOX 5 7 0\n", a, 1), "Line 4"},
+        {"bad ascent",
+         font("FONTBOUNDINGBOX 5 7 0 -1\nSTARTPROPERTIES 1\nFONT_ASCENT x\nENDPROPERTIES\n", a, 1),
+         "FONT_ASCENT"},
+        {"properties never end", "STARTFONT 2.1\nSTARTPROPERTIES 1\nFONT_ASCENT 6\n", "properties"},
+        {"no ENCODING", font(kHeader, QByteArray(a).replace("ENCODING 65\n", ""), 1), "has no ENCODING"},
+        {"no BBX", font(kHeader, QByteArray(a).replace("BBX 1 1 0 0\n", ""), 1), "has no BBX"},
+        {"negative width", font(kHeader, glyph("a", "65", "-1 1 0 0", "80"), 1), "BBX"},
+        {"no BITMAP", font(kHeader, QByteArray(a).replace("BITMAP\n", ""), 1), "has no BITMAP"},
+        {"row not hex", font(kHeader, glyph("a", "65", "1 1 0 0", "G0"), 1), "not hex"},
+        {"row too short", font(kHeader, glyph("a", "65", "5 1 0 0", "8"), 1), "too short"},
+        {"too few rows", font(kHeader, glyph("a", "65", "1 2 0 0", "80"), 1), "1 bitmap rows"},
+        {"too many rows", font(kHeader, glyph("a", "65", "1 1 0 0", "80 80"), 1), "more bitmap rows"},
+        {"repeated encoding", font(kHeader, a + a, 2), "repeats"},
+        {"stray line", font(kHeader, "SWIDTH 1 0\n" + a, 1), "outside a glyph"},
+    };
+    for (const Case& c : cases) {
+        const formats::ReadResult result = formats::bdf::decode(c.text);
+        EXPECT_EQ(result.status, ReadStatus::NotBdf) << c.what;
+        EXPECT_TRUE(result.detail.contains(QLatin1String(c.detail)))
+            << c.what << ": " << result.detail.toStdString();
+    }
+}
+
+TEST(BdfRead, RefusesMissingAndOversizedFiles) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    EXPECT_EQ(formats::bdf::read(dir.filePath(QStringLiteral("missing.bdf"))).status, ReadStatus::OpenFailed);
+    EXPECT_EQ(formats::bdf::read(dir.path()).status, ReadStatus::OpenFailed);
+
+    // A font one byte over the limit, made of a valid font and a long comment (sparse on disk).
+    QFile big(dir.filePath(QStringLiteral("big.bdf")));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    big.write("STARTFONT 2.1\nCOMMENT ");
+    ASSERT_TRUE(big.resize(formats::bdf::kMaxFileSize + 1));
+    big.close();
+    const formats::ReadResult result = formats::bdf::read(big.fileName());
+    EXPECT_EQ(result.status, ReadStatus::NotBdf);
+    EXPECT_TRUE(result.detail.contains(QLatin1String("larger"))) << result.detail.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,330 @@
+// fontconv run as a process on files in a temporary folder.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <vector>
+
+#include "formats/assembly.h"
+#include "formats/bdf.h"
+#include "formats/bitmap.h"
+#include "formats/compiled.h"
+#include "formats/fonttext.h"
+#include "formats/messages.h"
+#include "formats/sheetbitmap.h"
+#include "samplefont.h"
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs fontconv in the folder with the arguments; without an environment given, with the test's own.
+Outcome fontconv(const QString& folder, const QStringList& arguments,
+             const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(FONTCONV_PATH), arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool put(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+class FontconvTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    QTemporaryDir m_dir;
+    const model::FontDots m_dots = testfont::sample();
+};
+
+TEST_F(FontconvTest, ConvertsEveryInputKindToEveryOutputKindByteForByte) {
+    const std::vector<std::pair<QString, QByteArray>> inputs = {
+        {QStringLiteral("in.8xfont"), formats::fonttext::encode(m_dots)},
+        {QStringLiteral("in.8xp"), formats::compiled::encode(m_dots, "SAMPLE")},
+        {QStringLiteral("in.bmp"), formats::bitmap::encode(m_dots, 1, true)},
+        {QStringLiteral("in4.bmp"), formats::bitmap::encode(m_dots, 4, false)},
+        {QStringLiteral("in.bdf"), formats::bdf::encode(m_dots)},
+        {QStringLiteral("IN2.BDF"), formats::bdf::encode(m_dots)},
+    };
+    struct Output {
+        QString name;
+        QStringList options;
+        QByteArray expected;
+    };
+    const std::vector<Output> outputs = {
+        {QStringLiteral("out.8xfont"), {}, formats::fonttext::encode(m_dots)},
+        {QStringLiteral("Font1.8xp"), {}, formats::compiled::encode(m_dots, "Font1")},
+        {QStringLiteral("out.8xp"),
+         {QStringLiteral("--name"), QStringLiteral("abcdefgh")},
+         formats::compiled::encode(m_dots, "abcdefgh")},
+        {QStringLiteral("out.z80"),
+         {},
+         formats::assembly::encode(m_dots, formats::assembly::Alignment::Right)},
+        {QStringLiteral("out.asm"),
+         {QStringLiteral("--align"), QStringLiteral("left")},
+         formats::assembly::encode(m_dots, formats::assembly::Alignment::Left)},
+        {QStringLiteral("OUT.Z80"),
+         {QStringLiteral("--align=right")},
+         formats::assembly::encode(m_dots, formats::assembly::Alignment::Right)},
+        {QStringLiteral("out.bmp"), {}, formats::bitmap::encode(m_dots, 1, true)},
+        {QStringLiteral("out3.bmp"),
+         {QStringLiteral("--scale"), QStringLiteral("3"), QStringLiteral("--color")},
+         formats::bitmap::encode(m_dots, 3, false)},
+        {QStringLiteral("out2.BMP"), {QStringLiteral("--scale=2")}, formats::bitmap::encode(m_dots, 2, true)},
+        {QStringLiteral("out.bdf"), {}, formats::bdf::encode(m_dots)},
+    };
+    for (const auto& [input, bytes] : inputs) {
+        ASSERT_TRUE(put(path(input), bytes));
+        for (const Output& output : outputs) {
+            const Outcome run = fontconv(m_dir.path(), QStringList{input, output.name} + output.options);
+            EXPECT_EQ(run.exitCode, 0) << input.toStdString() << " -> " << output.name.toStdString();
+            EXPECT_EQ(run.err, QByteArray()) << input.toStdString() << " -> " << output.name.toStdString();
+            EXPECT_TRUE(contents(path(output.name)) == output.expected)
+                << input.toStdString() << " -> " << output.name.toStdString();
+            QFile::remove(path(output.name));
+        }
+    }
+}
+
+TEST_F(FontconvTest, RefusalsExitWithOneLineNamingTheFile) {
+    QByteArray wrongMarker = formats::compiled::encode(m_dots, "A");
+    wrongMarker[80] = 'X';
+    QByteArray bigGlyph = formats::bdf::encode(m_dots);
+    bigGlyph.replace("ENCODING 65\nSWIDTH 857 0\nDWIDTH 6 0\nBBX 5 7 0 -1",
+                     "ENCODING 65\nSWIDTH 857 0\nDWIDTH 6 0\nBBX 5 7 0 0");
+    const QByteArray text = "hello\r\n";
+    const QString notBdf = QString::fromLatin1(formats::bdf::kNotBdfFont);
+    const QString notSheet = QString::fromLatin1(formats::sheetbitmap::kNotSheetBitmap);
+    struct Case {
+        QString input;
+        QByteArray bytes; // the input file's contents; none for a missing file
+        QStringList arguments;
+        QString line;               // the line on the standard error
+        bool detailFollows = false; // the line goes on with the reason of the refusal
+    };
+    const QString openError = QString::fromLatin1(formats::messages::kFileOpenError);
+    const std::vector<Case> cases = {
+        {"missing.8xfont", {}, {"missing.8xfont", "out.bdf"}, "fontconv: missing.8xfont: " + openError},
+        {"short.8xfont",
+         " 0 \r\n 255 \r\n",
+         {"short.8xfont", "out.bdf"},
+         "fontconv: short.8xfont: This file is not a Font File(*.8xfont)!"},
+        {"text.8xp",
+         text,
+         {"text.8xp", "out.bdf"},
+         "fontconv: text.8xp: This file is not a TI-83 Plus File(*.8xp)!"},
+        {"other.8xp",
+         wrongMarker,
+         {"other.8xp", "out.bdf"},
+         "fontconv: other.8xp: This file is not a Font File(*.8xp)!"},
+        {"text.bmp", text, {"text.bmp", "out.bdf"}, "fontconv: text.bmp: " + notSheet, true},
+        {"big.bmp",
+         formats::bitmap::encode(m_dots, 5, true),
+         {"big.bmp", "out.8xfont"},
+         "fontconv: big.bmp: " + notSheet,
+         true},
+        {"text.bdf", text, {"text.bdf", "out.8xfont"}, "fontconv: text.bdf: " + notBdf, true},
+        {"big.bdf", bigGlyph, {"big.bdf", "out.8xfont"}, "fontconv: big.bdf: " + notBdf, true},
+        {"in.bdf",
+         formats::bdf::encode(m_dots),
+         {"in.bdf", "1font.8xp"},
+         "fontconv: font name \"1font\": The first character must be an alphabet."},
+        {"in.bdf",
+         formats::bdf::encode(m_dots),
+         {"in.bdf", "out.8xp", "--name", "A_B"},
+         "fontconv: font name \"A_B\": Including invalid character(s). Please use [A-Za-z0-9]."},
+        {"in.bdf",
+         formats::bdf::encode(m_dots),
+         {"in.bdf", "out.8xp", "--name", "ABCDEFGHI"},
+         "fontconv: font name \"ABCDEFGHI\": Please enter 1 to 8 characters."},
+        {"in.bdf",
+         formats::bdf::encode(m_dots),
+         {"in.bdf", "out.8xp", "--name="},
+         "fontconv: font name \"\": Please enter 1 to 8 characters."},
+        {"in.bdf",
+         formats::bdf::encode(m_dots),
+         {"in.bdf", "no/such/folder/out.bmp"},
+         "fontconv: no/such/folder/out.bmp: " + openError},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        if (!c.bytes.isNull()) {
+            ASSERT_TRUE(put(dir.filePath(c.input), c.bytes));
+        }
+        const QStringList before = entries(dir.path());
+        const Outcome run = fontconv(dir.path(), c.arguments);
+        const QString err = QString::fromLocal8Bit(run.err);
+        EXPECT_EQ(run.exitCode, 1) << c.line.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << c.line.toStdString();
+        EXPECT_TRUE(err.endsWith(QLatin1Char('\n')) && err.count(QLatin1Char('\n')) == 1)
+            << err.toStdString();
+        if (c.detailFollows) {
+            EXPECT_TRUE(err.startsWith(c.line + QLatin1Char(' '))) << err.toStdString();
+        } else {
+            EXPECT_EQ(err, c.line + QLatin1Char('\n'));
+        }
+        EXPECT_EQ(entries(dir.path()), before) << "something was written: " << c.line.toStdString();
+    }
+    // The refused BDF glyph is named in the detail.
+    ASSERT_TRUE(put(path(QStringLiteral("big.bdf")), bigGlyph));
+    const Outcome run = fontconv(m_dir.path(), {QStringLiteral("big.bdf"), QStringLiteral("out.bmp")});
+    EXPECT_TRUE(run.err.contains("\"char065\" (encoding 65)")) << run.err.constData();
+}
+
+TEST_F(FontconvTest, UsageErrorsExitWithTwoAndTheUsage) {
+    ASSERT_TRUE(put(path(QStringLiteral("in.bdf")), formats::bdf::encode(m_dots)));
+    ASSERT_TRUE(put(path(QStringLiteral("in.z80")), formats::assembly::encode(m_dots, {})));
+    const std::vector<QStringList> cases = {
+        {},
+        {"in.bdf"},
+        {"in.bdf", "out.bdf", "third.bdf"},
+        {"in.txt", "out.bdf"},
+        {"in.z80", "out.bdf"},
+        {"in.bdf", "out.png"},
+        {"in.bdf", "out"},
+        {"in.bdf", "out.bmp", "--scale", "0"},
+        {"in.bdf", "out.bmp", "--scale", "5"},
+        {"in.bdf", "out.bmp", "--scale", "two"},
+        {"in.bdf", "out.bmp", "--scale"},
+        {"in.bdf", "out.z80", "--align", "middle"},
+        {"in.bdf", "out.bdf", "--scale", "2"},
+        {"in.bdf", "out.8xfont", "--color"},
+        {"in.bdf", "out.bmp", "--name", "ABC"},
+        {"in.bdf", "out.8xp", "--align", "left"},
+        {"in.bdf", "out.bdf", "--frobnicate"},
+    };
+    const QStringList before = entries(m_dir.path());
+    for (const QStringList& arguments : cases) {
+        const Outcome run = fontconv(m_dir.path(), arguments);
+        const QString joined = arguments.join(QLatin1Char(' '));
+        EXPECT_EQ(run.exitCode, 2) << joined.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << joined.toStdString();
+        EXPECT_TRUE(run.err.startsWith("fontconv: ") && run.err.contains("\nUsage: ")) << run.err.constData();
+    }
+    EXPECT_EQ(entries(m_dir.path()), before);
+}
+
+TEST_F(FontconvTest, HelpAndVersion) {
+    const Outcome help = fontconv(m_dir.path(), {QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.contains("Usage: ") && help.out.contains("--scale") && help.out.contains(".8xfont"));
+    const Outcome version = fontconv(m_dir.path(), {QStringLiteral("--version")});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "fontconv 1.40\n");
+}
+
+TEST_F(FontconvTest, RunsWithoutADisplay) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    ASSERT_TRUE(put(path(QStringLiteral("in.bmp")), formats::bitmap::encode(m_dots, 2, false)));
+    for (const auto& [output, expected] :
+         {std::pair{QStringLiteral("out.bmp"), formats::bitmap::encode(m_dots, 1, true)},
+          std::pair{QStringLiteral("out.bdf"), formats::bdf::encode(m_dots)}}) {
+        const Outcome run = fontconv(m_dir.path(), {QStringLiteral("in.bmp"), output}, environment);
+        EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+        EXPECT_TRUE(contents(path(output)) == expected) << output.toStdString();
+    }
+}
+
+TEST_F(FontconvTest, AFailedRunLeavesTheExistingOutputAsItWas) {
+    const QByteArray old = "the old file\n";
+    ASSERT_TRUE(put(path(QStringLiteral("in.bdf")), formats::bdf::encode(m_dots)));
+    ASSERT_TRUE(put(path(QStringLiteral("bad.8xp")), "not a TI file"));
+
+    // A refused input.
+    ASSERT_TRUE(put(path(QStringLiteral("out.8xfont")), old));
+    Outcome run = fontconv(m_dir.path(), {QStringLiteral("bad.8xp"), QStringLiteral("out.8xfont")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(contents(path(QStringLiteral("out.8xfont"))), old);
+
+    // A full disk: a tiny file system holding the old output has no room for the new one.
+    const QString full = path(QStringLiteral("full"));
+    ASSERT_TRUE(QDir().mkpath(full));
+    if (::mount("tmpfs", full.toLocal8Bit().constData(), "tmpfs", 0, "size=16k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    const auto unmount = qScopeGuard([&full] { ::umount(full.toLocal8Bit().constData()); });
+    ASSERT_TRUE(put(full + QStringLiteral("/out.8xfont"), old));
+    run = fontconv(m_dir.path(), {QStringLiteral("in.bdf"), QStringLiteral("full/out.8xfont")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, QByteArray("fontconv: full/out.8xfont: ") + formats::messages::kFileWriteError + "\n");
+    EXPECT_EQ(contents(full + QStringLiteral("/out.8xfont")), old);
+    EXPECT_EQ(entries(full), QStringList{QStringLiteral("out.8xfont")});
+}
+
+// FontForge, when installed, opens a BDF that fontconv wrote: 256 glyphs, encodings 0 to 255, and the
+// BDF it writes back from it holds the same dots.
+TEST_F(FontconvTest, FontForgeOpensTheBdf) {
+    const QString fontforge = QStandardPaths::findExecutable(QStringLiteral("fontforge"));
+    if (fontforge.isEmpty())
+        GTEST_SKIP() << "FontForge is not installed";
+    ASSERT_TRUE(put(path(QStringLiteral("in.8xfont")), formats::fonttext::encode(m_dots)));
+    ASSERT_EQ(fontconv(m_dir.path(), {QStringLiteral("in.8xfont"), QStringLiteral("font.bdf")}).exitCode, 0);
+    ASSERT_TRUE(put(path(QStringLiteral("check.py")), "import fontforge, sys\n"
+                                                      "font = fontforge.open(sys.argv[1])\n"
+                                                      "glyphs = list(font.glyphs())\n"
+                                                      "print(len(glyphs))\n"
+                                                      "print(' '.join(str(g.encoding) for g in glyphs))\n"
+                                                      "print(' '.join(g.glyphname for g in glyphs))\n"
+                                                      "font.generate(sys.argv[2], 'bdf')\n"));
+    QProcess process;
+    process.setWorkingDirectory(m_dir.path());
+    process.start(fontforge,
+                  {QStringLiteral("-lang=py"), QStringLiteral("-script"), QStringLiteral("check.py"),
+                   QStringLiteral("font.bdf"), QStringLiteral("back.")});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
+    const QList<QByteArray> lines = process.readAllStandardOutput().trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], "256");
+    QList<QByteArray> encodings = lines[1].split(' ');
+    QList<QByteArray> names = lines[2].split(' ');
+    ASSERT_EQ(encodings.size(), 256);
+    ASSERT_EQ(names.size(), 256);
+    for (int i = 0; i < 256; ++i) {
+        const int encoding = encodings[i].toInt();
+        EXPECT_EQ(names[i], formats::bdf::glyphName(encoding));
+        EXPECT_EQ(encodings.count(encodings[i]), 1);
+        EXPECT_TRUE(encoding >= 0 && encoding < 256) << encoding;
+    }
+
+    // FontForge writes its own bounding boxes and marks the glyphs of a font-specific font unencoded;
+    // the glyph names tell the encodings back.
+    const QStringList written = QDir(m_dir.path()).entryList({QStringLiteral("back*.bdf")});
+    ASSERT_EQ(written.size(), 1);
+    QString text = QString::fromLatin1(contents(path(written[0])));
+    text.replace(QRegularExpression(QStringLiteral("STARTCHAR char(\\d+)\nENCODING -?\\d+\n")),
+                 QStringLiteral("STARTCHAR char\\1\nENCODING \\1\n"));
+    const formats::ReadResult result = formats::bdf::decode(text.toLatin1());
+    ASSERT_TRUE(result.ok()) << result.detail.toStdString();
+    EXPECT_EQ(result.dots, m_dots);
+}
+
+} // namespace
