@@ -1,0 +1,102 @@
+#!/bin/sh
+# Installs the build tree into temporary folders and checks the result as a user's desktop sees it.
+#
+#   install_test.sh CMAKE BUILD_DIR SOURCE_DIR "PROGRAMS..." REGISTER(0|1)
+#
+# PROGRAMS are the executables this build defines (fontedit, fontconv); REGISTER says whether the
+# install registers the editor with the desktop.
+set -eu
+
+cmake=$1
+build=$2
+src=$3
+programs=$4
+register=$5
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/fontedit-install.XXXXXX")
+trap 'rm -rf "$work"' EXIT INT TERM
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# do_install PREFIX DATA_HOME [DESTDIR]: one `cmake --install` with its own HOME and XDG_DATA_HOME.
+do_install() {
+    mkdir -p "$work/home"
+    if ! env -u DESTDIR HOME="$work/home" XDG_DATA_HOME="$2" ${3:+DESTDIR="$3"} \
+        "$cmake" --install "$build" --prefix "$1" >"$work/install.log" 2>&1; then
+        cat "$work/install.log" >&2
+        fail "cmake --install --prefix $1"
+    fi
+}
+
+# png_width FILE: the width stored in a PNG's header.
+png_width() {
+    od -An -tu1 -j16 -N4 "$1" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 }'
+}
+
+# --- A plain install. The blank in the prefix makes the desktop entry quote its command. ---------
+prefix="$work/my fonts/fontedit"
+data="$work/data"
+do_install "$prefix" "$data"
+
+for f in readme.html default.8xfont fontedit.svg fontedit.png; do
+    [ -f "$prefix/$f" ] || fail "$f is not in the installed folder"
+done
+cmp -s "$prefix/default.8xfont" "$src/data/default.8xfont" || fail "installed default.8xfont differs"
+cmp -s "$prefix/readme.html" "$src/data/readme.html" || fail "installed readme.html differs"
+for p in $programs; do
+    [ -f "$prefix/$p" ] && [ -x "$prefix/$p" ] || fail "$p is not an executable in the installed folder"
+done
+[ -z "$(find "$prefix" -mindepth 1 -type d)" ] || fail "the installed folder is not flat: $(find "$prefix" -mindepth 1 -type d)"
+
+if [ "$register" = 1 ]; then
+    entry="$data/applications/fontedit.desktop"
+    [ -f "$entry" ] || fail "no desktop entry at $entry"
+    grep -q '@FONTEDIT_DIR@' "$entry" && fail "desktop entry still holds @FONTEDIT_DIR@"
+    grep -qxF "Path=$prefix" "$entry" || fail "desktop entry: Path is not $prefix: $(grep '^Path=' "$entry")"
+    grep -qxF "Exec=\"$prefix/fontedit\" %f" "$entry" || fail "desktop entry: Exec: $(grep '^Exec=' "$entry")"
+    if command -v desktop-file-validate >/dev/null 2>&1; then
+        # Hints (such as two main categories) are no errors; desktop-file-validate fails on errors.
+        desktop-file-validate "$entry" || fail "desktop-file-validate rejects $entry"
+    else
+        echo "desktop-file-validate not found: entry not validated"
+    fi
+
+    for s in 16 32 256; do
+        icon="$data/icons/hicolor/${s}x${s}/apps/fontedit.png"
+        [ -f "$icon" ] || fail "no icon $icon"
+        [ "$(png_width "$icon")" = "$s" ] || fail "$icon is $(png_width "$icon") pixels wide, not $s"
+    done
+    [ -f "$data/icons/hicolor/scalable/apps/fontedit.svg" ] || fail "no scalable icon"
+
+    [ -f "$data/mime/packages/fontedit-8xfont.xml" ] || fail "no MIME package"
+    if command -v update-mime-database >/dev/null 2>&1; then
+        grep -q '^[0-9]*:application/x-fontedit-8xfont:\*\.8xfont$' "$data/mime/globs2" ||
+            fail "the MIME database does not map *.8xfont to application/x-fontedit-8xfont"
+    fi
+    if command -v update-desktop-database >/dev/null 2>&1; then
+        grep -q '^application/x-fontedit-8xfont=.*fontedit\.desktop;' "$data/applications/mimeinfo.cache" ||
+            fail "the desktop database does not offer fontedit for *.8xfont files"
+    fi
+fi
+
+# --- A staged install: DESTDIR prefixes every file, the entry names the final folder. -----------
+stage="$work/stage"
+data2="$work/data2"
+do_install /opt/fontedit "$data2" "$stage"
+[ -f "$stage/opt/fontedit/default.8xfont" ] || fail "DESTDIR: default.8xfont not staged"
+[ ! -e "$data2" ] || fail "DESTDIR: files written outside the staging folder, into $data2"
+if [ "$register" = 1 ]; then
+    entry="$stage$data2/applications/fontedit.desktop"
+    grep -qxF "Path=/opt/fontedit" "$entry" || fail "DESTDIR: Path in $entry"
+    grep -qxF "Exec=/opt/fontedit/fontedit %f" "$entry" || fail "DESTDIR: Exec in $entry"
+    [ -f "$stage$data2/icons/hicolor/32x32/apps/fontedit.png" ] || fail "DESTDIR: icon not staged"
+fi
+
+# --- Starting the installed editor -------------------------------------------------------------
+# Place for the check that starts "$prefix/fontedit" from its folder, compiles a font and finds the
+# .8xp file in "$prefix" (needs the editor; to be added with it).
+
+echo "install layout OK"
