@@ -12,14 +12,6 @@ namespace formats::bdf {
 
 namespace {
 
-constexpr int kAscent = 6;  // dot rows 0 to 5 on and above the baseline
-constexpr int kDescent = 1; // dot row 6 below it
-constexpr int kAdvance = 6; // five dots and one blank column
-constexpr int kPixelSize = 7;
-constexpr int kResolution = 72;
-// Scalable width in thousandths of the point size: 6 pixels of a 7 pixel (7 point at 72 dpi) font.
-constexpr int kScalableWidth = kAdvance * 1000 / kPixelSize;
-
 // ---- Writing ----
 
 QByteArray displayName(int index) {
@@ -289,16 +281,6 @@ private:
                                  QStringLiteral("%1 repeats an encoding").arg(glyphText(name, encoding)));
             m_seen[*encoding] = true;
             m_dots[*encoding] = {};
-            const bool empty = box->width == 0 || box->height == 0;
-            if (!empty && (box->x < 0 || std::int64_t(box->x) + box->width > model::kGlyphWidth || top < 0 ||
-                           top + box->height > model::kGlyphHeight))
-                return refuse(QStringLiteral("The %1 is %2 x %3 dots at offset (%4, %5) and does not fit in "
-                                             "the 5 x 7 cell")
-                                  .arg(glyphText(name, encoding))
-                                  .arg(box->width)
-                                  .arg(box->height)
-                                  .arg(box->x)
-                                  .arg(box->y));
         }
 
         // One bitmap row per line until ENDCHAR: hex digits, at least a byte for each 8 columns.
@@ -322,10 +304,22 @@ private:
                                            .arg(glyphText(name, encoding))
                                            .arg(box->height));
             if (taken) {
+                // A blank margin may reach past the cell (some tools pad glyphs to the advance width),
+                // a set dot may not.
                 for (int column = 0; column < box->width; ++column) {
-                    const int nibble = hexValue(line.keyword[column / 4]);
-                    if (nibble & (8 >> (column % 4)))
-                        m_dots[*encoding][top + rows][box->x + column] = 1;
+                    if ((hexValue(line.keyword[column / 4]) & (8 >> (column % 4))) == 0)
+                        continue;
+                    const std::int64_t row = top + rows;
+                    const std::int64_t dot = std::int64_t(box->x) + column;
+                    if (row < 0 || row >= model::kGlyphHeight || dot < 0 || dot >= model::kGlyphWidth)
+                        return refuse(
+                            QStringLiteral("The %1 (BBX %2 %3 %4 %5) has dots outside the 5 x 7 cell")
+                                .arg(glyphText(name, encoding))
+                                .arg(box->width)
+                                .arg(box->height)
+                                .arg(box->x)
+                                .arg(box->y));
+                    m_dots[*encoding][row][dot] = 1;
                 }
             }
             ++rows;
@@ -354,6 +348,7 @@ QByteArray glyphName(int index) {
 QByteArray encode(const model::FontDots& dots) {
     QByteArray out;
     out.reserve(40 * 1024);
+    // A 7 pixel font at 72 dpi: 6 rows on and above the baseline, 1 below, cells 6 pixels wide.
     out += "STARTFONT 2.1\n"
            "FONT -FontEdit-Calculator-Medium-R-Normal--7-70-72-72-C-60-FontSpecific-0\n"
            "SIZE 7 72 72\n"
@@ -378,15 +373,14 @@ QByteArray encode(const model::FontDots& dots) {
            "DEFAULT_CHAR 32\n"
            "ENDPROPERTIES\n"
            "CHARS 256\n";
-    static_assert(kAscent + kDescent == model::kGlyphHeight && kResolution == 72 && kPixelSize == 7);
-    const QByteArray widths = "SWIDTH " + QByteArray::number(kScalableWidth) + " 0\nDWIDTH " +
-                              QByteArray::number(kAdvance) + " 0\nBBX 5 7 0 -" +
-                              QByteArray::number(kDescent) + "\nBITMAP\n";
+    // Every glyph fills the cell: 5 x 7 dots from one row below the baseline, advancing 6 pixels.
+    // SWIDTH is that advance in thousandths of the 7 pixel (7 point at 72 dpi) size: 6000 / 7.
+    const QByteArray metrics = "SWIDTH 857 0\nDWIDTH 6 0\nBBX 5 7 0 -1\nBITMAP\n";
     for (int index = 0; index < model::kGlyphCount; ++index) {
         out += "STARTCHAR " + glyphName(index) + '\n';
         out += "COMMENT " + displayName(index) + '\n';
         out += "ENCODING " + QByteArray::number(index) + '\n';
-        out += widths;
+        out += metrics;
         for (const auto& row : dots[index]) {
             int byte = 0;
             for (int column = 0; column < model::kGlyphWidth; ++column) {

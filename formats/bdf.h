@@ -15,8 +15,8 @@
 // Read fonts: the 7 rows of the cell end FONT_ASCENT rows above the baseline (without that property, at
 // the top of FONTBOUNDINGBOX); column 0 is the glyph origin. Each glyph is placed by its BBX. Glyphs
 // with ENCODING 0 to 255 are taken, all others ignored; characters that no glyph encodes stay clear.
-// A glyph whose (non-empty) BBX does not lie inside the cell refuses the font, as does any malformed
-// line; the refusal's detail names the line or the glyph.
+// A taken glyph with a set dot outside the cell refuses the font (blank margins of a larger BBX do
+// not), as does any malformed line; the refusal's detail names the line or the glyph.
 namespace formats::bdf {
 
 // What the editor shows for a refused BDF font, before the detail.

@@ -133,6 +133,7 @@ TEST(BdfDecode, PlacesSmallerGlyphsByTheirBoundingBox) {
          "80",
          {{1, 0}}},
         {"empty box anywhere", kHeader, "0 0 9 9", "", {}},
+        {"blank margins past the cell", kHeader, "7 9 -1 -2", "00 00 10 00 00 00 00 00 00", {{1, 2}}},
     };
     for (const Case& c : cases) {
         const QByteArray text = font(c.header, glyph("test", "65", c.bbx, c.rows), 1);
@@ -157,14 +158,15 @@ TEST(BdfDecode, TakesEncodingsZeroTo255AndIgnoresTheRest) {
     EXPECT_EQ(result.dots, expected);
 }
 
-TEST(BdfDecode, RefusesGlyphsOutsideTheCellNamingThem) {
+TEST(BdfDecode, RefusesGlyphsWithDotsOutsideTheCellNamingThem) {
     const std::vector<std::pair<QByteArray, QByteArray>> cases = {
-        {"6 7 0 -1", "FC 00 00 00 00 00 00"},    // too wide
-        {"5 8 0 -1", "00 00 00 00 00 00 00 00"}, // too high
-        {"5 7 0 0", "00 00 00 00 00 00 00"},     // one row above the cell
+        {"6 7 0 -1", "04 00 00 00 00 00 00"},    // a dot in a sixth column
+        {"5 8 0 -1", "80 00 00 00 00 00 00 00"}, // a dot in an eighth row, above the cell
+        {"5 7 0 0", "80 00 00 00 00 00 00"},     // a dot one row above the cell
         {"1 1 0 -2", "80"},                      // below the cell
         {"1 1 -1 0", "80"},                      // left of the cell
         {"1 1 5 0", "80"},                       // right of the cell
+        {"9 1 -2 0", "FF80"},                    // wider than the cell on both sides
     };
     for (const auto& [bbx, rows] : cases) {
         const formats::ReadResult result =

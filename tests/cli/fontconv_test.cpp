@@ -31,7 +31,7 @@ struct Outcome {
 
 // Runs fontconv in the folder with the arguments; without an environment given, with the test's own.
 Outcome fontconv(const QString& folder, const QStringList& arguments,
-             const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+                 const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
     QProcess process;
     process.setWorkingDirectory(folder);
     process.setProcessEnvironment(environment);
@@ -328,3 +328,27 @@ TEST_F(FontconvTest, FontForgeOpensTheBdf) {
 }
 
 } // namespace
+
+// The X font tools, when installed: bdftopcf compiles a BDF that fontconv wrote without a word, and
+// the BDF that pcf2bdf writes back from it (glyphs padded to the advance width) converts to the same font.
+TEST_F(FontconvTest, XFontToolsCompileTheBdf) {
+    const QString bdftopcf = QStandardPaths::findExecutable(QStringLiteral("bdftopcf"));
+    const QString pcf2bdf = QStandardPaths::findExecutable(QStringLiteral("pcf2bdf"));
+    if (bdftopcf.isEmpty() || pcf2bdf.isEmpty())
+        GTEST_SKIP() << "bdftopcf or pcf2bdf is not installed";
+    const QByteArray font = formats::fonttext::encode(m_dots);
+    ASSERT_TRUE(put(path(QStringLiteral("in.8xfont")), font));
+    ASSERT_EQ(fontconv(m_dir.path(), {QStringLiteral("in.8xfont"), QStringLiteral("font.bdf")}).exitCode, 0);
+    for (const auto& [tool, arguments] : {std::pair{bdftopcf, QStringList{"-o", "font.pcf", "font.bdf"}},
+                                          std::pair{pcf2bdf, QStringList{"-o", "back.bdf", "font.pcf"}}}) {
+        QProcess process;
+        process.setWorkingDirectory(m_dir.path());
+        process.start(tool, arguments);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 0) << tool.toStdString();
+        EXPECT_EQ(process.readAllStandardError(), QByteArray()) << tool.toStdString();
+    }
+    const Outcome back = fontconv(m_dir.path(), {QStringLiteral("back.bdf"), QStringLiteral("back.8xfont")});
+    EXPECT_EQ(back.exitCode, 0) << back.err.constData();
+    EXPECT_TRUE(contents(path(QStringLiteral("back.8xfont"))) == font);
+}

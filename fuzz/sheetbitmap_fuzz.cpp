@@ -1,0 +1,25 @@
+// Any bytes given to the font sheet bitmap reader: it never crashes, and a picture it accepts gives
+// dots that the bitmap writer, at every scale and in both modes, writes back to the same dots.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "formats/bitmap.h"
+#include "formats/sheetbitmap.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const formats::ReadResult first = formats::sheetbitmap::decode(bytes);
+    if (!first.ok())
+        return 0;
+    for (int scale = 1; scale <= formats::sheetbitmap::kMaxScale; ++scale) {
+        for (const bool monochrome : {true, false}) {
+            const formats::ReadResult again =
+                formats::sheetbitmap::decode(formats::bitmap::encode(first.dots, scale, monochrome));
+            if (!again.ok() || again.dots != first.dots)
+                std::abort();
+        }
+    }
+    return 0;
+}
