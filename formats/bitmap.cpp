@@ -1,0 +1,115 @@
+#include "formats/bitmap.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace formats::bitmap {
+
+namespace {
+
+constexpr int kCellWidth = model::kGlyphWidth + 1;   // 5 dots and a white column
+constexpr int kCellHeight = model::kGlyphHeight + 1; // 7 dots and a white row
+constexpr int kCellsPerRow = 16;
+static_assert(kCellsPerRow * kCellWidth + 1 == kBaseWidth);
+static_assert(kCellsPerRow * kCellHeight + 1 == kBaseHeight);
+
+constexpr int kFileHeaderBytes = 14;
+constexpr int kInfoHeaderBytes = 40;
+constexpr int kDotsPerMeter = 3780; // 96 dots per inch
+
+// Whether base pixel (x, y) shows a set dot: character 16 * (y / 8) + x / 6, and its dot
+// (y % 8 - 1, x % 6 - 1); the first column and row of each cell, and the closing ones, are white.
+bool isBlack(const model::FontDots& dots, int x, int y) {
+    const int column = x % kCellWidth - 1;
+    const int row = y % kCellHeight - 1;
+    if (column < 0 || row < 0)
+        return false;
+    return dots[y / kCellHeight * kCellsPerRow + x / kCellWidth][row][column] != 0;
+}
+
+void put16(char* at, unsigned value) {
+    at[0] = char(value & 0xFF);
+    at[1] = char(value >> 8 & 0xFF);
+}
+
+void put32(char* at, unsigned value) {
+    put16(at, value & 0xFFFF);
+    put16(at + 2, value >> 16);
+}
+
+} // namespace
+
+QImage render(const model::FontDots& dots, int scale) {
+    if (scale < 1)
+        return {};
+    QImage image(kBaseWidth * scale, kBaseHeight * scale, QImage::Format_RGB32);
+    image.setDotsPerMeterX(kDotsPerMeter);
+    image.setDotsPerMeterY(kDotsPerMeter);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = isBlack(dots, x / scale, y / scale) ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+    }
+    return image;
+}
+
+// A Windows bitmap with the 40-byte information header, uncompressed, rows bottom-up and padded
+// with zero bytes to a multiple of 4. One bit per pixel indexes the colour table black, white;
+// 24 bits per pixel hold blue, green, red.
+QByteArray encode(const model::FontDots& dots, int scale, bool monochrome) {
+    if (scale < 1)
+        return {};
+    const int width = kBaseWidth * scale;
+    const int height = kBaseHeight * scale;
+    const int bitsPerPixel = monochrome ? 1 : 24;
+    const int stride = (width * bitsPerPixel + 31) / 32 * 4;
+    const int tableBytes = monochrome ? 2 * 4 : 0;
+    const int pixelOffset = kFileHeaderBytes + kInfoHeaderBytes + tableBytes;
+    const int fileSize = pixelOffset + stride * height;
+
+    QByteArray out(fileSize, '\0');
+    char* h = out.data();
+    h[0] = 'B';
+    h[1] = 'M';
+    put32(h + 2, fileSize);
+    put32(h + 10, pixelOffset);
+    put32(h + 14, kInfoHeaderBytes);
+    put32(h + 18, width);
+    put32(h + 22, height); // positive: the bottom row comes first
+    put16(h + 26, 1);      // planes
+    put16(h + 28, bitsPerPixel);
+    put32(h + 34, stride * height); // compression (offset 30) stays 0: none
+    put32(h + 38, kDotsPerMeter);
+    put32(h + 42, kDotsPerMeter);
+    if (monochrome) {
+        put32(h + 46, 2); // colours used
+        put32(h + 58, 0x00FFFFFF); // entry 0 black (all zero), entry 1 white
+    }
+
+    // Each base row becomes scale identical rows: build it once, then copy it.
+    std::vector<char> line(stride, '\0');
+    char* row = out.data() + pixelOffset;
+    for (int baseY = kBaseHeight - 1; baseY >= 0; --baseY) {
+        std::fill(line.begin(), line.end(), '\0');
+        for (int x = 0; x < width; ++x) {
+            if (isBlack(dots, x / scale, baseY))
+                continue; // black: bit 0 (entry 0), or three zero bytes
+            if (monochrome)
+                line[x / 8] = char(line[x / 8] | 0x80 >> x % 8);
+            else
+                std::fill_n(line.begin() + 3 * x, 3, char(0xFF));
+        }
+        for (int copy = 0; copy < scale; ++copy, row += stride)
+            std::copy(line.begin(), line.end(), row);
+    }
+    return out;
+}
+
+WriteResult write(const QString& path, const model::FontDots& dots, int scale, bool monochrome) {
+    const QByteArray bytes = encode(dots, scale, monochrome);
+    if (bytes.isEmpty())
+        return {WriteStatus::WriteFailed, QStringLiteral("No picture at scale %1").arg(scale)};
+    return writeFile(path, bytes);
+}
+
+} // namespace formats::bitmap

@@ -1,0 +1,183 @@
+#include "formats/fonttext.h"
+
+#include <QFile>
+
+#include <cstring>
+
+namespace formats::fonttext {
+
+namespace {
+
+constexpr char kEndOfText = 26; // Ctrl-Z: the input ends here as if the file ended
+constexpr qint64 kPieceBytes = 64 * 1024;
+
+bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); } // blank, \t \n \v \f \r
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads optionally signed decimal integers separated by white space, as the C scan format " %d "
+// does: a number ends at the first byte that is no digit, so "1-1" is two numbers. Only whether a
+// number is zero matters, so its digits are never turned into a value and no number overflows.
+// The bytes may arrive in pieces of any size; a number or a sign may straddle two of them.
+class Scanner {
+public:
+    // Takes the next bytes; returns false once no more are wanted.
+    bool feed(QByteArrayView bytes) {
+        const char* const begin = bytes.data();
+        const char* const end = begin + bytes.size();
+        const char* p = begin;
+        while (p != end && !m_finished) {
+            const char c = *p;
+            if (c == kEndOfText) {
+                endInput();
+                break;
+            }
+            switch (m_state) {
+            case State::Between:
+                if (isSpace(c)) {
+                    ++p;
+                } else if (isDigit(c)) {
+                    m_state = State::Digits;
+                    m_nonZero = false;
+                } else if (c == '+' || c == '-') {
+                    m_state = State::Sign;
+                    m_signOffset = m_offset + (p - begin);
+                    ++p;
+                } else {
+                    fail(QStringLiteral("Byte %1 (%2) is neither white space nor part of a number.")
+                             .arg(m_offset + (p - begin))
+                             .arg(int(static_cast<unsigned char>(c))));
+                }
+                break;
+            case State::Sign:
+                if (isDigit(c)) {
+                    m_state = State::Digits;
+                    m_nonZero = false;
+                } else {
+                    failSign();
+                }
+                break;
+            case State::Digits:
+                while (p != end && isDigit(*p))
+                    m_nonZero = m_nonZero || *p++ != '0';
+                if (p != end)
+                    store(); // the byte after the number separates or starts the next one
+                break;
+            }
+        }
+        m_offset += bytes.size();
+        return !m_finished;
+    }
+
+    // The input ended: gives the dots, or why the text is no font text file.
+    ReadResult finish() {
+        endInput();
+        if (m_count < model::kDotsPerFont) {
+            m_result.status = ReadStatus::NotFontText;
+            m_result.dots = {};
+            if (m_result.detail.isEmpty())
+                m_result.detail = QStringLiteral("The text ends after %1 of %2 numbers.")
+                                      .arg(m_count)
+                                      .arg(model::kDotsPerFont);
+        }
+        return m_result;
+    }
+
+private:
+    enum class State { Between, Sign, Digits };
+
+    // No more bytes: a number in progress is complete, a lone sign is no number.
+    void endInput() {
+        if (m_state == State::Digits)
+            store();
+        else if (m_state == State::Sign)
+            failSign();
+        m_finished = true;
+    }
+
+    // Number k is character k / 35, row k % 35 / 5, column k % 5; only 0 is a set dot.
+    void store() {
+        const int glyph = m_count / (model::kGlyphHeight * model::kGlyphWidth);
+        const int row = m_count / model::kGlyphWidth % model::kGlyphHeight;
+        const int column = m_count % model::kGlyphWidth;
+        m_result.dots[glyph][row][column] = m_nonZero ? 0 : 1;
+        m_state = State::Between;
+        if (++m_count == model::kDotsPerFont)
+            m_finished = true; // everything after the last number is ignored
+    }
+
+    void failSign() { fail(QStringLiteral("A sign at byte %1 is followed by no digit.").arg(m_signOffset)); }
+
+    void fail(const QString& why) {
+        m_result.detail = QStringLiteral("Number %1: %2").arg(m_count + 1).arg(why);
+        m_state = State::Between;
+        m_finished = true;
+    }
+
+    ReadResult m_result;
+    State m_state = State::Between;
+    bool m_nonZero = false;
+    bool m_finished = false;
+    int m_count = 0;
+    qint64 m_offset = 0;
+    qint64 m_signOffset = 0;
+};
+
+} // namespace
+
+QByteArray encode(const model::FontDots& dots) {
+    QByteArray out(model::kDotsPerFont * kClearLineBytes, Qt::Uninitialized);
+    char* p = out.data();
+    for (const auto& glyph : dots) {
+        for (const auto& row : glyph) {
+            for (auto dot : row) {
+                if (dot) {
+                    std::memcpy(p, " 0 \r\n", kSetLineBytes);
+                    p += kSetLineBytes;
+                } else {
+                    std::memcpy(p, " 255 \r\n", kClearLineBytes);
+                    p += kClearLineBytes;
+                }
+            }
+        }
+    }
+    out.truncate(p - out.constData());
+    return out;
+}
+
+ReadResult decode(QByteArrayView bytes) {
+    Scanner scanner;
+    scanner.feed(bytes);
+    return scanner.finish();
+}
+
+ReadResult read(const QString& path) {
+    ReadResult failed;
+    failed.status = ReadStatus::OpenFailed;
+    if (path.isEmpty()) {
+        failed.detail = QStringLiteral("No file name given");
+        return failed;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        failed.detail = file.errorString();
+        return failed;
+    }
+    Scanner scanner;
+    QByteArray piece(kPieceBytes, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = file.read(piece.data(), piece.size());
+        if (got < 0) {
+            failed.detail = file.errorString();
+            return failed;
+        }
+        if (got == 0 || !scanner.feed(QByteArrayView(piece.constData(), got)))
+            break;
+    }
+    return scanner.finish();
+}
+
+WriteResult write(const QString& path, const model::FontDots& dots) {
+    return writeFile(path, encode(dots));
+}
+
+} // namespace formats::fonttext

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QString>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "platform/form.h"
+#include "platform/modal.h"
+
+// A stand-in for every modal interaction: answers from scripts, records what was asked.
+class ScriptedSeam : public platform::ModalSeam {
+public:
+    enum class Kind { Message, Input, File, Open, Modal };
+    struct Call {
+        Kind kind;
+        platform::MessageRequest message;
+        platform::InputRequest input;
+        platform::FileRequest file;
+        QString target;
+    };
+
+    ScriptedSeam() { platform::setModalSeam(this); }
+    ~ScriptedSeam() override { platform::setModalSeam(nullptr); }
+    ScriptedSeam(const ScriptedSeam&) = delete;
+    ScriptedSeam& operator=(const ScriptedSeam&) = delete;
+
+    // Answers, taken in order; when a queue is empty: OK for messages, Cancel for the others.
+    std::deque<platform::Answer> messageAnswers;
+    std::deque<std::optional<QString>> inputAnswers;
+    std::deque<std::optional<QString>> fileAnswers;
+    std::deque<int> modalResults;
+
+    std::vector<Call> calls;
+
+    std::vector<platform::MessageRequest> messages() const {
+        std::vector<platform::MessageRequest> result;
+        for (const Call& call : calls)
+            if (call.kind == Kind::Message)
+                result.push_back(call.message);
+        return result;
+    }
+    std::vector<platform::FileRequest> fileRequests() const {
+        std::vector<platform::FileRequest> result;
+        for (const Call& call : calls)
+            if (call.kind == Kind::File)
+                result.push_back(call.file);
+        return result;
+    }
+    void clear() { calls.clear(); }
+
+    platform::Answer messageBox(const platform::MessageRequest& request) override {
+        calls.push_back({Kind::Message, request, {}, {}, {}});
+        return take(messageAnswers, request.buttons == platform::Buttons::YesNo ? platform::Answer::Yes
+                                                                                : platform::Answer::Ok);
+    }
+    std::optional<QString> inputQuery(const platform::InputRequest& request) override {
+        calls.push_back({Kind::Input, {}, request, {}, {}});
+        return take(inputAnswers, std::optional<QString>());
+    }
+    std::optional<platform::FileAnswer> fileDialog(const platform::FileRequest& request) override {
+        calls.push_back({Kind::File, {}, {}, request, {}});
+        const std::optional<QString> name = take(fileAnswers, std::optional<QString>());
+        if (!name)
+            return std::nullopt;
+        return platform::FileAnswer{*name, request.filterIndex};
+    }
+    void openDocument(const QString& target) override { calls.push_back({Kind::Open, {}, {}, {}, target}); }
+    int showModal(platform::Form& form) override {
+        calls.push_back({Kind::Modal, {}, {}, {}, form.objectName()});
+        return take(modalResults, 0);
+    }
+
+private:
+    template <class T, class D> static T take(std::deque<T>& queue, D fallback) {
+        if (queue.empty())
+            return T(fallback);
+        T value = queue.front();
+        queue.pop_front();
+        return value;
+    }
+};
