@@ -57,8 +57,8 @@ public:
                 }
                 break;
             case State::Digits:
-                while (p != end && isDigit(*p))
-                    m_nonZero = m_nonZero || *p++ != '0';
+                for (; p != end && isDigit(*p); ++p)
+                    m_nonZero = m_nonZero || *p != '0';
                 if (p != end)
                     store(); // the byte after the number separates or starts the next one
                 break;
