@@ -97,9 +97,10 @@ void Image::mousePressEvent(QMouseEvent* event) {
     raiseMouseDown(event);
 }
 
-// The second press of a double click is a press too.
+// Qt delivers the second press of a double click as a press and then a double-click event for the
+// same press: the press has raised the mouse-down already.
 void Image::mouseDoubleClickEvent(QMouseEvent* event) {
-    raiseMouseDown(event);
+    event->accept();
 }
 
 } // namespace platform
