@@ -52,6 +52,10 @@ void Form::setOuterSize(int width, int height) {
 void Form::setVisible(bool visible) {
     if (visible && !isVisible()) {
         runHandler([this] { onShow(); });
+        // The menu bar's height depends on its polished font: settle it before the size is used.
+        ensurePolished();
+        for (QWidget* child : findChildren<QWidget*>())
+            child->ensurePolished();
         m_layout->activate();
         if (!m_shownBefore) {
             m_shownBefore = true;

@@ -1,0 +1,311 @@
+#include <sys/mount.h>
+
+#include "formats/assembly.h"
+#include "formats/bitmap.h"
+#include "formats/compiled.h"
+#include "formats/fonttext.h"
+#include "formats/messages.h"
+#include "platform/application.h"
+#include "tests/support/editor_fixture.h"
+
+namespace {
+
+model::FontDots patternFont(int seed) {
+    model::FontDots dots{};
+    for (int n = 0; n < 256; ++n)
+        for (int r = 0; r < 7; ++r)
+            for (int c = 0; c < 5; ++c)
+                dots[n][r][c] = static_cast<std::uint8_t>(((n * 7 + r * 5 + c + seed) % 3) == 0);
+    return dots;
+}
+
+class FileCommands : public EditorFixture {
+protected:
+    void SetUp() override {
+        EditorFixture::SetUp();
+        platform::setApplicationTitle(QStringLiteral("Kestrali Font Editor v1.40"));
+        start();
+        seam.clear();
+    }
+    TForm1& f() { return *form; }
+};
+
+TEST_F(FileCommands, OpenLoadsBothTablesAndShowsTheCurrentGlyph) {
+    const QString file = path(QStringLiteral("a.8xfont"));
+    const model::FontDots dots = patternFont(1);
+    ASSERT_TRUE(formats::fonttext::write(file, dots).ok());
+    f().SelectChar(65);
+    seam.fileAnswers = {file};
+    f().Open1->trigger();
+
+    const auto requests = seam.fileRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_FALSE(requests[0].save);
+    EXPECT_EQ(requests[0].title, QStringLiteral("Open from 8xfont file..."));
+    EXPECT_EQ(requests[0].nameFilters, QStringList({QStringLiteral("Kestrali Font File(*.8xfont) (*.8xfont)"),
+                                                    QStringLiteral("All Files(*.*) (*.*)")}));
+    EXPECT_EQ(requests[0].defaultExt, QStringLiteral("8xfont"));
+    EXPECT_EQ(model::dotsOf(f().Glyphs), dots);
+    EXPECT_EQ(model::dotsOf(f().DefaultGlyphs), dots);
+    EXPECT_EQ(f().CurrentChar, 65);
+    for (int r = 0; r < 7; ++r)
+        for (int c = 0; c < 5; ++c)
+            EXPECT_EQ(f().Image2->pixel(30 * c + 15, 30 * r + 15),
+                      dots[65][r][c] ? 0xFF000000u : 0xFFFFFFFFu);
+    EXPECT_EQ(f().Glyphs[65].Name, "A");
+}
+
+TEST_F(FileCommands, FilesThatCannotBeLoadedChangeNothing) {
+    f().Glyphs[3].Dots[1][1] = 1;
+    const model::FontDots glyphsBefore = model::dotsOf(f().Glyphs);
+    const model::FontDots defaultsBefore = model::dotsOf(f().DefaultGlyphs);
+    QFile garbage(path(QStringLiteral("garbage.8xfont")));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write(" 0 \r\n 255 \r\nhello\r\n");
+    garbage.close();
+    QFile notTi(path(QStringLiteral("plain.8xp")));
+    ASSERT_TRUE(notTi.open(QIODevice::WriteOnly));
+    notTi.write(QByteArray(1879, 'x'));
+    notTi.close();
+    QByteArray otherProgram = formats::compiled::encode(patternFont(2), "A");
+    otherProgram[80] = 'X'; // inside "kestrali"
+    QFile other(path(QStringLiteral("other.8xp")));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write(otherProgram);
+    other.close();
+
+    const struct {
+        QAction* command;
+        QString file;
+        const char* message;
+    } cases[] = {
+        {f().Open1, path(QStringLiteral("missing.8xfont")), formats::messages::kFileOpenError},
+        {f().Open1, garbage.fileName(), formats::messages::kNotFontTextFile},
+        {f().DecompileD1, path(QStringLiteral("missing.8xp")), formats::messages::kFileOpenError},
+        {f().DecompileD1, notTi.fileName(), formats::messages::kNotTiFile},
+        {f().DecompileD1, other.fileName(), formats::messages::kNotFontProgram},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        seam.clear();
+        seam.fileAnswers = {c.file};
+        c.command->trigger();
+        const auto messages = seam.messages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, QString::fromLatin1(c.message));
+        EXPECT_EQ(messages[0].caption, QStringLiteral("Error"));
+        EXPECT_EQ(messages[0].icon, platform::Icon::None);
+        EXPECT_EQ(model::dotsOf(f().Glyphs), glyphsBefore);
+        EXPECT_EQ(model::dotsOf(f().DefaultGlyphs), defaultsBefore);
+    }
+}
+
+TEST_F(FileCommands, CancelledDialogsDoNothing) {
+    const model::FontDots before = model::dotsOf(f().Glyphs);
+    for (QAction* command : {f().Open1, f().SaveS1, f().DecompileD1, f().RightalignedR1, f().LeftalignedL1,
+                             f().N1001, f().N4001}) {
+        seam.clear();
+        command->trigger();
+        EXPECT_EQ(seam.fileRequests().size(), 1u) << command->objectName().toStdString();
+        EXPECT_TRUE(seam.messages().empty());
+    }
+    EXPECT_EQ(model::dotsOf(f().Glyphs), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+}
+
+TEST_F(FileCommands, WritersProduceTheFormatsBytes) {
+    model::setDots(f().Glyphs, patternFont(3));
+    const model::FontDots dots = model::dotsOf(f().Glyphs);
+    const struct {
+        QAction* command;
+        const char* typed; // without extension: the dialog's default extension is added
+        const char* written;
+        QByteArray bytes;
+        const char* title;
+    } cases[] = {
+        {f().SaveS1, "font", "font.8xfont", formats::fonttext::encode(dots), "Save to 8xfont file..."},
+        {f().RightalignedR1, "right", "right.z80",
+         formats::assembly::encode(dots, formats::assembly::Alignment::Right),
+         "Save As ASM file(Right aligned)..."},
+        {f().LeftalignedL1, "left.asm", "left.asm",
+         formats::assembly::encode(dots, formats::assembly::Alignment::Left),
+         "Save As ASM file(Left aligned)..."},
+        {f().N1001, "one", "one.bmp", formats::bitmap::encode(dots, 1, true), "Save As Bitmap(100%)..."},
+        {f().N3001, "three", "three.bmp", formats::bitmap::encode(dots, 3, true), "Save As Bitmap(300%)..."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        seam.clear();
+        seam.fileAnswers = {path(QString::fromLatin1(c.typed))};
+        c.command->trigger();
+        EXPECT_TRUE(seam.messages().empty());
+        ASSERT_EQ(seam.fileRequests().size(), 1u);
+        EXPECT_TRUE(seam.fileRequests()[0].save);
+        EXPECT_EQ(seam.fileRequests()[0].title, QString::fromLatin1(c.title));
+        EXPECT_EQ(readAll(path(QString::fromLatin1(c.written))), c.bytes);
+    }
+    // The colour mode: "&Monochro BMP" switched off writes the colour file.
+    f().N1bitbitmap1->trigger();
+    EXPECT_FALSE(f().MonochromeBmp);
+    EXPECT_FALSE(f().N1bitbitmap1->isChecked());
+    seam.fileAnswers = {path(QStringLiteral("colour.bmp"))};
+    f().N2001->trigger();
+    EXPECT_EQ(readAll(path(QStringLiteral("colour.bmp"))), formats::bitmap::encode(dots, 2, false));
+    f().N1bitbitmap1->trigger();
+    EXPECT_TRUE(f().MonochromeBmp);
+    EXPECT_TRUE(f().N1bitbitmap1->isChecked());
+    // Saving leaves the default font alone.
+    EXPECT_EQ(model::dotsOf(f().DefaultGlyphs), model::FontDots{});
+}
+
+TEST_F(FileCommands, SharedDialogsRememberTheLastName) {
+    const QString font = path(QStringLiteral("start.8xfont"));
+    ASSERT_TRUE(formats::fonttext::write(font, patternFont(4)).ok());
+    seam.fileAnswers = {font};
+    f().Open1->trigger();
+    f().DecompileD1->trigger(); // cancelled
+    auto requests = seam.fileRequests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].fileName, font);
+    EXPECT_EQ(requests[1].title, QStringLiteral("Open from compiled file..."));
+    EXPECT_EQ(requests[1].defaultExt, QStringLiteral("8xp"));
+    EXPECT_EQ(requests[1].nameFilters.first(), QStringLiteral("Compiled Kestrali Font File(*.8xp) (*.8xp)"));
+
+    seam.clear();
+    seam.fileAnswers = {path(QStringLiteral("out.z80"))};
+    f().RightalignedR1->trigger();
+    f().SaveS1->trigger(); // cancelled
+    requests = seam.fileRequests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].fileName, path(QStringLiteral("out.z80")));
+    EXPECT_EQ(requests[1].defaultExt, QStringLiteral("8xfont"));
+}
+
+TEST_F(FileCommands, ReplacingAFileAsksFirst) {
+    const QString file = path(QStringLiteral("keep.8xfont"));
+    QFile existing(file);
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("old");
+    existing.close();
+    seam.fileAnswers = {file};
+    seam.messageAnswers = {platform::Answer::No};
+    f().SaveS1->trigger();
+    auto messages = seam.messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].buttons, platform::Buttons::YesNo);
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("keep.8xfont")));
+    EXPECT_EQ(readAll(file), QByteArray("old"));
+
+    seam.clear();
+    seam.fileAnswers = {file};
+    seam.messageAnswers = {platform::Answer::Yes};
+    f().SaveS1->trigger();
+    EXPECT_EQ(readAll(file), formats::fonttext::encode(model::dotsOf(f().Glyphs)));
+}
+
+TEST_F(FileCommands, DecompileReadsTheGlyphsBackAndDefaultStillRestoresTheFontText) {
+    const QString text = path(QStringLiteral("base.8xfont"));
+    ASSERT_TRUE(formats::fonttext::write(text, patternFont(5)).ok());
+    f().LoadFontFile(text);
+    const QString program = path(QStringLiteral("prog.8xp"));
+    ASSERT_TRUE(formats::compiled::write(program, patternFont(6), "PROG").ok());
+    f().SelectChar(200);
+    seam.fileAnswers = {program};
+    f().DecompileD1->trigger();
+    EXPECT_TRUE(seam.messages().empty());
+    EXPECT_EQ(model::dotsOf(f().Glyphs), patternFont(6));
+    EXPECT_EQ(model::dotsOf(f().DefaultGlyphs), patternFont(5));
+    EXPECT_EQ(f().CurrentChar, 200);
+    EXPECT_EQ(f().Glyphs[200].Name, "Tau(Lower case)");
+    f().DefaultZ1Click();
+    EXPECT_EQ(f().Glyphs[200].Dots, patternFont(5)[200]);
+}
+
+TEST_F(FileCommands, CompileChecksTheNameThenWritesIntoTheProgramsFolder) {
+    const struct {
+        const char* typed;
+        const char* message; // nullptr: accepted
+    } cases[] = {
+        {"Z", nullptr},
+        {"abc", nullptr},
+        {"ABCDEFGH", nullptr},
+        {"", formats::messages::kNameLength},
+        {"ABCDEFGHI", formats::messages::kNameLength},
+        {"1ABC", formats::messages::kNameFirstDigit},
+        {"AB_C", formats::messages::kNameInvalid},
+        {"A B", formats::messages::kNameInvalid},
+        {"Caf\xc3\xa9", formats::messages::kNameInvalid},
+        {"1_", formats::messages::kNameInvalid},
+    };
+    model::setDots(f().Glyphs, patternFont(7));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        seam.clear();
+        const QString typed = QString::fromUtf8(c.typed);
+        seam.inputAnswers = {typed};
+        f().CombileC1->trigger();
+        ASSERT_FALSE(seam.calls.empty());
+        EXPECT_EQ(seam.calls[0].kind, ScriptedSeam::Kind::Input);
+        EXPECT_EQ(seam.calls[0].input.caption, QStringLiteral("Compile"));
+        EXPECT_EQ(seam.calls[0].input.prompt, QStringLiteral("Enter the font name(1 to 8 characters)."));
+        EXPECT_EQ(seam.calls[0].input.text, QString());
+        const auto messages = seam.messages();
+        ASSERT_EQ(messages.size(), 1u);
+        const QString output = platform::programFolder() + typed + QStringLiteral(".8xp");
+        if (c.message) {
+            EXPECT_EQ(messages[0].text, QString::fromUtf8(c.message));
+            EXPECT_EQ(messages[0].caption, QStringLiteral("Error"));
+            if (!typed.isEmpty()) {
+                EXPECT_FALSE(QFile::exists(output));
+            }
+        } else {
+            EXPECT_EQ(messages[0].text, QStringLiteral("Complie completed!"));
+            EXPECT_EQ(messages[0].caption, QStringLiteral("Compiling"));
+            EXPECT_EQ(readAll(output), formats::compiled::encode(patternFont(7), typed.toLatin1()));
+            QFile::remove(output);
+        }
+    }
+    seam.clear();
+    f().CombileC1->trigger(); // cancelled
+    EXPECT_TRUE(seam.messages().empty());
+}
+
+// A failed write never costs the old file: the text formats say "File write error!", the bitmap's
+// failure reaches the standard error box.
+TEST_F(FileCommands, FullDiskKeepsTheOldFile) {
+    const QString mountPoint = path(QStringLiteral("small"));
+    QDir().mkpath(mountPoint);
+    if (mount("tmpfs", mountPoint.toLocal8Bit().constData(), "tmpfs", 0, "size=40k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    struct Unmount {
+        QByteArray target;
+        ~Unmount() { umount(target.constData()); }
+    } unmount{mountPoint.toLocal8Bit()};
+    const QString file = mountPoint + QStringLiteral("/font.8xfont");
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the old font");
+    old.close();
+    model::setDots(f().Glyphs, patternFont(8));
+
+    f().SaveFontFile(file);
+    auto messages = seam.messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QStringLiteral("File write error!"));
+    EXPECT_EQ(messages[0].caption, QStringLiteral("Error"));
+    EXPECT_EQ(readAll(file), QByteArray("the old font"));
+
+    seam.clear();
+    f().N1bitbitmap1->trigger(); // the colour file: 600 kB at 400 %
+    seam.fileAnswers = {mountPoint + QStringLiteral("/big")};
+    f().N4001->trigger();
+    messages = seam.messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, QStringLiteral("Kestrali Font Editor v1.40"));
+    EXPECT_EQ(messages[0].icon, platform::Icon::Error);
+    EXPECT_TRUE(messages[0].text.endsWith(QLatin1Char('.')));
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("big.bmp")));
+    EXPECT_EQ(QDir(mountPoint).entryList(QDir::Files), QStringList({QStringLiteral("font.8xfont")}));
+}
+
+} // namespace
