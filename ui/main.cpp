@@ -1,20 +1,5 @@
-#include "platform/application.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
+#include "ui/startup.h"
 
 int main(int argc, char* argv[]) {
-    try {
-        platform::Application Application(argc, argv);
-        Application.setTitle(QStringLiteral("Kestrali Font Editor v1.40"));
-        Form1 = new TForm1(Application.arguments());
-        Form2 = new TForm2();
-        Application.run(*Form1);
-        delete Form2;
-        Form2 = nullptr;
-        delete Form1;
-        Form1 = nullptr;
-    } catch (const std::exception& error) {
-        platform::showException(error);
-    }
-    return 0;
+    return runFontEdit(argc, argv);
 }
