@@ -94,13 +94,16 @@ void Image::raiseMouseDown(QMouseEvent* event) {
 }
 
 void Image::mousePressEvent(QMouseEvent* event) {
+    m_lastPressTime = event->timestamp();
     raiseMouseDown(event);
 }
 
-// Qt delivers the second press of a double click as a press and then a double-click event for the
-// same press: the press has raised the mouse-down already.
+// The second press of a double click is a press too. Qt delivers it as a double-click event alone,
+// or (on some platforms) as a press followed by a double-click event with the same time stamp, which
+// must not count twice.
 void Image::mouseDoubleClickEvent(QMouseEvent* event) {
-    event->accept();
+    if (event->timestamp() != m_lastPressTime)
+        raiseMouseDown(event);
 }
 
 } // namespace platform

@@ -43,6 +43,7 @@ private:
     QImage m_raster;
     QRect m_dirty;
     MouseDownHandler m_onMouseDown;
+    quint64 m_lastPressTime = ~quint64(0);
 };
 
 } // namespace platform

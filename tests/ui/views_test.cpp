@@ -210,31 +210,41 @@ TEST_F(Views, SheetPresses) {
     }
 }
 
-// What Qt delivers for a double click: press, release, the second press, a double-click event for
-// that same press, release.
-void doubleClick(QWidget* widget, int x, int y) {
+// A double click as Qt delivers it: press, release, then the second press as a double-click event
+// (X11 with Qt 6.4), or as a press followed by a double-click event with its time stamp (elsewhere).
+void doubleClick(QWidget* widget, int x, int y, bool secondPressToo) {
     const QPointF local(x, y);
     const QPointF global = widget->mapToGlobal(local);
-    const QEvent::Type sequence[] = {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
-                                     QEvent::MouseButtonPress, QEvent::MouseButtonDblClick,
-                                     QEvent::MouseButtonRelease};
-    for (QEvent::Type type : sequence) {
+    static quint64 time = 1000;
+    const auto send = [&](QEvent::Type type, quint64 stamp) {
         const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
         QMouseEvent event(type, local, global, Qt::LeftButton, held, Qt::NoModifier);
+        event.setTimestamp(stamp);
         QApplication::sendEvent(widget, &event);
-    }
+    };
+    send(QEvent::MouseButtonPress, ++time);
+    send(QEvent::MouseButtonRelease, ++time);
+    ++time;
+    if (secondPressToo)
+        send(QEvent::MouseButtonPress, time);
+    send(QEvent::MouseButtonDblClick, time);
+    send(QEvent::MouseButtonRelease, ++time);
 }
 
 TEST_F(Views, DoubleClickInvertsTheSameDotTwice) {
     TForm1& f = start();
-    doubleClick(f.Image1, 27, 38);
-    EXPECT_EQ(f.Glyphs[17].Dots[0][0], 0);
-    EXPECT_EQ(f.CurrentChar, 17);
-    doubleClick(f.Image2, 45, 45);
-    EXPECT_EQ(f.Glyphs[17].Dots[1][1], 0);
-    press(f.Image2, Qt::LeftButton, 45, 45);
-    EXPECT_EQ(f.Glyphs[17].Dots[1][1], 1);
-    expectViewsMatch(f);
+    for (bool secondPressToo : {false, true}) {
+        SCOPED_TRACE(secondPressToo);
+        doubleClick(f.Image1, 27, 38, secondPressToo);
+        EXPECT_EQ(f.Glyphs[17].Dots[0][0], 0);
+        EXPECT_EQ(f.CurrentChar, 17);
+        doubleClick(f.Image2, 45, 45, secondPressToo);
+        EXPECT_EQ(f.Glyphs[17].Dots[1][1], 0);
+        press(f.Image2, Qt::LeftButton, 45, 45);
+        EXPECT_EQ(f.Glyphs[17].Dots[1][1], 1);
+        press(f.Image2, Qt::LeftButton, 45, 45);
+        expectViewsMatch(f);
+    }
 }
 
 TEST_F(Views, EditorPressesInvertTheCellDrawnUnderThePointer) {

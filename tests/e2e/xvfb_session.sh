@@ -1,0 +1,57 @@
+# Shared by the tests that drive the real editor: an Xvfb display of their own, finding a window by
+# its title, screenshots and pixels. Source it; it sets DISPLAY and cleans up on exit.
+# Needs: work (a scratch folder).
+
+for tool in Xvfb xdotool import convert; do
+    command -v "$tool" >/dev/null || { echo "missing $tool: run tools/install-deps.sh" >&2; exit 1; }
+done
+
+xvfb_pid=""
+editor_pid=""
+session_cleanup() {
+    [ -n "$editor_pid" ] && kill "$editor_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap session_cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+start_xvfb() {
+    local display="" n
+    for n in $(seq 91 140); do
+        if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+    done
+    [ -n "$display" ] || fail "no free display"
+    Xvfb "$display" -screen 0 1280x1100x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    export DISPLAY=$display
+    for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+    unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+}
+
+# wait_window TITLE-REGEX -> prints the window id
+wait_window() { timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n 1; }
+
+# shot WINDOW NAME: a screenshot of the window into $work/NAME.png
+shot() { import -window "$1" "$work/$2.png"; }
+
+# pixel NAME X Y -> RRGGBB of that screenshot
+pixel() { convert "$work/$1.png" -crop "1x1+$2+$3" -depth 8 txt:- | tail -n 1 | grep -o '#[0-9A-F]\{6\}' | tr -d '#'; }
+
+# menu_height NAME: rows above the client area, found as the sheet's top red row (sheet x = 31)
+menu_height() {
+    local y
+    for y in $(seq 0 60); do
+        if [ "$(pixel "$1" 39 "$y")" = "FF0000" ]; then echo "$y"; return; fi
+    done
+    fail "sheet grid not found"
+}
+
+# wait_exit: waits for the editor to end and sets exit_status
+wait_exit() {
+    for _ in $(seq 50); do kill -0 "$editor_pid" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$editor_pid" 2>/dev/null; then fail "the editor did not end"; fi
+    exit_status=0
+    wait "$editor_pid" || exit_status=$?
+    editor_pid=""
+}
