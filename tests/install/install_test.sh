@@ -95,8 +95,6 @@ if [ "$register" = 1 ]; then
     [ -f "$stage$data2/icons/hicolor/32x32/apps/fontedit.png" ] || fail "DESTDIR: icon not staged"
 fi
 
-# --- Starting the installed editor -------------------------------------------------------------
-# Place for the check that starts "$prefix/fontedit" from its folder, compiles a font and finds the
-# .8xp file in "$prefix" (needs the editor; to be added with it).
+# Starting the installed editor from its folder is installed_editor_test.sh.
 
 echo "install layout OK"
