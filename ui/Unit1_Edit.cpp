@@ -218,7 +218,8 @@ void TForm1::SpeedButton9Click() {
 // ---- Help ----
 
 void TForm1::Help1Click() {
-    if (QFileInfo::exists(QStringLiteral("readme.html"))) {
+    // A file: a folder of that name is no help document.
+    if (QFileInfo(QStringLiteral("readme.html")).isFile()) {
         platform::modal().openDocument(QStringLiteral("readme.html"));
         return;
     }

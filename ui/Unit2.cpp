@@ -9,6 +9,9 @@
 TForm2* Form2 = nullptr;
 
 namespace {
+constexpr int kOuterWidth = 440; // frame and title bar included
+constexpr int kOuterHeight = 180;
+
 // Settings of the build.
 const char kMailLink[] = FONTEDIT_MAIL_LINK;
 const char kArchiveLink[] = FONTEDIT_ARCHIVE_LINK;
@@ -62,7 +65,7 @@ TForm2::TForm2(QWidget* parent) : platform::Form(platform::Form::BorderIcons::Cl
 }
 
 void TForm2::FormCreate() {
-    setOuterSize(440, 180);
+    setOuterSize(kOuterWidth, kOuterHeight);
     Image1->setGeometry(8, 8, 32, 32);
     Button1->setGeometry(360, 112, 65, 25);
     Label1->move(48, 8);
@@ -78,6 +81,14 @@ void TForm2::FormCreate() {
 
 void TForm2::onShow() {
     Button1->setFocus();
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+    platform::Form::showEvent(event);
+    // The frame is known only once the window exists: size the window again so that the frame
+    // and title bar are inside the 440 x 180 pixels, not added to them.
+    if (frameGeometry().size() != QSize(kOuterWidth, kOuterHeight))
+        setOuterSize(kOuterWidth, kOuterHeight);
 }
 
 void TForm2::keyPressEvent(QKeyEvent* event) {

@@ -26,6 +26,7 @@ public:
 
 protected:
     void onShow() override;
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };
 
