@@ -1,0 +1,114 @@
+// The editor's drawing and commands in the real widgets (offscreen): a full sheet repaint, selecting
+// a character, one press on the sheet, and an all-glyph operation.
+#include <QApplication>
+#include <QDir>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+#include "platform/modal.h"
+#include "ui/Unit1.h"
+
+namespace {
+
+// Answers every box with OK and every other question with Cancel.
+class OkSeam final : public platform::ModalSeam {
+public:
+    platform::Answer messageBox(const platform::MessageRequest&) override { return platform::Answer::Ok; }
+    std::optional<QString> inputQuery(const platform::InputRequest&) override { return std::nullopt; }
+    std::optional<platform::FileAnswer> fileDialog(const platform::FileRequest&) override {
+        return std::nullopt;
+    }
+    void openDocument(const QString&) override {}
+    int showModal(platform::Form&) override { return 0; }
+};
+
+// One application for the whole program, made at first use on the offscreen platform.
+void ensureApplication() {
+    static int argc = 1;
+    static char name[] = "editor_bench";
+    static char* argv[] = {name, nullptr};
+    static OkSeam seam;
+    static const bool made = [] {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        new QApplication(argc, argv); // lives until the process ends
+        platform::setModalSeam(&seam);
+        return true;
+    }();
+    (void)made;
+}
+
+// A main window shown as at start-up, in an empty directory (so it starts all clear), with a font
+// where every third dot is set.
+std::unique_ptr<TForm1> startEditor() {
+    ensureApplication();
+    static QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    auto form = std::make_unique<TForm1>(QStringList());
+    Form1 = form.get();
+    form->show();
+    for (int g = 0; g < model::kGlyphCount; ++g)
+        for (int r = 0; r < model::kGlyphHeight; ++r)
+            for (int c = 0; c < model::kGlyphWidth; ++c)
+                form->Glyphs[g].Dots[r][c] = (g + r + c) % 3 == 0 ? 1 : 0;
+    form->DrawSheet();
+    QCoreApplication::processEvents();
+    return form;
+}
+
+void BM_DrawSheetAtDotSize8(benchmark::State& state) {
+    auto form = startEditor();
+    form->SetDotSize(8);
+    for (auto _ : state)
+        form->DrawSheet();
+    benchmark::DoNotOptimize(form->Image1->raster().constBits());
+}
+BENCHMARK(BM_DrawSheetAtDotSize8)->Unit(benchmark::kMicrosecond);
+
+void BM_SelectChar(benchmark::State& state) {
+    auto form = startEditor();
+    int n = 0;
+    for (auto _ : state) {
+        form->SelectChar(n);
+        n = (n + 17) % model::kGlyphCount;
+    }
+}
+BENCHMARK(BM_SelectChar)->Unit(benchmark::kMicrosecond);
+
+void sendPress(QWidget* target, QPointF at, QEvent::Type type) {
+    QMouseEvent event(type, at, target->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+// A left press and release on the sheet at dot size 4, delivered to Image1 as the window system
+// delivers it: the dot toggles, its square is painted, and its character is selected. Two
+// characters alternate so the cursor frame moves every time. With paint: the queued screen
+// update of the view is done too.
+void BM_SheetPress(benchmark::State& state) {
+    const bool paint = state.range(0) != 0;
+    auto form = startEditor();
+    const QPointF points[] = {{27, 38}, {77, 108}}; // characters 17 and 34
+    int i = 0;
+    for (auto _ : state) {
+        sendPress(form->Image1, points[i], QEvent::MouseButtonPress);
+        sendPress(form->Image1, points[i], QEvent::MouseButtonRelease);
+        if (paint)
+            QCoreApplication::processEvents();
+        i ^= 1;
+    }
+    state.SetLabel(paint ? "with screen paint" : "handler and raster");
+}
+BENCHMARK(BM_SheetPress)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Inverse all, confirmed with OK: 256 glyphs with their editor cells, the sheet, the selection.
+void BM_InverseAll(benchmark::State& state) {
+    auto form = startEditor();
+    for (auto _ : state)
+        form->InverseAll1Click();
+}
+BENCHMARK(BM_InverseAll)->Unit(benchmark::kMicrosecond);
+
+} // namespace
