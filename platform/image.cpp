@@ -32,18 +32,21 @@ void Image::touched(const QRect& rect) {
 
 void Image::fillRect(int x1, int y1, int x2, int y2, QRgb colour) {
     ensureRaster();
-    const QRect rect =
-        QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2)))
-            .intersected(m_raster.rect());
-    if (rect.isEmpty())
+    const int left = std::max(std::min(x1, x2), 0);
+    const int right = std::min(std::max(x1, x2), m_raster.width() - 1);
+    const int top = std::max(std::min(y1, y2), 0);
+    const int bottom = std::min(std::max(y1, y2), m_raster.height() - 1);
+    if (left > right || top > bottom)
         return;
-    const int left = rect.left();
-    const int count = rect.width();
-    for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(m_raster.scanLine(y)) + left;
+    // bits() once: scanLine() on a non-const image checks for sharing on every row.
+    uchar* const base = m_raster.bits();
+    const qsizetype stride = m_raster.bytesPerLine();
+    const int count = right - left + 1;
+    for (int y = top; y <= bottom; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(base + y * stride) + left;
         std::fill(row, row + count, colour);
     }
-    touched(rect);
+    touched(QRect(QPoint(left, top), QPoint(right, bottom)));
 }
 
 void Image::line(int x1, int y1, int x2, int y2, QRgb colour) {
