@@ -1,0 +1,160 @@
+// Every reader and writer on a whole 256-glyph font, through files in a temporary folder, each beside
+// its bound: one plain read or write call of the same number of bytes (open, one call, close).
+//
+//   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DFONTEDIT_BENCH=ON -DFONTEDIT_TESTS=OFF
+//   cmake --build build-bench --target formats_bench
+//   build-bench/bench/formats_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
+//
+// Compare the median of a format's benchmark with that of the plain one of the same name (the same
+// bytes); for writers also with the durable plain one.
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <random>
+#include <unistd.h>
+
+#include "formats/assembly.h"
+#include "formats/bitmap.h"
+#include "formats/compiled.h"
+#include "formats/fonttext.h"
+
+namespace {
+
+model::FontDots benchFont() {
+    std::mt19937 rng(2024);
+    model::FontDots dots{};
+    for (auto& glyph : dots)
+        for (auto& row : glyph)
+            for (auto& dot : row)
+                dot = static_cast<std::uint8_t>(rng() & 1u);
+    return dots;
+}
+
+const model::FontDots& font() {
+    static const model::FontDots dots = benchFont();
+    return dots;
+}
+
+QString benchPath(const char* name) {
+    static QTemporaryDir dir;
+    return dir.filePath(QString::fromLatin1(name));
+}
+
+// The bound: the same bytes written, or read, with one call between open and close. The writers
+// save through a temporary file that reaches the disk before it replaces the target; the durable
+// bound also waits for the disk (fdatasync) before it closes.
+void plainWrite(const QString& path, const QByteArray& bytes, bool durable) {
+    std::FILE* f = std::fopen(path.toLocal8Bit().constData(), "wb");
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
+    if (durable) {
+        std::fflush(f);
+        fdatasync(fileno(f));
+    }
+    std::fclose(f);
+}
+
+void plainRead(const QString& path, QByteArray& into) {
+    std::FILE* f = std::fopen(path.toLocal8Bit().constData(), "rb");
+    benchmark::DoNotOptimize(std::fread(into.data(), 1, size_t(into.size()), f));
+    std::fclose(f);
+}
+
+void setBytes(benchmark::State& state, qsizetype bytes) {
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
+    state.counters["file_bytes"] = double(bytes);
+}
+
+// Plain/<what>: the bound for the format benchmark of the same name.
+template <typename MakeBytes>
+void plainWriteBench(benchmark::State& state, MakeBytes makeBytes, bool durable) {
+    const QByteArray bytes = makeBytes();
+    const QString path = benchPath("plain.out");
+    for (auto _ : state)
+        plainWrite(path, bytes, durable);
+    setBytes(state, bytes.size());
+}
+
+template <typename MakeBytes>
+void plainReadBench(benchmark::State& state, MakeBytes makeBytes) {
+    const QByteArray bytes = makeBytes();
+    const QString path = benchPath("plain.in");
+    plainWrite(path, bytes, false);
+    QByteArray into(bytes.size(), '\0');
+    for (auto _ : state)
+        plainRead(path, into);
+    setBytes(state, bytes.size());
+}
+
+QByteArray fontText() { return formats::fonttext::encode(font()); }
+QByteArray program() { return formats::compiled::encode(font(), "FONT1"); }
+QByteArray source() { return formats::assembly::encode(font(), formats::assembly::Alignment::Right); }
+QByteArray monoSheet() { return formats::bitmap::encode(font(), 4, true); }
+QByteArray colourSheet() { return formats::bitmap::encode(font(), 4, false); }
+
+void FontTextWrite(benchmark::State& state) {
+    const QString path = benchPath("font.8xfont");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(formats::fonttext::write(path, font()));
+    setBytes(state, fontText().size());
+}
+
+void FontTextRead(benchmark::State& state) {
+    const QString path = benchPath("font.8xfont");
+    formats::fonttext::write(path, font());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(formats::fonttext::read(path));
+    setBytes(state, fontText().size());
+}
+
+void CompiledWrite(benchmark::State& state) {
+    const QString path = benchPath("font1.8xp");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(formats::compiled::write(path, font(), "FONT1"));
+    setBytes(state, formats::compiled::kFileSize);
+}
+
+void CompiledRead(benchmark::State& state) {
+    const QString path = benchPath("font1.8xp");
+    formats::compiled::write(path, font(), "FONT1");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(formats::compiled::read(path));
+    setBytes(state, formats::compiled::kFileSize);
+}
+
+void AssemblyWrite(benchmark::State& state) {
+    const QString path = benchPath("font.z80");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(formats::assembly::write(path, font(), formats::assembly::Alignment::Right));
+    setBytes(state, formats::assembly::kFileSize);
+}
+
+void BitmapWrite(benchmark::State& state, bool monochrome) {
+    const QString path = benchPath("sheet.bmp");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(formats::bitmap::write(path, font(), 4, monochrome));
+    setBytes(state, (monochrome ? monoSheet() : colourSheet()).size());
+}
+
+} // namespace
+
+BENCHMARK(FontTextWrite);
+BENCHMARK_CAPTURE(plainWriteBench, FontTextWrite, fontText, false);
+BENCHMARK_CAPTURE(plainWriteBench, FontTextWriteDurable, fontText, true);
+BENCHMARK(FontTextRead);
+BENCHMARK_CAPTURE(plainReadBench, FontTextRead, fontText);
+BENCHMARK(CompiledWrite);
+BENCHMARK_CAPTURE(plainWriteBench, CompiledWrite, program, false);
+BENCHMARK_CAPTURE(plainWriteBench, CompiledWriteDurable, program, true);
+BENCHMARK(CompiledRead);
+BENCHMARK_CAPTURE(plainReadBench, CompiledRead, program);
+BENCHMARK(AssemblyWrite);
+BENCHMARK_CAPTURE(plainWriteBench, AssemblyWrite, source, false);
+BENCHMARK_CAPTURE(plainWriteBench, AssemblyWriteDurable, source, true);
+BENCHMARK_CAPTURE(BitmapWrite, Monochrome400, true);
+BENCHMARK_CAPTURE(plainWriteBench, BitmapWriteMonochrome400, monoSheet, false);
+BENCHMARK_CAPTURE(plainWriteBench, BitmapWriteMonochrome400Durable, monoSheet, true);
+BENCHMARK_CAPTURE(BitmapWrite, Colour400, false);
+BENCHMARK_CAPTURE(plainWriteBench, BitmapWriteColour400, colourSheet, false);
+BENCHMARK_CAPTURE(plainWriteBench, BitmapWriteColour400Durable, colourSheet, true);
