@@ -76,8 +76,7 @@ void plainWriteBench(benchmark::State& state, MakeBytes makeBytes, bool durable)
     setBytes(state, bytes.size());
 }
 
-template <typename MakeBytes>
-void plainReadBench(benchmark::State& state, MakeBytes makeBytes) {
+template <typename MakeBytes> void plainReadBench(benchmark::State& state, MakeBytes makeBytes) {
     const QByteArray bytes = makeBytes();
     const QString path = benchPath("plain.in");
     plainWrite(path, bytes, false);
@@ -87,11 +86,21 @@ void plainReadBench(benchmark::State& state, MakeBytes makeBytes) {
     setBytes(state, bytes.size());
 }
 
-QByteArray fontText() { return formats::fonttext::encode(font()); }
-QByteArray program() { return formats::compiled::encode(font(), "FONT1"); }
-QByteArray source() { return formats::assembly::encode(font(), formats::assembly::Alignment::Right); }
-QByteArray monoSheet() { return formats::bitmap::encode(font(), 4, true); }
-QByteArray colourSheet() { return formats::bitmap::encode(font(), 4, false); }
+QByteArray fontText() {
+    return formats::fonttext::encode(font());
+}
+QByteArray program() {
+    return formats::compiled::encode(font(), "FONT1");
+}
+QByteArray source() {
+    return formats::assembly::encode(font(), formats::assembly::Alignment::Right);
+}
+QByteArray monoSheet() {
+    return formats::bitmap::encode(font(), 4, true);
+}
+QByteArray colourSheet() {
+    return formats::bitmap::encode(font(), 4, false);
+}
 
 void FontTextWrite(benchmark::State& state) {
     const QString path = benchPath("font.8xfont");

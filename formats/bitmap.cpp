@@ -82,7 +82,7 @@ QByteArray encode(const model::FontDots& dots, int scale, bool monochrome) {
     put32(h + 38, kDotsPerMeter);
     put32(h + 42, kDotsPerMeter);
     if (monochrome) {
-        put32(h + 46, 2); // colours used
+        put32(h + 46, 2);          // colours used
         put32(h + 58, 0x00FFFFFF); // entry 0 black (all zero), entry 1 white
     }
 

@@ -35,7 +35,9 @@ void putWord(QByteArray& out, int offset, std::uint16_t word) {
     out[offset + 1] = char(word >> 8);
 }
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+char upper(char c) {
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
 
 std::uint8_t rowByte(const std::array<std::uint8_t, model::kGlyphWidth>& row) {
     std::uint8_t byte = 0;
@@ -47,7 +49,9 @@ std::uint8_t rowByte(const std::array<std::uint8_t, model::kGlyphWidth>& row) {
 
 } // namespace
 
-int wordByteSum(std::uint16_t word) { return (word >> 8) + (word & 0xFF); }
+int wordByteSum(std::uint16_t word) {
+    return (word >> 8) + (word & 0xFF);
+}
 
 NameCheck checkName(QByteArrayView name) {
     if (name.size() < 1 || name.size() > kNameSize)
@@ -124,7 +128,8 @@ ReadResult decode(QByteArrayView bytes) {
     }
     for (int g = 0; g < model::kGlyphCount; ++g) {
         for (int r = 0; r < model::kGlyphHeight; ++r) {
-            const auto byte = static_cast<unsigned char>(bytes[kRowBytesOffset + model::kGlyphHeight * g + r]);
+            const auto byte =
+                static_cast<unsigned char>(bytes[kRowBytesOffset + model::kGlyphHeight * g + r]);
             for (int c = 0; c < model::kGlyphWidth; ++c)
                 result.dots[g][r][c] = std::uint8_t((byte >> (model::kGlyphWidth - 1 - c)) & 1u);
         }

@@ -11,21 +11,36 @@ namespace {
 constexpr char kEndOfText = 26; // Ctrl-Z: the input ends here as if the file ended
 constexpr qint64 kPieceBytes = 64 * 1024;
 
-bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); } // blank, \t \n \v \f \r
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+// The C white space: blank, \t, \n, \v, \f, \r.
+bool isSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The dots of a font lie in file order without gaps: number k is byte k.
+static_assert(sizeof(model::FontDots) == model::kDotsPerFont);
 
 // Reads optionally signed decimal integers separated by white space, as the C scan format " %d "
 // does: a number ends at the first byte that is no digit, so "1-1" is two numbers. Only whether a
 // number is zero matters, so its digits are never turned into a value and no number overflows.
 // The bytes may arrive in pieces of any size; a number or a sign may straddle two of them.
+
 class Scanner {
 public:
+    Scanner() = default;
+    Scanner(const Scanner&) = delete; // it points into its own result
+    Scanner& operator=(const Scanner&) = delete;
+
     // Takes the next bytes; returns false once no more are wanted.
     bool feed(QByteArrayView bytes) {
         const char* const begin = bytes.data();
         const char* const end = begin + bytes.size();
         const char* p = begin;
         while (p != end && !m_finished) {
+            if (m_state == State::Between && takeWrittenLines(p, end))
+                continue;
             const char c = *p;
             if (c == kEndOfText) {
                 endInput();
@@ -34,7 +49,8 @@ public:
             switch (m_state) {
             case State::Between:
                 if (isSpace(c)) {
-                    ++p;
+                    while (++p != end && isSpace(*p)) {
+                    }
                 } else if (isDigit(c)) {
                     m_state = State::Digits;
                     m_nonZero = false;
@@ -56,12 +72,15 @@ public:
                     failSign();
                 }
                 break;
-            case State::Digits:
+            case State::Digits: {
+                bool nonZero = m_nonZero;
                 for (; p != end && isDigit(*p); ++p)
-                    m_nonZero = m_nonZero || *p != '0';
+                    nonZero = nonZero || *p != '0';
+                m_nonZero = nonZero;
                 if (p != end)
                     store(); // the byte after the number separates or starts the next one
                 break;
+            }
             }
         }
         m_offset += bytes.size();
@@ -85,6 +104,25 @@ public:
 private:
     enum class State { Between, Sign, Digits };
 
+    // The lines this program writes, " 0 \r\n" and " 255 \r\n", taken whole: the same numbers as byte by
+    // byte, only faster. Returns whether it took any.
+    bool takeWrittenLines(const char*& p, const char* end) {
+        const char* const start = p;
+        while (!m_finished) {
+            if (end - p >= kClearLineBytes && std::memcmp(p, " 255 \r\n", kClearLineBytes) == 0) {
+                m_nonZero = true;
+                p += kClearLineBytes;
+            } else if (end - p >= kSetLineBytes && std::memcmp(p, " 0 \r\n", kSetLineBytes) == 0) {
+                m_nonZero = false;
+                p += kSetLineBytes;
+            } else {
+                break;
+            }
+            store();
+        }
+        return p != start;
+    }
+
     // No more bytes: a number in progress is complete, a lone sign is no number.
     void endInput() {
         if (m_state == State::Digits)
@@ -94,12 +132,10 @@ private:
         m_finished = true;
     }
 
-    // Number k is character k / 35, row k % 35 / 5, column k % 5; only 0 is a set dot.
+    // Number k is character k / 35, row k % 35 / 5, column k % 5: byte k of the dots, which lie
+    // in that order without gaps. Only 0 is a set dot.
     void store() {
-        const int glyph = m_count / (model::kGlyphHeight * model::kGlyphWidth);
-        const int row = m_count / model::kGlyphWidth % model::kGlyphHeight;
-        const int column = m_count % model::kGlyphWidth;
-        m_result.dots[glyph][row][column] = m_nonZero ? 0 : 1;
+        m_dots[m_count] = m_nonZero ? 0 : 1;
         m_state = State::Between;
         if (++m_count == model::kDotsPerFont)
             m_finished = true; // everything after the last number is ignored
@@ -114,6 +150,7 @@ private:
     }
 
     ReadResult m_result;
+    std::uint8_t* const m_dots = reinterpret_cast<std::uint8_t*>(&m_result.dots);
     State m_state = State::Between;
     bool m_nonZero = false;
     bool m_finished = false;

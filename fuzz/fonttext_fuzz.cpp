@@ -8,7 +8,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const formats::ReadResult read = formats::fonttext::decode(QByteArrayView(data, qsizetype(size)));
     if (!read.ok()) {
-        if (read.status != formats::ReadStatus::NotFontText || read.detail.isEmpty() || read.dots != model::FontDots{})
+        if (read.status != formats::ReadStatus::NotFontText || read.detail.isEmpty() ||
+            read.dots != model::FontDots{})
             std::abort();
         return 0;
     }

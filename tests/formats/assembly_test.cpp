@@ -32,18 +32,18 @@ QList<QByteArray> linesOf(const QByteArray& source, int i) {
 TEST(Assembly, WorkedExampleRightAligned) {
     model::FontDots dots{};
     dots[65] = glyphA();
-    const QList<QByteArray> expected = {"chr065:\t.db %00001110", "\t.db %00010001", "\t.db %00010001",
-                                        "\t.db %00011111",        "\t.db %00010001", "\t.db %00010001",
-                                        "\t.db %00000000",        ""};
+    const QList<QByteArray> expected = {
+        "chr065:\t.db %00001110", "\t.db %00010001", "\t.db %00010001", "\t.db %00011111",
+        "\t.db %00010001",        "\t.db %00010001", "\t.db %00000000", ""};
     EXPECT_EQ(linesOf(assembly::encode(dots, Alignment::Right), 65), expected);
 }
 
 TEST(Assembly, WorkedExampleLeftAligned) {
     model::FontDots dots{};
     dots[65] = glyphA();
-    const QList<QByteArray> expected = {"chr065:\t.db %01110000", "\t.db %10001000", "\t.db %10001000",
-                                        "\t.db %11111000",        "\t.db %10001000", "\t.db %10001000",
-                                        "\t.db %00000000",        ""};
+    const QList<QByteArray> expected = {
+        "chr065:\t.db %01110000", "\t.db %10001000", "\t.db %10001000", "\t.db %11111000",
+        "\t.db %10001000",        "\t.db %10001000", "\t.db %00000000", ""};
     EXPECT_EQ(linesOf(assembly::encode(dots, Alignment::Left), 65), expected);
 }
 
@@ -55,12 +55,13 @@ TEST(Assembly, AnAllClearFontIn2048Lines) {
         EXPECT_EQ(source.count('\n'), 2048);
         EXPECT_EQ(source.count('\r'), 2048);
         EXPECT_TRUE(source.startsWith("chr000:\t.db %00000000\r\n"));
-        EXPECT_TRUE(source.endsWith("chr255:\t.db %00000000\r\n" + QByteArray("\t.db %00000000\r\n").repeated(6) +
-                                    "\r\n"));
+        EXPECT_TRUE(source.endsWith("chr255:\t.db %00000000\r\n" +
+                                    QByteArray("\t.db %00000000\r\n").repeated(6) + "\r\n"));
         EXPECT_EQ(source.right(4), "\r\n\r\n");
         for (int i = 0; i < 256; ++i) {
             const QList<QByteArray> lines = linesOf(source, i);
-            EXPECT_EQ(lines[0], QByteArray("chr") + QByteArray::number(i).rightJustified(3, '0') + ":\t.db %00000000");
+            EXPECT_EQ(lines[0],
+                      QByteArray("chr") + QByteArray::number(i).rightJustified(3, '0') + ":\t.db %00000000");
             for (int r = 1; r < 7; ++r)
                 EXPECT_EQ(lines[r], "\t.db %00000000");
             EXPECT_EQ(lines[7], "");

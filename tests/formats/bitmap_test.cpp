@@ -63,7 +63,8 @@ TEST(Bitmap, CornerDots) {
     const QImage four = bitmap::render(dots, 4);
     for (int y = 0; y < 12; ++y)
         for (int x = 0; x < 12; ++x)
-            EXPECT_EQ(four.pixel(x, y) == qRgb(0, 0, 0), x >= 4 && x <= 7 && y >= 4 && y <= 7) << x << "," << y;
+            EXPECT_EQ(four.pixel(x, y) == qRgb(0, 0, 0), x >= 4 && x <= 7 && y >= 4 && y <= 7)
+                << x << "," << y;
 
     const QImage two = bitmap::render(dots, 2);
     for (int y = 250; y < 258; ++y)
@@ -87,8 +88,8 @@ TEST(Bitmap, EveryDotSetLeavesTheGapsWhite) {
 
 TEST(Bitmap, RandomFontsAtEveryScale) {
     for (int scale = 1; scale <= 4; ++scale)
-        expectPicture(bitmap::render(testfonts::randomFont(30 + scale), scale), testfonts::randomFont(30 + scale),
-                      scale);
+        expectPicture(bitmap::render(testfonts::randomFont(30 + scale), scale),
+                      testfonts::randomFont(30 + scale), scale);
 }
 
 TEST(Bitmap, AnyNonZeroDotIsBlack) {
@@ -107,7 +108,9 @@ struct Bmp {
     int height() const { return int(u32(22)); }
     int bitsPerPixel() const { return int(u16(28)); }
     int stride() const { return (width() * bitsPerPixel() + 31) / 32 * 4; }
-    QRgb colour(int index) const { return qRgb(int(u8(54 + 4 * index + 2)), int(u8(54 + 4 * index + 1)), int(u8(54 + 4 * index))); }
+    QRgb colour(int index) const {
+        return qRgb(int(u8(54 + 4 * index + 2)), int(u8(54 + 4 * index + 1)), int(u8(54 + 4 * index)));
+    }
     QRgb pixel(int x, int y) const {
         const int row = int(u32(10)) + (height() - 1 - y) * stride();
         if (bitsPerPixel() == 1)
@@ -137,7 +140,8 @@ TEST(Bitmap, MonochromeFilesHoldOneBitPerPixelAndTwoColours) {
         EXPECT_EQ(bmp.u32(46), 2u); // colours used
         for (int y = 0; y < bmp.height(); ++y)
             for (int x = 0; x < bmp.width(); ++x)
-                ASSERT_EQ(bmp.pixel(x, y), expectBlack(dots, scale, x, y) ? qRgb(0, 0, 0) : qRgb(255, 255, 255))
+                ASSERT_EQ(bmp.pixel(x, y),
+                          expectBlack(dots, scale, x, y) ? qRgb(0, 0, 0) : qRgb(255, 255, 255))
                     << x << "," << y << " at scale " << scale;
     }
 }
@@ -157,7 +161,8 @@ TEST(Bitmap, ColourFilesHoldTwentyFourBitsPerPixel) {
         EXPECT_EQ(bmp.bytes.size(), 54 + bmp.stride() * 129 * scale);
         for (int y = 0; y < bmp.height(); ++y)
             for (int x = 0; x < bmp.width(); ++x)
-                ASSERT_EQ(bmp.pixel(x, y), expectBlack(dots, scale, x, y) ? qRgb(0, 0, 0) : qRgb(255, 255, 255))
+                ASSERT_EQ(bmp.pixel(x, y),
+                          expectBlack(dots, scale, x, y) ? qRgb(0, 0, 0) : qRgb(255, 255, 255))
                     << x << "," << y << " at scale " << scale;
     }
 }

@@ -12,8 +12,12 @@ using formats::ReadStatus;
 namespace compiled = formats::compiled;
 using compiled::NameCheck;
 
-unsigned byteAt(const QByteArray& bytes, int offset) { return static_cast<unsigned char>(bytes[offset]); }
-unsigned wordAt(const QByteArray& bytes, int offset) { return byteAt(bytes, offset) | byteAt(bytes, offset + 1) << 8; }
+unsigned byteAt(const QByteArray& bytes, int offset) {
+    return static_cast<unsigned char>(bytes[offset]);
+}
+unsigned wordAt(const QByteArray& bytes, int offset) {
+    return byteAt(bytes, offset) | byteAt(bytes, offset + 1) << 8;
+}
 
 TEST(Compiled, WordByteSumAddsHighAndLowByte) {
     EXPECT_EQ(compiled::wordByteSum(0), 0);
@@ -140,7 +144,8 @@ TEST(Compiled, DecodeJudgesSignatureAndMarker) {
         {"as written", good, ReadStatus::Ok},
         {"checksum altered", altered({{1877, "\x01\x02"}}), ReadStatus::Ok},
         {"name, lengths, type, version, comment altered",
-         altered({{11, QByteArray(42, '?')}, {53, "\x7F\x7F\x7F\x7F\x7F\x7F\x05lower_c!\x80\x80\x7F\x7F\x7F\x7F"}}),
+         altered({{11, QByteArray(42, '?')},
+                  {53, "\x7F\x7F\x7F\x7F\x7F\x7F\x05lower_c!\x80\x80\x7F\x7F\x7F\x7F"}}),
          ReadStatus::Ok},
         {"1877 bytes, no checksum", good.left(1877), ReadStatus::Ok},
         {"1878 bytes", good.left(1878), ReadStatus::Ok},
@@ -187,7 +192,7 @@ TEST(Compiled, NameChecksRunInTheirOrder) {
         {"AB_C", NameCheck::InvalidCharacter},
         {"A B", NameCheck::InvalidCharacter},
         {"Caf\xC3\xA9", NameCheck::InvalidCharacter}, // an accented letter, as UTF-8
-        {"1_", NameCheck::InvalidCharacter},           // not the first-character message
+        {"1_", NameCheck::InvalidCharacter},          // not the first-character message
         {"A.", NameCheck::InvalidCharacter},
         {QByteArray("A\0", 2), NameCheck::InvalidCharacter},
         {"[", NameCheck::InvalidCharacter},
@@ -204,7 +209,8 @@ TEST(Compiled, NameCheckMessages) {
     EXPECT_STREQ(compiled::nameCheckMessage(NameCheck::BadLength), "Please enter 1 to 8 characters.");
     EXPECT_STREQ(compiled::nameCheckMessage(NameCheck::InvalidCharacter),
                  "Including invalid character(s).\nPlease use [A-Za-z0-9].");
-    EXPECT_STREQ(compiled::nameCheckMessage(NameCheck::LeadingDigit), "The first character must be an alphabet.");
+    EXPECT_STREQ(compiled::nameCheckMessage(NameCheck::LeadingDigit),
+                 "The first character must be an alphabet.");
 }
 
 class CompiledFile : public ::testing::Test {

@@ -79,8 +79,8 @@ TEST(FontText, OnlyZeroIsASetDot) {
     const struct {
         const char* number;
         std::uint8_t dot;
-    } cases[] = {{"0", 1},    {"-0", 1},   {"+0", 1},  {"000", 1},      {"1", 0},
-                 {"255", 0},  {"-1", 0},   {"+7", 0},  {"0010", 0},     {"99999999999999999999999", 0},
+    } cases[] = {{"0", 1},          {"-0", 1},         {"+0", 1}, {"000", 1},  {"1", 0},
+                 {"255", 0},        {"-1", 0},         {"+7", 0}, {"0010", 0}, {"99999999999999999999999", 0},
                  {"4294967296", 0}, {"-2147483648", 0}};
     for (const auto& c : cases) {
         const QByteArray text = QByteArray(c.number) + " " + numbers(8959, "255", " ");
@@ -123,8 +123,8 @@ TEST(FontText, ASignStartsTheNextNumber) {
 TEST(FontText, WhatFollowsThe8960thNumberIsIgnored) {
     const model::FontDots dots = testfonts::randomFont(4);
     const QByteArray own = fonttext::encode(dots);
-    for (const QByteArray& tail : {QByteArray(" 0 0 0\r\n"), QByteArray("not a number"), QByteArray("-"),
-                                   QByteArray("\x00\xFF", 2)}) {
+    for (const QByteArray& tail :
+         {QByteArray(" 0 0 0\r\n"), QByteArray("not a number"), QByteArray("-"), QByteArray("\x00\xFF", 2)}) {
         const formats::ReadResult read = fonttext::decode(own + tail);
         ASSERT_TRUE(read.ok()) << tail.toStdString();
         EXPECT_EQ(read.dots, dots);
