@@ -56,11 +56,11 @@ public:
     }
     std::optional<QString> inputQuery(const platform::InputRequest& request) override {
         calls.push_back({Kind::Input, {}, request, {}, {}});
-        return take(inputAnswers, std::optional<QString>());
+        return takeText(inputAnswers);
     }
     std::optional<platform::FileAnswer> fileDialog(const platform::FileRequest& request) override {
         calls.push_back({Kind::File, {}, {}, request, {}});
-        const std::optional<QString> name = take(fileAnswers, std::optional<QString>());
+        const std::optional<QString> name = takeText(fileAnswers);
         if (!name)
             return std::nullopt;
         return platform::FileAnswer{*name, request.filterIndex};
@@ -72,6 +72,13 @@ public:
     }
 
 private:
+    static std::optional<QString> takeText(std::deque<std::optional<QString>>& queue) {
+        if (queue.empty())
+            return std::nullopt;
+        std::optional<QString> value = std::move(queue.front());
+        queue.pop_front();
+        return value;
+    }
     template <class T, class D> static T take(std::deque<T>& queue, D fallback) {
         if (queue.empty())
             return T(fallback);
