@@ -86,18 +86,25 @@ QByteArray encode(const model::FontDots& dots, int scale, bool monochrome) {
         put32(h + 58, 0x00FFFFFF); // entry 0 black (all zero), entry 1 white
     }
 
-    // Each base row becomes scale identical rows: build it once, then copy it.
+    // Each base row becomes scale identical rows, and each base pixel scale pixels: build the row
+    // once from the base row's pixels, then copy it.
     std::vector<char> line(stride, '\0');
+    bool black[kBaseWidth];
     char* row = out.data() + pixelOffset;
     for (int baseY = kBaseHeight - 1; baseY >= 0; --baseY) {
+        for (int baseX = 0; baseX < kBaseWidth; ++baseX)
+            black[baseX] = isBlack(dots, baseX, baseY);
         std::fill(line.begin(), line.end(), '\0');
-        for (int x = 0; x < width; ++x) {
-            if (isBlack(dots, x / scale, baseY))
-                continue; // black: bit 0 (entry 0), or three zero bytes
-            if (monochrome)
-                line[x / 8] = char(line[x / 8] | 0x80 >> x % 8);
-            else
-                std::fill_n(line.begin() + 3 * x, 3, char(0xFF));
+        int x = 0;
+        for (int baseX = 0; baseX < kBaseWidth; ++baseX) {
+            for (int k = 0; k < scale; ++k, ++x) {
+                if (black[baseX])
+                    continue; // black: bit 0 (entry 0), or three zero bytes
+                if (monochrome)
+                    line[x / 8] = char(line[x / 8] | 0x80 >> x % 8);
+                else
+                    std::fill_n(line.begin() + 3 * x, 3, char(0xFF));
+            }
         }
         for (int copy = 0; copy < scale; ++copy, row += stride)
             std::copy(line.begin(), line.end(), row);
