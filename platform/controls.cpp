@@ -23,6 +23,14 @@ QString displayText(const QString& caption) {
     return shown;
 }
 
+QFont designFont() {
+    QFont font;
+    font.setFamilies(
+        {QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"), QStringLiteral("sans-serif")});
+    font.setPixelSize(12);
+    return font;
+}
+
 int pointsToPixels(int points) {
     return static_cast<int>(std::lround(points * 96.0 / 72.0));
 }

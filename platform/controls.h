@@ -10,6 +10,10 @@ namespace platform {
 // (the mark of an access key) is not shown.
 QString displayText(const QString& caption);
 
+// The font the windows are designed with: a 12-pixel proportional gothic ("MS PGothic", or its
+// metric-compatible "IPAPGothic", else the system's sans-serif).
+QFont designFont();
+
 // Font size in points at 96 pixels per inch, as a pixel size, so layouts match their design.
 int pointsToPixels(int points);
 

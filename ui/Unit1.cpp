@@ -42,11 +42,7 @@ TForm1::TForm1(QStringList arguments, QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Kestrali Font Editor v1.40"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/fontedit-16.png")));
-    QFont windowFont;
-    windowFont.setFamilies(
-        {QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"), QStringLiteral("sans-serif")});
-    windowFont.setPixelSize(12);
-    setFont(windowFont);
+    setFont(platform::designFont());
     setClientSize(630, 505);
 
     QWidget* area = client();

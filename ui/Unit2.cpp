@@ -22,11 +22,7 @@ TForm2::TForm2(QWidget* parent) : platform::Form(platform::Form::BorderIcons::Cl
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Version Info"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/fontedit-16.png")));
-    QFont dialogFont;
-    dialogFont.setFamilies(
-        {QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"), QStringLiteral("sans-serif")});
-    dialogFont.setPixelSize(12);
-    setFont(dialogFont);
+    setFont(platform::designFont());
 
     QWidget* area = client();
     Image1 = new QLabel(area);
