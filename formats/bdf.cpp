@@ -1,6 +1,5 @@
 #include "formats/bdf.h"
 
-#include <QFile>
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -402,14 +401,13 @@ ReadResult decode(QByteArrayView bytes) {
 }
 
 ReadResult read(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {ReadStatus::OpenFailed, {}, file.errorString()};
-    // One byte more than allowed tells a font at the limit from a larger one (also for pipes).
-    const QByteArray bytes = file.read(kMaxFileSize + 1);
-    if (bytes.size() > kMaxFileSize)
+    // One byte more than allowed tells a font at the limit from a larger one.
+    const FileBytes file = readAtMost(path, kMaxFileSize + 1);
+    if (!file.ok())
+        return {file.status, {}, file.detail};
+    if (file.bytes.size() > kMaxFileSize)
         return refuse(QStringLiteral("The file is larger than %1 MiB").arg(kMaxFileSize / (1024 * 1024)));
-    return decode(bytes);
+    return decode(file.bytes);
 }
 
 WriteResult write(const QString& path, const model::FontDots& dots) {

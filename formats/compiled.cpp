@@ -1,7 +1,5 @@
 #include "formats/compiled.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <cstring>
 
@@ -138,31 +136,10 @@ ReadResult decode(QByteArrayView bytes) {
 }
 
 ReadResult read(const QString& path) {
-    ReadResult failed;
-    failed.status = ReadStatus::OpenFailed;
-    if (path.isEmpty()) {
-        failed.detail = QStringLiteral("No file name given");
-        return failed;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        failed.detail = file.errorString();
-        return failed;
-    }
-    QByteArray bytes;
-    bytes.reserve(kFileSize);
-    while (bytes.size() < kFileSize) {
-        const QByteArray piece = file.read(kFileSize - bytes.size());
-        if (piece.isEmpty()) {
-            if (file.error() != QFileDevice::NoError) {
-                failed.detail = file.errorString();
-                return failed;
-            }
-            break; // the end of the file: judge what arrived
-        }
-        bytes += piece;
-    }
-    return decode(bytes);
+    const FileBytes file = readAtMost(path, kFileSize);
+    if (!file.ok())
+        return {file.status, {}, file.detail};
+    return decode(file.bytes); // judged on what arrived
 }
 
 WriteResult write(const QString& path, const model::FontDots& dots, QByteArrayView name) {

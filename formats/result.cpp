@@ -1,9 +1,29 @@
 #include "formats/result.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 namespace formats {
+
+FileBytes readAtMost(const QString& path, qint64 maxBytes) {
+    if (path.isEmpty())
+        return {ReadStatus::OpenFailed, {}, QStringLiteral("No file name given")};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {ReadStatus::OpenFailed, {}, file.errorString()};
+    QByteArray bytes;
+    while (bytes.size() < maxBytes) {
+        const QByteArray piece = file.read(maxBytes - bytes.size());
+        if (piece.isEmpty()) {
+            if (file.error() != QFileDevice::NoError)
+                return {ReadStatus::OpenFailed, {}, file.errorString()};
+            break; // the end of the file
+        }
+        bytes += piece;
+    }
+    return {ReadStatus::Ok, bytes, {}};
+}
 
 WriteResult writeFile(const QString& path, QByteArrayView bytes) {
     if (path.isEmpty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
@@ -35,6 +36,17 @@ struct WriteResult {
     QString detail;
     bool ok() const { return status == WriteStatus::Ok; }
 };
+
+// The first bytes of a file, at most maxBytes of them, read until the end of the file or the limit
+// (a pipe may deliver them in pieces). When the file cannot be opened or read, status is OpenFailed
+// and detail says why.
+struct FileBytes {
+    ReadStatus status = ReadStatus::Ok;
+    QByteArray bytes;
+    QString detail;
+    bool ok() const { return status == ReadStatus::Ok; }
+};
+FileBytes readAtMost(const QString& path, qint64 maxBytes);
 
 // Writes the bytes to a temporary file beside the target and renames it over the target only
 // after every write and the close succeeded. On failure the temporary file is removed and an

@@ -1,6 +1,5 @@
 #include "formats/sheetbitmap.h"
 
-#include <QFile>
 #include <QImage>
 #include <cstdint>
 #include <optional>
@@ -124,13 +123,12 @@ ReadResult decode(QByteArrayView bytes) {
 }
 
 ReadResult read(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {ReadStatus::OpenFailed, {}, file.errorString()};
-    const QByteArray bytes = file.read(kMaxFileSize + 1);
-    if (bytes.size() > kMaxFileSize)
+    const FileBytes file = readAtMost(path, kMaxFileSize + 1);
+    if (!file.ok())
+        return {file.status, {}, file.detail};
+    if (file.bytes.size() > kMaxFileSize)
         return refuse(QStringLiteral("The file is too large for a font sheet bitmap"));
-    return decode(bytes);
+    return decode(file.bytes);
 }
 
 } // namespace formats::sheetbitmap

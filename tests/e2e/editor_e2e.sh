@@ -88,10 +88,5 @@ size=$(stat -c %s "$work/run/saved.8xfont")
 [ "$size" -eq $((8959 * 5 + 7)) ] || fail "saved.8xfont is $size bytes"
 
 # File > Exit ends the program with exit code 0.
-xdotool windowfocus --sync "$window"
-xdotool key alt+f
-sleep 0.4
-xdotool key x
-wait_exit
-[ "$exit_status" -eq 0 ] || fail "exit code $exit_status"
+exit_through_menu "$window"
 echo "editor end to end: every check passed"

@@ -55,3 +55,13 @@ wait_exit() {
     wait "$editor_pid" || exit_status=$?
     editor_pid=""
 }
+
+# exit_through_menu WINDOW: File > Exit(&X), then the editor must end with exit code 0
+exit_through_menu() {
+    xdotool windowfocus --sync "$1"
+    xdotool key alt+f
+    sleep 0.4
+    xdotool key x
+    wait_exit
+    [ "$exit_status" -eq 0 ] || fail "exit code $exit_status"
+}

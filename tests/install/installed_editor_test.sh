@@ -57,12 +57,7 @@ sleep 0.3
 "$folder/fontconv" "$folder/default.8xfont" "$work/DESK1.8xp"
 cmp "$folder/DESK1.8xp" "$work/DESK1.8xp" || fail "the compiled font differs from fontconv's"
 
-xdotool windowfocus --sync "$window"
-xdotool key alt+f
-sleep 0.4
-xdotool key x
-wait_exit
-[ "$exit_status" -eq 0 ] || fail "exit code $exit_status"
+exit_through_menu "$window"
 
 # A double click on a font file runs the entry's Exec line with the file: that font is shown.
 for _ in $(seq 8960); do printf ' 0 \r\n'; done >"$work/black.8xfont"
