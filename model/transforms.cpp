@@ -41,4 +41,53 @@ void rotate180(GlyphDots& dots) {
     flipHorizontal(dots);
 }
 
+namespace {
+
+// Every dot (r, c) takes the old dot (r - dr, c - dc), clear where that lies outside the cell.
+void shift(GlyphDots& dots, int dr, int dc) {
+    GlyphDots moved{};
+    for (int r = 0; r < kGlyphHeight; ++r)
+        for (int c = 0; c < kGlyphWidth; ++c) {
+            const int fromR = r - dr, fromC = c - dc;
+            if (fromR >= 0 && fromR < kGlyphHeight && fromC >= 0 && fromC < kGlyphWidth)
+                moved[r][c] = dots[fromR][fromC];
+        }
+    dots = moved;
+}
+
+} // namespace
+
+void moveUp(GlyphDots& dots) {
+    shift(dots, -1, 0);
+}
+
+void moveDown(GlyphDots& dots) {
+    shift(dots, 1, 0);
+}
+
+void moveLeft(GlyphDots& dots) {
+    shift(dots, 0, -1);
+}
+
+void moveRight(GlyphDots& dots) {
+    shift(dots, 0, 1);
+}
+
+RowBytes toRowBytes(const GlyphDots& dots) {
+    RowBytes rows{};
+    for (int r = 0; r < kGlyphHeight; ++r)
+        for (int c = 0; c < kGlyphWidth; ++c)
+            if (dots[r][c])
+                rows[r] = static_cast<std::uint8_t>(rows[r] | (1u << (kGlyphWidth - 1 - c)));
+    return rows;
+}
+
+GlyphDots fromRowBytes(const RowBytes& rows) {
+    GlyphDots dots{};
+    for (int r = 0; r < kGlyphHeight; ++r)
+        for (int c = 0; c < kGlyphWidth; ++c)
+            dots[r][c] = static_cast<std::uint8_t>((rows[r] >> (kGlyphWidth - 1 - c)) & 1u);
+    return dots;
+}
+
 } // namespace model

@@ -76,24 +76,44 @@ void Image::paintEvent(QPaintEvent* event) {
     m_dirty = QRect();
 }
 
-void Image::raiseMouseDown(QMouseEvent* event) {
-    int button;
-    switch (event->button()) {
+namespace {
+
+// The button as the handlers number it, or -1 for any other.
+int buttonNumber(Qt::MouseButton button) {
+    switch (button) {
     case Qt::LeftButton:
-        button = Left;
-        break;
+        return Image::Left;
     case Qt::RightButton:
-        button = Right;
-        break;
+        return Image::Right;
     case Qt::MiddleButton:
-        button = Middle;
-        break;
+        return Image::Middle;
     default:
-        return;
+        return -1;
     }
+}
+
+} // namespace
+
+void Image::raiseMouseDown(QMouseEvent* event) {
+    const int button = buttonNumber(event->button());
+    if (button < 0)
+        return;
     const QPoint pos = event->position().toPoint();
     if (m_onMouseDown)
         runHandler([&] { m_onMouseDown(button, pos.x(), pos.y()); });
+}
+
+void Image::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    if (m_onMouseMove)
+        runHandler([&] { m_onMouseMove(pos.x(), pos.y()); });
+}
+
+void Image::mouseReleaseEvent(QMouseEvent* event) {
+    const int button = buttonNumber(event->button());
+    const QPoint pos = event->position().toPoint();
+    if (button >= 0 && m_onMouseUp)
+        runHandler([&] { m_onMouseUp(button, pos.x(), pos.y()); });
 }
 
 void Image::mousePressEvent(QMouseEvent* event) {

@@ -15,10 +15,16 @@ class Image : public QWidget {
 public:
     enum Button { Left = 0, Right = 1, Middle = 2 };
     using MouseDownHandler = std::function<void(int button, int x, int y)>;
+    // Moves arrive only while a button is held, also outside the control (then x or y may be negative
+    // or beyond its size), until the button is released.
+    using MouseMoveHandler = std::function<void(int x, int y)>;
+    using MouseUpHandler = std::function<void(int button, int x, int y)>;
 
     explicit Image(QWidget* parent = nullptr);
 
     void setOnMouseDown(MouseDownHandler handler) { m_onMouseDown = std::move(handler); }
+    void setOnMouseMove(MouseMoveHandler handler) { m_onMouseMove = std::move(handler); }
+    void setOnMouseUp(MouseUpHandler handler) { m_onMouseUp = std::move(handler); }
 
     void fillRect(int x1, int y1, int x2, int y2, QRgb colour);
     // A 1-pixel line along a row or a column.
@@ -34,6 +40,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void ensureRaster();
@@ -43,6 +51,8 @@ private:
     QImage m_raster;
     QRect m_dirty;
     MouseDownHandler m_onMouseDown;
+    MouseMoveHandler m_onMouseMove;
+    MouseUpHandler m_onMouseUp;
     quint64 m_lastPressTime = ~quint64(0);
 };
 

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QUndoStack>
 
 #include "model/charnames.h"
 #include "platform/application.h"
@@ -22,6 +23,25 @@ constexpr QRgb clLime = 0xFF00FF00;
 constexpr int kCell = 30; // pixels per dot in the glyph editor view
 constexpr int kEditorWidth = 151;
 constexpr int kEditorHeight = 211;
+
+// Division that rounds towards minus infinity, so pixels left of or above a view map to negative dots.
+int floorDiv(int a, int b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+bool onSheet(QPoint dot) {
+    return dot.x() >= 0 && dot.x() < 16 * model::kGlyphWidth && dot.y() >= 0 &&
+           dot.y() < 16 * model::kGlyphHeight;
+}
+
+bool inGlyph(QPoint cell) {
+    return cell.x() >= 0 && cell.x() < model::kGlyphWidth && cell.y() >= 0 && cell.y() < model::kGlyphHeight;
+}
+
+// The character a sheet dot belongs to.
+int glyphOf(QPoint dot) {
+    return 16 * (dot.y() / model::kGlyphHeight) + dot.x() / model::kGlyphWidth;
+}
 
 const char kBitmapFilter[] = "Bitmap File(*.bmp)|*.bmp|All Files(*.*)|*.*";
 
@@ -50,10 +70,14 @@ TForm1::TForm1(QStringList arguments, QWidget* parent)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(8, 0, 73, 73);
     Image1->setOnMouseDown([this](int button, int x, int y) { Image1MouseDown(button, x, y); });
+    Image1->setOnMouseMove([this](int x, int y) { Image1MouseMove(x, y); });
+    Image1->setOnMouseUp([this](int button, int x, int y) { Image1MouseUp(button, x, y); });
     Image2 = new platform::Image(area);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setGeometry(352, 24, kEditorWidth, kEditorHeight);
     Image2->setOnMouseDown([this](int button, int x, int y) { Image2MouseDown(button, x, y); });
+    Image2->setOnMouseMove([this](int x, int y) { Image2MouseMove(x, y); });
+    Image2->setOnMouseUp([this](int button, int x, int y) { Image2MouseUp(button, x, y); });
     Label1 = new platform::Label(area);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(352, 0, 153, 17);
@@ -86,6 +110,8 @@ TForm1::TForm1(QStringList arguments, QWidget* parent)
     SavePictureDialog1->Filter = QString::fromLatin1(kBitmapFilter);
     SavePictureDialog1->DefaultExt = QStringLiteral("bmp");
 
+    // Steps are small (row bytes of the glyphs they changed), so the history has no limit.
+    UndoStack = new QUndoStack(this);
     buildMenu();
     setFocusPolicy(Qt::StrongFocus);
 }
@@ -126,6 +152,16 @@ void TForm1::buildMenu() {
     Exit1 = m->addItem(FileF1, "Exit1", "Exit(&X)", [this] { Exit1Click(); });
 
     EditE1 = m->addSubmenu(nullptr, "EditE1", "Edit(&E)");
+    UndoU1 = m->addItem(
+        EditE1, "UndoU1", "Undo(&U)", [this] { UndoU1Click(); }, ctrl(Qt::Key_Z));
+    RedoO1 = m->addItem(
+        EditE1, "RedoO1", "Redo(&O)", [this] { RedoO1Click(); },
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    UndoU1->setEnabled(false);
+    RedoO1->setEnabled(false);
+    connect(UndoStack, &QUndoStack::canUndoChanged, UndoU1, &QAction::setEnabled);
+    connect(UndoStack, &QUndoStack::canRedoChanged, RedoO1, &QAction::setEnabled);
+    N9 = m->addSeparator(EditE1, "N9");
     CutC1 = m->addItem(
         EditE1, "CutC1", "Cut(&X)", [this] { CutC1Click(); }, ctrl(Qt::Key_X));
     CopyC1 = m->addItem(
@@ -157,6 +193,11 @@ void TForm1::buildMenu() {
         m->addItem(ALLA1, "FlipHorizontal2", "Flip Horizontal...", [this] { FlipHorizontal2Click(); });
     FlipVertical2 = m->addItem(ALLA1, "FlipVertical2", "Flip Vertical...", [this] { FlipVertical2Click(); });
     Rotate1801 = m->addItem(ALLA1, "Rotate1801", "Rotate 180...", [this] { Rotate1801Click(); });
+    N10 = m->addSeparator(ALLA1, "N10");
+    MoveUp1 = m->addItem(ALLA1, "MoveUp1", "Move Up...", [this] { MoveUp1Click(); });
+    MoveDown1 = m->addItem(ALLA1, "MoveDown1", "Move Down...", [this] { MoveDown1Click(); });
+    MoveLeft1 = m->addItem(ALLA1, "MoveLeft1", "Move Left...", [this] { MoveLeft1Click(); });
+    MoveRight1 = m->addItem(ALLA1, "MoveRight1", "Move Right...", [this] { MoveRight1Click(); });
     N6 = m->addSeparator(EditE1, "N6");
     Dotssize1 = m->addSubmenu(EditE1, "Dotssize1", "Dots size(&S)");
     N2px1 = m->addItem(Dotssize1, "N2px1", "&2 px", [this] { N2px1Click(); });
@@ -168,6 +209,16 @@ void TForm1::buildMenu() {
     N8px1 = m->addItem(Dotssize1, "N8px1", "&8 px", [this] { N8px1Click(); });
     for (QAction* item : {N2px1, N3px1, N4px1, N5px1, N6px1, N7px1, N8px1})
         item->setCheckable(true);
+    const auto alt = [](Qt::Key key) { return QKeySequence(Qt::ALT | key); };
+    MoveM1 = m->addSubmenu(EditE1, "MoveM1", "Move(&M)");
+    UpU1 = m->addItem(
+        MoveM1, "UpU1", "Up(&U)", [this] { UpU1Click(); }, alt(Qt::Key_Up));
+    DownD1 = m->addItem(
+        MoveM1, "DownD1", "Down(&D)", [this] { DownD1Click(); }, alt(Qt::Key_Down));
+    LeftL1 = m->addItem(
+        MoveM1, "LeftL1", "Left(&L)", [this] { LeftL1Click(); }, alt(Qt::Key_Left));
+    RightR1 = m->addItem(
+        MoveM1, "RightR1", "Right(&R)", [this] { RightR1Click(); }, alt(Qt::Key_Right));
 
     HelpH1 = m->addSubmenu(nullptr, "HelpH1", "Help(&H)");
     Help1 = m->addItem(HelpH1, "Help1", "Help(&H)...", [this] { Help1Click(); });
@@ -214,14 +265,38 @@ void TForm1::FormShow() {
         m_arguments.size() == 1 ? m_arguments.constFirst() : QStringLiteral("default.8xfont");
     LoadFontFile(fileName);
     SelectChar(CurrentChar);
+    UndoStack->clear(); // the history starts at the start-up font
 }
 
 // ---- The views ----
 
+QPoint TForm1::SheetDotAt(int x, int y) const {
+    const int p = DotSize + 1;
+    return {floorDiv(x, p), floorDiv(y, p)};
+}
+
+QRect TForm1::SheetDotRect(int X, int Y) const {
+    const int p = DotSize + 1;
+    return {X * p + 1, Y * p + 1, DotSize, DotSize};
+}
+
+QPoint TForm1::EditorDotAt(int x, int y) const {
+    int c = floorDiv(x, kCell);
+    int r = floorDiv(y, kCell);
+    if (x < kEditorWidth)
+        c = std::min(c, model::kGlyphWidth - 1);
+    if (y < kEditorHeight)
+        r = std::min(r, model::kGlyphHeight - 1);
+    return {c, r};
+}
+
+QRect TForm1::EditorDotRect(int c, int r) const {
+    return {kCell * c + 1, kCell * r + 1, kCell - 1, kCell - 1};
+}
+
 void TForm1::DrawSheetDot(int X, int Y, std::uint8_t value) {
-    const int d = DotSize;
-    const int p = d + 1;
-    Image1->fillRect(X * p + 1, Y * p + 1, X * p + d, Y * p + d, value ? clBlack : clWhite);
+    const QRect square = SheetDotRect(X, Y);
+    Image1->fillRect(square.left(), square.top(), square.right(), square.bottom(), value ? clBlack : clWhite);
 }
 
 void TForm1::DrawSheet() {
@@ -233,8 +308,8 @@ void TForm1::DrawSheet() {
 }
 
 void TForm1::DrawEditorDot(int c, int r, std::uint8_t value) {
-    Image2->fillRect(kCell * c + 1, kCell * r + 1, kCell * c + kCell - 1, kCell * r + kCell - 1,
-                     value ? clBlack : clWhite);
+    const QRect cell = EditorDotRect(c, r);
+    Image2->fillRect(cell.left(), cell.top(), cell.right(), cell.bottom(), value ? clBlack : clWhite);
 }
 
 void TForm1::SelectChar(int n) {
@@ -307,36 +382,115 @@ void TForm1::SetDotSize(int d) {
 }
 
 void TForm1::Image1MouseDown(int button, int x, int y) {
-    const int p = DotSize + 1;
+    EndStroke();
     if (x < 0 || y < 0)
         return;
-    const int X = x / p;
-    const int Y = y / p;
-    const int cc = X / 5;
-    const int cr = Y / 7;
-    const int c = X % 5;
-    const int r = Y % 7;
-    if (cc >= 16 || cr >= 16) // the sheet's last pixel column or row
+    const QPoint dot = SheetDotAt(x, y);
+    if (!onSheet(dot)) // the sheet's last pixel column or row
         return;
+    const int n = glyphOf(dot);
     if (button == platform::Image::Left) {
-        std::uint8_t& dot = Glyphs[16 * cr + cc].Dots[r][c];
-        dot = dot ? 0 : 1;
-        DrawSheetDot(X, Y, dot);
+        BeginStroke(StrokeView::Sheet, dot, n);
+        std::uint8_t& value = Glyphs[n].Dots[dot.y() % model::kGlyphHeight][dot.x() % model::kGlyphWidth];
+        value = value ? 0 : 1;
+        m_stroke.value = value;
+        DrawSheetDot(dot.x(), dot.y(), value);
+        Q_EMIT FontChanged();
     }
-    SelectChar(16 * cr + cc);
+    SelectChar(n);
 }
 
-void TForm1::Image2MouseDown(int /*button*/, int x, int y) {
-    // The cell drawn under the pointer; a grid line belongs to the cell right of or below it, and
-    // the right and bottom frame lines to the last column and row.
+void TForm1::Image2MouseDown(int button, int x, int y) {
+    EndStroke();
     if (x < 0 || y < 0)
         return;
-    const int c = std::min(x / kCell, model::kGlyphWidth - 1);
-    const int r = std::min(y / kCell, model::kGlyphHeight - 1);
-    std::uint8_t& dot = Glyphs[CurrentChar].Dots[r][c];
-    dot = dot ? 0 : 1;
-    DrawEditorDot(c, r, dot);
-    DrawSheetDot(5 * (CurrentChar % 16) + c, 7 * (CurrentChar / 16) + r, dot);
+    const QPoint cell = EditorDotAt(x, y);
+    // Every button inverts the dot; only the left one goes on into a stroke.
+    BeginStroke(StrokeView::Editor, cell, CurrentChar);
+    std::uint8_t& value = Glyphs[CurrentChar].Dots[cell.y()][cell.x()];
+    value = value ? 0 : 1;
+    m_stroke.value = value;
+    DrawEditorDot(cell.x(), cell.y(), value);
+    DrawSheetDot(5 * (CurrentChar % 16) + cell.x(), 7 * (CurrentChar / 16) + cell.y(), value);
+    Q_EMIT FontChanged();
+    if (button != platform::Image::Left)
+        EndStroke();
+}
+
+void TForm1::Image1MouseMove(int x, int y) {
+    if (m_stroke.view == StrokeView::Sheet)
+        StrokeTo(SheetDotAt(x, y));
+}
+
+void TForm1::Image2MouseMove(int x, int y) {
+    if (m_stroke.view == StrokeView::Editor)
+        StrokeTo(EditorDotAt(x, y));
+}
+
+void TForm1::Image1MouseUp(int button, int /*x*/, int /*y*/) {
+    if (button == platform::Image::Left && m_stroke.view == StrokeView::Sheet)
+        EndStroke();
+}
+
+void TForm1::Image2MouseUp(int button, int /*x*/, int /*y*/) {
+    if (button == platform::Image::Left && m_stroke.view == StrokeView::Editor)
+        EndStroke();
+}
+
+// ---- Strokes ----
+
+void TForm1::BeginStroke(StrokeView view, QPoint dot, int glyph) {
+    m_stroke = Stroke();
+    m_stroke.view = view;
+    m_stroke.last = dot;
+    KeepForStroke(glyph);
+}
+
+void TForm1::KeepForStroke(int glyph) {
+    if (m_stroke.keptGlyphs.test(static_cast<size_t>(glyph)))
+        return;
+    m_stroke.keptGlyphs.set(static_cast<size_t>(glyph));
+    m_stroke.kept.push_back(
+        {0, static_cast<std::uint8_t>(glyph), model::toRowBytes(Glyphs[static_cast<size_t>(glyph)].Dots)});
+}
+
+void TForm1::StrokeTo(QPoint to) {
+    if (to == m_stroke.last)
+        return;
+    const bool sheet = m_stroke.view == StrokeView::Sheet;
+    bool changed = false;
+    model::forEachDotOnLine(m_stroke.last.x(), m_stroke.last.y(), to.x(), to.y(), [&](int X, int Y) {
+        const QPoint dot(X, Y);
+        if (!(sheet ? onSheet(dot) : inGlyph(dot)))
+            return;
+        const int n = sheet ? glyphOf(dot) : CurrentChar;
+        const int r = sheet ? Y % model::kGlyphHeight : Y;
+        const int c = sheet ? X % model::kGlyphWidth : X;
+        std::uint8_t& value =
+            Glyphs[static_cast<size_t>(n)].Dots[static_cast<size_t>(r)][static_cast<size_t>(c)];
+        if (value == m_stroke.value)
+            return;
+        KeepForStroke(n);
+        value = m_stroke.value;
+        changed = true;
+        DrawSheetDot(5 * (n % 16) + c, 7 * (n / 16) + r, value);
+        if (n == CurrentChar)
+            DrawEditorDot(c, r, value);
+    });
+    m_stroke.last = to;
+    // On the sheet the character under the pointer becomes current, as a press there would make it.
+    if (sheet && onSheet(to) && glyphOf(to) != CurrentChar)
+        SelectChar(glyphOf(to));
+    if (changed)
+        Q_EMIT FontChanged();
+}
+
+void TForm1::EndStroke() {
+    if (m_stroke.view == StrokeView::None)
+        return;
+    KeptGlyphs kept = std::move(m_stroke.kept);
+    m_stroke = Stroke();
+    PushStep(std::move(kept));
 }
 
 void TForm1::N2px1Click() {

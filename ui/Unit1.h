@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QStringList>
+#include <bitset>
 #include <cstdint>
+#include <vector>
 
 #include "model/glyph.h"
+#include "model/transforms.h"
 #include "platform/controls.h"
 #include "platform/filedialog.h"
 #include "platform/form.h"
@@ -12,6 +15,7 @@
 
 class QAction;
 class QMenu;
+class QUndoStack;
 
 // The main window: owns the working and the default font, the glyph clipboard, the current
 // character, the dot size and the bitmap mode, and does all the work in its methods and handlers.
@@ -138,6 +142,71 @@ public:
     void Help1Click();
     void Version1Click();
 
+    // ---- Undo, redo, strokes and moves by one dot ----
+    // Every change to the fonts is one step of UndoStack: commands, presses and strokes in both
+    // views, Open and Decompile. A step stores the row bytes of the glyphs it changed.
+    QUndoStack* UndoStack;
+    // "Undo(&U)" and "Redo(&O)" at the top of "Edit(&E)", then the separator N9.
+    QAction *UndoU1, *RedoO1, *N9;
+    // "Move(&M)" at the end of "Edit(&E)".
+    QMenu* MoveM1;
+    QAction *UpU1, *DownD1, *LeftL1, *RightR1;
+    // The end of "ALL(&A)": the separator N10 and the moves of every glyph.
+    QAction *N10, *MoveUp1, *MoveDown1, *MoveLeft1, *MoveRight1;
+
+    void UndoU1Click();
+    void RedoO1Click();
+    void UpU1Click();
+    void DownD1Click();
+    void LeftL1Click();
+    void RightR1Click();
+    void MoveUp1Click();
+    void MoveDown1Click();
+    void MoveLeft1Click();
+    void MoveRight1Click();
+
+    // Strokes: while the left button stays down after a press, every dot the pointer passes over takes
+    // the value the pressed dot took. A stroke ends, as one step, when the button is released.
+    void Image1MouseMove(int x, int y);
+    void Image1MouseUp(int button, int x, int y);
+    void Image2MouseMove(int x, int y);
+    void Image2MouseUp(int button, int x, int y);
+
+    // Each view's one mapping between pixels and dots, used by painting, presses and strokes.
+    // SheetDotAt: the sheet dot (column X, row Y) under a pixel; a grid line belongs to the dot right
+    // of or below it; pixels outside the sheet, and its last pixel column and row, give dots outside
+    // 0..79 and 0..111. SheetDotRect: the pixels of a dot square.
+    QPoint SheetDotAt(int x, int y) const;
+    QRect SheetDotRect(int X, int Y) const;
+    // EditorDotAt: the cell (column c, row r) drawn under a pixel; a grid line belongs to the cell
+    // right of or below it, the right and bottom frame lines to the last column and row; pixels
+    // outside the view give cells outside 0..4 and 0..6. EditorDotRect: the inside of a cell.
+    QPoint EditorDotAt(int x, int y) const;
+    QRect EditorDotRect(int c, int r) const;
+
+    // Replaces the working font's dots, and the default font's when defaultGlyphs is given, as one
+    // step, then repaints both views (DrawSheet, SelectChar(CurrentChar)). Names stay as they are.
+    // Open, Decompile and any other whole-font import come through here.
+    void ReplaceFont(const model::FontDots& glyphs, const model::FontDots* defaultGlyphs = nullptr);
+
+Q_SIGNALS:
+    // After every change of the dots of the working or the default font: an edit, a dot of a stroke,
+    // an undo or a redo.
+    void FontChanged();
+
+public:
+    // The rows one step keeps of the glyphs it changed: for each, its table (0 Glyphs, 1
+    // DefaultGlyphs), its index and the other version of its rows. Undoing or redoing a step exchanges
+    // the kept rows with the font's.
+    struct KeptGlyph {
+        std::uint8_t table;
+        std::uint8_t index;
+        model::RowBytes rows;
+    };
+    using KeptGlyphs = std::vector<KeptGlyph>;
+    // Undo and redo: exchanges the rows and repaints. A step of one working glyph makes it current.
+    void ExchangeGlyphs(KeptGlyphs& kept);
+
 protected:
     void onShow() override { FormShow(); }
     void keyPressEvent(QKeyEvent* event) override;
@@ -150,6 +219,32 @@ private:
     template <class Transform> void EditCurrent(Transform&& transform);
     // An all-glyph operation after the confirmation.
     template <class Transform> void EditAll(Transform&& transform);
+
+    // The one edit path: gives each listed glyph its new dots and records one step; the caller then
+    // repaints. A glyph whose dots stay the same is kept only when keepUnchanged (a command on the
+    // current glyph is a step of that glyph even when it changes no dot).
+    struct NewGlyph {
+        int table;
+        int index;
+        model::GlyphDots dots;
+    };
+    void EditGlyphs(const std::vector<NewGlyph>& glyphs, bool keepUnchanged);
+    void PushStep(KeptGlyphs kept);
+
+    // The stroke under way, if any.
+    enum class StrokeView { None, Sheet, Editor };
+    struct Stroke {
+        StrokeView view = StrokeView::None;
+        std::uint8_t value = 0; // what every dot passed over becomes
+        QPoint last;            // the last dot passed, in the view's dot coordinates
+        KeptGlyphs kept;        // the rows of each glyph it changed, as they were before it
+        std::bitset<model::kGlyphCount> keptGlyphs;
+    };
+    Stroke m_stroke;
+    void BeginStroke(StrokeView view, QPoint dot, int glyph);
+    void KeepForStroke(int glyph);
+    void StrokeTo(QPoint dot);
+    void EndStroke();
 
     QStringList m_arguments;
 };

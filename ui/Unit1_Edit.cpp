@@ -1,5 +1,6 @@
 // The Edit menu's glyph operations, the buttons, navigation, help and the version dialog.
 #include <QFileInfo>
+#include <QUndoStack>
 
 #include "model/transforms.h"
 #include "platform/modal.h"
@@ -26,9 +27,6 @@ const char kHelpText[] = "    Mouse:\n"
                          "        Ctrl+T - Flip Vertical\n"
                          "        Ctrl+Y - Rotate 180\n";
 
-// How an operation changes a glyph and in which order it paints the editor cells.
-enum class Paint { CellByCell, RowByRow, ColumnByColumn, Rotate };
-
 } // namespace
 
 bool TForm1::confirm() {
@@ -37,61 +35,130 @@ bool TForm1::confirm() {
                                          platform::Icon::None}) == platform::Answer::Ok;
 }
 
-// Cell by cell, rows 0 to 6 and columns 0 to 4: each cell takes its new value and is painted.
-template <class CellValue> static void changeCells(TForm1& form, model::GlyphDots& dots, CellValue&& value) {
-    for (int r = 0; r < model::kGlyphHeight; ++r)
-        for (int c = 0; c < model::kGlyphWidth; ++c) {
-            dots[r][c] = value(r, c);
-            form.DrawEditorDot(c, r, dots[r][c]);
+// ---- The one edit path, undo and redo ----
+
+namespace {
+
+// One step of the history. It is pushed after its change has been made and painted, so its first
+// redo does nothing; from then on undo and redo each exchange the kept rows with the font's.
+class EditStep final : public QUndoCommand {
+public:
+    EditStep(TForm1& form, TForm1::KeptGlyphs kept) : m_form(form), m_kept(std::move(kept)) {}
+    void undo() override { m_form.ExchangeGlyphs(m_kept); }
+    void redo() override {
+        if (m_pushed)
+            m_form.ExchangeGlyphs(m_kept);
+        m_pushed = true;
+    }
+
+private:
+    TForm1& m_form;
+    TForm1::KeptGlyphs m_kept;
+    bool m_pushed = false;
+};
+
+} // namespace
+
+void TForm1::EditGlyphs(const std::vector<NewGlyph>& glyphs, bool keepUnchanged) {
+    EndStroke();
+    KeptGlyphs kept;
+    for (const NewGlyph& glyph : glyphs) {
+        model::Font& table = glyph.table == 0 ? Glyphs : DefaultGlyphs;
+        model::GlyphDots& dots = table[static_cast<size_t>(glyph.index)].Dots;
+        if (dots == glyph.dots && !keepUnchanged)
+            continue;
+        kept.push_back({static_cast<std::uint8_t>(glyph.table), static_cast<std::uint8_t>(glyph.index),
+                        model::toRowBytes(dots)});
+        dots = glyph.dots;
+    }
+    PushStep(std::move(kept));
+    Q_EMIT FontChanged();
+}
+
+void TForm1::PushStep(KeptGlyphs kept) {
+    kept.shrink_to_fit();
+    UndoStack->push(new EditStep(*this, std::move(kept)));
+}
+
+void TForm1::ExchangeGlyphs(KeptGlyphs& kept) {
+    int workingGlyphs = 0;
+    int glyph = CurrentChar;
+    for (KeptGlyph& k : kept) {
+        model::GlyphDots& dots = (k.table == 0 ? Glyphs : DefaultGlyphs)[k.index].Dots;
+        const model::RowBytes now = model::toRowBytes(dots);
+        dots = model::fromRowBytes(k.rows);
+        k.rows = now;
+        if (k.table == 0) {
+            ++workingGlyphs;
+            glyph = k.index;
         }
-}
-
-static void paintRow(TForm1& form, const model::GlyphDots& dots, int r) {
-    for (int c = 0; c < model::kGlyphWidth; ++c)
-        form.DrawEditorDot(c, r, dots[r][c]);
-}
-
-static void flipHorizontalPainting(TForm1& form, model::GlyphDots& dots) {
-    for (int r = 0; r < model::kGlyphHeight; ++r) {
-        model::flipRowHorizontal(dots, r);
-        paintRow(form, dots, r);
     }
-}
-
-static void flipVerticalPainting(TForm1& form, model::GlyphDots& dots) {
-    for (int c = 0; c < model::kGlyphWidth; ++c) {
-        model::flipColumnVertical(dots, c);
+    if (workingGlyphs == 1 && kept.size() == 1) {
+        // One glyph came back: show it as the current one.
         for (int r = 0; r < model::kGlyphHeight; ++r)
-            form.DrawEditorDot(c, r, dots[r][c]);
+            for (int c = 0; c < model::kGlyphWidth; ++c)
+                DrawSheetDot(5 * (glyph % 16) + c, 7 * (glyph / 16) + r, Glyphs[glyph].Dots[r][c]);
+        SelectChar(glyph);
+    } else {
+        DrawSheet();
+        SelectChar(CurrentChar);
     }
+    Q_EMIT FontChanged();
 }
 
-static void rotatePainting(TForm1& form, model::GlyphDots& dots) {
-    model::flipVertical(dots); // paints nothing
-    flipHorizontalPainting(form, dots);
+void TForm1::ReplaceFont(const model::FontDots& glyphs, const model::FontDots* defaultGlyphs) {
+    std::vector<NewGlyph> changes;
+    changes.reserve(2 * model::kGlyphCount);
+    for (int g = 0; g < model::kGlyphCount; ++g)
+        changes.push_back({0, g, glyphs[static_cast<size_t>(g)]});
+    if (defaultGlyphs)
+        for (int g = 0; g < model::kGlyphCount; ++g)
+            changes.push_back({1, g, (*defaultGlyphs)[static_cast<size_t>(g)]});
+    EditGlyphs(changes, false);
+    DrawSheet();
+    SelectChar(CurrentChar);
 }
+
+void TForm1::UndoU1Click() {
+    EndStroke();
+    UndoStack->undo();
+}
+
+void TForm1::RedoO1Click() {
+    EndStroke();
+    UndoStack->redo();
+}
+
+// ---- Glyph operations ----
 
 template <class Transform> void TForm1::EditCurrent(Transform&& transform) {
-    transform(Glyphs[CurrentChar].Dots, CurrentChar);
+    model::GlyphDots dots = Glyphs[CurrentChar].Dots;
+    transform(dots, CurrentChar);
+    EditGlyphs({{0, CurrentChar, dots}}, true);
+    for (int r = 0; r < model::kGlyphHeight; ++r)
+        for (int c = 0; c < model::kGlyphWidth; ++c)
+            DrawEditorDot(c, r, dots[r][c]);
     DrawSheet();
 }
 
 template <class Transform> void TForm1::EditAll(Transform&& transform) {
     if (!confirm())
         return;
-    for (int g = 0; g < model::kGlyphCount; ++g)
-        transform(Glyphs[g].Dots, g);
+    std::vector<NewGlyph> glyphs;
+    glyphs.reserve(model::kGlyphCount);
+    for (int g = 0; g < model::kGlyphCount; ++g) {
+        model::GlyphDots dots = Glyphs[static_cast<size_t>(g)].Dots;
+        transform(dots, g);
+        glyphs.push_back({0, g, dots});
+    }
+    EditGlyphs(glyphs, false);
     DrawSheet();
     SelectChar(CurrentChar);
 }
 
 void TForm1::CutC1Click() {
-    EditCurrent([this](model::GlyphDots& dots, int) {
-        changeCells(*this, dots, [&](int r, int c) {
-            ClipDots[r][c] = dots[r][c];
-            return std::uint8_t{0};
-        });
-    });
+    ClipDots = Glyphs[CurrentChar].Dots;
+    EditCurrent([](model::GlyphDots& dots, int) { model::clear(dots); });
 }
 
 void TForm1::CopyC1Click() {
@@ -99,69 +166,89 @@ void TForm1::CopyC1Click() {
 }
 
 void TForm1::PasteV1Click() {
-    EditCurrent([this](model::GlyphDots& dots, int) {
-        changeCells(*this, dots, [&](int r, int c) { return ClipDots[r][c]; });
-    });
+    EditCurrent([this](model::GlyphDots& dots, int) { dots = ClipDots; });
 }
 
 void TForm1::DefaultZ1Click() {
-    EditCurrent([this](model::GlyphDots& dots, int g) {
-        changeCells(*this, dots, [&](int r, int c) { return DefaultGlyphs[g].Dots[r][c]; });
-    });
+    EditCurrent([this](model::GlyphDots& dots, int g) { dots = DefaultGlyphs[static_cast<size_t>(g)].Dots; });
 }
 
 void TForm1::ClearQ1Click() {
-    EditCurrent([this](model::GlyphDots& dots, int) {
-        changeCells(*this, dots, [](int, int) { return std::uint8_t{0}; });
-    });
+    EditCurrent([](model::GlyphDots& dots, int) { model::clear(dots); });
 }
 
 void TForm1::InverseR1Click() {
-    EditCurrent([this](model::GlyphDots& dots, int) {
-        changeCells(*this, dots, [&](int r, int c) { return static_cast<std::uint8_t>(dots[r][c] ? 0 : 1); });
-    });
+    EditCurrent([](model::GlyphDots& dots, int) { model::inverse(dots); });
 }
 
 void TForm1::FlipHorizontal1Click() {
-    EditCurrent([this](model::GlyphDots& dots, int) { flipHorizontalPainting(*this, dots); });
+    EditCurrent([](model::GlyphDots& dots, int) { model::flipHorizontal(dots); });
 }
 
 void TForm1::FlipVertical1Click() {
-    EditCurrent([this](model::GlyphDots& dots, int) { flipVerticalPainting(*this, dots); });
+    EditCurrent([](model::GlyphDots& dots, int) { model::flipVertical(dots); });
 }
 
 void TForm1::Rotate180Y1Click() {
-    EditCurrent([this](model::GlyphDots& dots, int) { rotatePainting(*this, dots); });
+    EditCurrent([](model::GlyphDots& dots, int) { model::rotate180(dots); });
 }
 
 void TForm1::DefaultAll1Click() {
-    EditAll([this](model::GlyphDots& dots, int g) {
-        changeCells(*this, dots, [&](int r, int c) { return DefaultGlyphs[g].Dots[r][c]; });
-    });
+    EditAll([this](model::GlyphDots& dots, int g) { dots = DefaultGlyphs[static_cast<size_t>(g)].Dots; });
 }
 
 void TForm1::ClearAll1Click() {
-    EditAll([this](model::GlyphDots& dots, int) {
-        changeCells(*this, dots, [](int, int) { return std::uint8_t{0}; });
-    });
+    EditAll([](model::GlyphDots& dots, int) { model::clear(dots); });
 }
 
 void TForm1::InverseAll1Click() {
-    EditAll([this](model::GlyphDots& dots, int) {
-        changeCells(*this, dots, [&](int r, int c) { return static_cast<std::uint8_t>(dots[r][c] ? 0 : 1); });
-    });
+    EditAll([](model::GlyphDots& dots, int) { model::inverse(dots); });
 }
 
 void TForm1::FlipHorizontal2Click() {
-    EditAll([this](model::GlyphDots& dots, int) { flipHorizontalPainting(*this, dots); });
+    EditAll([](model::GlyphDots& dots, int) { model::flipHorizontal(dots); });
 }
 
 void TForm1::FlipVertical2Click() {
-    EditAll([this](model::GlyphDots& dots, int) { flipVerticalPainting(*this, dots); });
+    EditAll([](model::GlyphDots& dots, int) { model::flipVertical(dots); });
 }
 
 void TForm1::Rotate1801Click() {
-    EditAll([this](model::GlyphDots& dots, int) { rotatePainting(*this, dots); });
+    EditAll([](model::GlyphDots& dots, int) { model::rotate180(dots); });
+}
+
+// ---- Moves by one dot ----
+
+void TForm1::UpU1Click() {
+    EditCurrent([](model::GlyphDots& dots, int) { model::moveUp(dots); });
+}
+
+void TForm1::DownD1Click() {
+    EditCurrent([](model::GlyphDots& dots, int) { model::moveDown(dots); });
+}
+
+void TForm1::LeftL1Click() {
+    EditCurrent([](model::GlyphDots& dots, int) { model::moveLeft(dots); });
+}
+
+void TForm1::RightR1Click() {
+    EditCurrent([](model::GlyphDots& dots, int) { model::moveRight(dots); });
+}
+
+void TForm1::MoveUp1Click() {
+    EditAll([](model::GlyphDots& dots, int) { model::moveUp(dots); });
+}
+
+void TForm1::MoveDown1Click() {
+    EditAll([](model::GlyphDots& dots, int) { model::moveDown(dots); });
+}
+
+void TForm1::MoveLeft1Click() {
+    EditAll([](model::GlyphDots& dots, int) { model::moveLeft(dots); });
+}
+
+void TForm1::MoveRight1Click() {
+    EditAll([](model::GlyphDots& dots, int) { model::moveRight(dots); });
 }
 
 // ---- Buttons ----

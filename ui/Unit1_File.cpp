@@ -32,9 +32,7 @@ void TForm1::LoadFontFile(const QString& fileName) {
                                           : formats::messages::kNotFontTextFile));
         return;
     }
-    model::setDots(Glyphs, result.dots);
-    model::setDots(DefaultGlyphs, result.dots);
-    DrawSheet();
+    ReplaceFont(result.dots, &result.dots); // one step: undo brings back both tables
 }
 
 void TForm1::SaveFontFile(const QString& fileName) {
@@ -80,8 +78,7 @@ void TForm1::DecompileFont(const QString& fileName) {
     const formats::ReadResult result = formats::compiled::read(fileName);
     switch (result.status) {
     case formats::ReadStatus::Ok:
-        model::setDots(Glyphs, result.dots);
-        DrawSheet();
+        ReplaceFont(result.dots);
         return;
     case formats::ReadStatus::OpenFailed:
         showError(QString::fromLatin1(formats::messages::kFileOpenError));

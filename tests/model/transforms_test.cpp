@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "model/transforms.h"
 
@@ -59,8 +63,10 @@ TEST(Transforms, AlgebraOnManyGlyphs) {
         for (auto f : {model::flipHorizontal, model::flipVertical, model::rotate180})
             EXPECT_EQ(transformed(transformed(g, f), f), g);
         // Rotate equals both flips in either order.
-        EXPECT_EQ(transformed(g, model::rotate180), transformed(transformed(g, model::flipHorizontal), model::flipVertical));
-        EXPECT_EQ(transformed(g, model::rotate180), transformed(transformed(g, model::flipVertical), model::flipHorizontal));
+        EXPECT_EQ(transformed(g, model::rotate180),
+                  transformed(transformed(g, model::flipHorizontal), model::flipVertical));
+        EXPECT_EQ(transformed(g, model::rotate180),
+                  transformed(transformed(g, model::flipVertical), model::flipHorizontal));
         // The centre dot never moves.
         for (auto f : {model::flipHorizontal, model::flipVertical, model::rotate180})
             EXPECT_EQ(transformed(g, f)[3][2], g[3][2]);
@@ -79,6 +85,81 @@ TEST(Transforms, SymmetricGlyphsAreUnchanged) {
         h[r][0] = h[r][4] = 1;
     h[3] = {1, 1, 1, 1, 1};
     EXPECT_EQ(transformed(h, model::flipVertical), h);
+}
+
+// Each move, on every dot: the dot lands one place over, or is dropped at the edge; the row or
+// column that comes in is clear.
+TEST(Transforms, MovesByOneDotDropWhatLeavesTheCell) {
+    struct Move {
+        const char* name;
+        void (*move)(GlyphDots&);
+        int dr, dc;
+    };
+    const Move moves[] = {{"up", model::moveUp, -1, 0},
+                          {"down", model::moveDown, 1, 0},
+                          {"left", model::moveLeft, 0, -1},
+                          {"right", model::moveRight, 0, 1}};
+    for (const Move& m : moves)
+        for (int r = 0; r < 7; ++r)
+            for (int c = 0; c < 5; ++c) {
+                SCOPED_TRACE(testing::Message() << m.name << " " << r << "," << c);
+                GlyphDots g{};
+                g[r][c] = 1;
+                GlyphDots expected{};
+                const int r2 = r + m.dr, c2 = c + m.dc;
+                if (r2 >= 0 && r2 < 7 && c2 >= 0 && c2 < 5)
+                    expected[r2][c2] = 1;
+                EXPECT_EQ(transformed(g, m.move), expected);
+            }
+    // On a whole glyph: up then down loses exactly the top row.
+    const GlyphDots g = randomGlyph(7);
+    GlyphDots topCleared = g;
+    topCleared[0] = {0, 0, 0, 0, 0};
+    EXPECT_EQ(transformed(transformed(g, model::moveUp), model::moveDown), topCleared);
+    GlyphDots rightCleared = g;
+    for (auto& row : rightCleared)
+        row[4] = 0;
+    EXPECT_EQ(transformed(transformed(g, model::moveRight), model::moveLeft), rightCleared);
+}
+
+TEST(Transforms, RowBytesHoldColumnZeroInBitFour) {
+    GlyphDots g{};
+    g[0] = {1, 0, 0, 0, 0};
+    g[3] = {0, 0, 0, 0, 1};
+    g[6] = {1, 1, 1, 1, 1};
+    const model::RowBytes rows = model::toRowBytes(g);
+    EXPECT_EQ(rows, (model::RowBytes{0x10, 0, 0, 0x01, 0, 0, 0x1F}));
+    for (unsigned seed = 0; seed < 50; ++seed) {
+        const GlyphDots r = randomGlyph(seed);
+        EXPECT_EQ(model::fromRowBytes(model::toRowBytes(r)), r) << seed;
+    }
+}
+
+// A line of dots starts and ends at its two ends, visits each dot once, and steps to a neighbour
+// (side or corner) every time, so a stroke drawn through it has no gaps; it is as long as its
+// longer side.
+TEST(Transforms, LineOfDotsHasNoGaps) {
+    const std::pair<int, int> ends[][2] = {{{0, 0}, {0, 0}},    {{0, 0}, {9, 0}},    {{3, 8}, {3, -4}},
+                                           {{0, 0}, {79, 111}}, {{79, 0}, {0, 111}}, {{5, 5}, {-3, 2}},
+                                           {{10, 1}, {12, 30}}};
+    for (const auto& [from, to] : ends) {
+        SCOPED_TRACE(testing::Message()
+                     << from.first << "," << from.second << " to " << to.first << "," << to.second);
+        std::vector<std::pair<int, int>> dots;
+        model::forEachDotOnLine(from.first, from.second, to.first, to.second,
+                                [&](int x, int y) { dots.emplace_back(x, y); });
+        ASSERT_FALSE(dots.empty());
+        EXPECT_EQ(dots.front(), from);
+        EXPECT_EQ(dots.back(), to);
+        const int longer = std::max(std::abs(to.first - from.first), std::abs(to.second - from.second));
+        EXPECT_EQ(dots.size(), static_cast<size_t>(longer) + 1);
+        const std::set<std::pair<int, int>> distinct(dots.begin(), dots.end());
+        EXPECT_EQ(distinct.size(), dots.size());
+        for (size_t i = 1; i < dots.size(); ++i) {
+            EXPECT_LE(std::abs(dots[i].first - dots[i - 1].first), 1);
+            EXPECT_LE(std::abs(dots[i].second - dots[i - 1].second), 1);
+        }
+    }
 }
 
 } // namespace
