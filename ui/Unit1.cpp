@@ -444,6 +444,7 @@ void TForm1::BeginStroke(StrokeView view, QPoint dot, int glyph) {
     m_stroke.view = view;
     m_stroke.last = dot;
     KeepForStroke(glyph);
+    UndoU1->setEnabled(true); // the stroke under way can be taken back
 }
 
 void TForm1::KeepForStroke(int glyph) {

@@ -74,6 +74,13 @@ GlyphDots mirroredTopBottom(const GlyphDots& g) {
 GlyphDots turned(const GlyphDots& g) {
     return mapped([&](int r, int c) { return g[6 - r][4 - c]; });
 }
+// Moved by one dot; what leaves the cell is dropped.
+GlyphDots movedBy(const GlyphDots& g, int dr, int dc) {
+    return mapped([&](int r, int c) {
+        const int fromR = r - dr, fromC = c - dc;
+        return fromR >= 0 && fromR < 7 && fromC >= 0 && fromC < 5 ? g[fromR][fromC] : std::uint8_t{0};
+    });
+}
 
 // Compares a view's raster with what it must show: inside the dot squares (sheet) or cells
 // (editor) the given dots in black and white, everywhere else the pixels it held before.
@@ -181,6 +188,14 @@ const SingleOp kSingleOps[] = {
      [](auto& old, auto&, auto&) { return turned(old); }, false},
     {"FlipV", &TForm1::FlipVertical1Click, &TForm1::SpeedButton9,
      [](auto& old, auto&, auto&) { return mirroredTopBottom(old); }, false},
+    {"MoveUp", &TForm1::UpU1Click, nullptr, [](auto& old, auto&, auto&) { return movedBy(old, -1, 0); },
+     false},
+    {"MoveDown", &TForm1::DownD1Click, nullptr, [](auto& old, auto&, auto&) { return movedBy(old, 1, 0); },
+     false},
+    {"MoveLeft", &TForm1::LeftL1Click, nullptr, [](auto& old, auto&, auto&) { return movedBy(old, 0, -1); },
+     false},
+    {"MoveRight", &TForm1::RightR1Click, nullptr, [](auto& old, auto&, auto&) { return movedBy(old, 0, 1); },
+     false},
 };
 
 struct SingleCase {
@@ -319,6 +334,10 @@ const AllOp kAllOps[] = {
     {"FlipH", &TForm1::FlipHorizontal2, [](auto& old, auto&) { return mirroredLeftRight(old); }},
     {"FlipV", &TForm1::FlipVertical2, [](auto& old, auto&) { return mirroredTopBottom(old); }},
     {"Rotate", &TForm1::Rotate1801, [](auto& old, auto&) { return turned(old); }},
+    {"MoveUp", &TForm1::MoveUp1, [](auto& old, auto&) { return movedBy(old, -1, 0); }},
+    {"MoveDown", &TForm1::MoveDown1, [](auto& old, auto&) { return movedBy(old, 1, 0); }},
+    {"MoveLeft", &TForm1::MoveLeft1, [](auto& old, auto&) { return movedBy(old, 0, -1); }},
+    {"MoveRight", &TForm1::MoveRight1, [](auto& old, auto&) { return movedBy(old, 0, 1); }},
 };
 
 void PrintTo(const AllOp& op, std::ostream* out) {

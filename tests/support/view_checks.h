@@ -1,0 +1,63 @@
+#pragma once
+
+// Both views read back pixel by pixel against the layout rules alone: grid lines, the cursor frame
+// around CurrentChar, the dot squares of Glyphs and the cells of the current glyph.
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include "ui/Unit1.h"
+
+namespace viewchecks {
+
+constexpr QRgb kBlack = 0xFF000000, kWhite = 0xFFFFFFFF, kSilver = 0xFFC0C0C0, kRed = 0xFFFF0000,
+               kLime = 0xFF00FF00;
+
+// What a sheet pixel must be, from the layout rules alone: grid lines, cursor frame, dot squares.
+inline QRgb expectedSheetPixel(const TForm1& f, int x, int y) {
+    const int p = f.DotSize + 1;
+    const int cc = f.CurrentChar % 16, cr = f.CurrentChar / 16;
+    const bool onFrameColumn =
+        (x == 5 * p * cc || x == 5 * p * (cc + 1)) && y >= 7 * p * cr && y <= 7 * p * (cr + 1);
+    const bool onFrameRow =
+        (y == 7 * p * cr || y == 7 * p * (cr + 1)) && x >= 5 * p * cc && x <= 5 * p * (cc + 1);
+    if (onFrameColumn || onFrameRow)
+        return kLime;
+    if (x % (5 * p) == 0 || y % (7 * p) == 0)
+        return kRed;
+    if (x % p == 0 || y % p == 0)
+        return kSilver;
+    const int X = x / p, Y = y / p;
+    const int n = 16 * (Y / 7) + X / 5;
+    return f.Glyphs[n].Dots[Y % 7][X % 5] ? kBlack : kWhite;
+}
+
+inline QRgb expectedEditorPixel(const TForm1& f, int x, int y) {
+    if (x == 0 || x == 150 || y == 0 || y == 210 || y == 60)
+        return kBlack;
+    if (x % 30 == 0 || y % 30 == 0)
+        return kSilver;
+    return f.Glyphs[f.CurrentChar].Dots[y / 30][x / 30] ? kBlack : kWhite;
+}
+
+// Compares every pixel of both views with the layout rules; reports the first few differences.
+inline void expectViewsMatch(const TForm1& f) {
+    const int W = 80 * f.DotSize + 81, H = 112 * f.DotSize + 113;
+    int failures = 0;
+    for (int y = 0; y < H && failures < 5; ++y)
+        for (int x = 0; x < W && failures < 5; ++x)
+            if (f.Image1->pixel(x, y) != expectedSheetPixel(f, x, y)) {
+                ADD_FAILURE() << "sheet pixel (" << x << ", " << y << ") at dot size " << f.DotSize << " is "
+                              << std::hex << f.Image1->pixel(x, y) << ", expected "
+                              << expectedSheetPixel(f, x, y);
+                ++failures;
+            }
+    for (int y = 0; y < 211 && failures < 10; ++y)
+        for (int x = 0; x < 151 && failures < 10; ++x)
+            if (f.Image2->pixel(x, y) != expectedEditorPixel(f, x, y)) {
+                ADD_FAILURE() << "editor pixel (" << x << ", " << y << ") is " << std::hex
+                              << f.Image2->pixel(x, y);
+                ++failures;
+            }
+}
+
+} // namespace viewchecks
