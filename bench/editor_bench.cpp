@@ -1,9 +1,13 @@
 // The editor's drawing and commands in the real widgets (offscreen): a full sheet repaint, selecting
-// a character, one press on the sheet, and an all-glyph operation.
+// a character, one press on the sheet, an all-glyph operation, a stroke's moves, undo and redo of an
+// all-glyph step, and the memory the history takes.
+#include <malloc.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QUndoStack>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -110,5 +114,74 @@ void BM_InverseAll(benchmark::State& state) {
         form->InverseAll1Click();
 }
 BENCHMARK(BM_InverseAll)->Unit(benchmark::kMicrosecond);
+
+// One move of a stroke on the sheet at dot size 4, delivered to Image1 as the window system delivers
+// it. The stroke runs along dot row 10 one dot per move, so every move paints a new dot, and every
+// fifth move enters the next character, which becomes current. Each new stroke starts on the dot the
+// last one set, so strokes set and clear the row in turn. With paint: the queued screen update too.
+void BM_StrokeMove(benchmark::State& state) {
+    const bool paint = state.range(0) != 0;
+    auto form = startEditor();
+    const auto send = [&](QEvent::Type type, int x) {
+        const QPointF at(x, 52);
+        QMouseEvent event(type, at, form->Image1->mapToGlobal(at),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form->Image1, &event);
+    };
+    int x = 2;
+    send(QEvent::MouseButtonPress, x);
+    for (auto _ : state) {
+        x += 5;
+        if (x > 400) {
+            state.PauseTiming();
+            send(QEvent::MouseButtonRelease, x - 5);
+            x = 2;
+            send(QEvent::MouseButtonPress, x);
+            x += 5;
+            state.ResumeTiming();
+        }
+        send(QEvent::MouseMove, x);
+        if (paint)
+            QCoreApplication::processEvents();
+    }
+    send(QEvent::MouseButtonRelease, x);
+    state.SetLabel(paint ? "with screen paint" : "handler and raster");
+}
+BENCHMARK(BM_StrokeMove)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Undo, then redo, of an Inverse all (256 glyphs): the rows exchanged, the whole sheet and the
+// selection repainted. Argument: the dot size.
+void BM_UndoRedoAllGlyphStep(benchmark::State& state) {
+    auto form = startEditor();
+    form->SetDotSize(static_cast<int>(state.range(0)));
+    form->InverseAll1Click();
+    bool undo = true;
+    for (auto _ : state) {
+        if (undo)
+            form->UndoStack->undo();
+        else
+            form->UndoStack->redo();
+        undo = !undo;
+    }
+}
+BENCHMARK(BM_UndoRedoAllGlyphStep)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);
+
+// The heap that 1000 all-glyph steps (Inverse all) hold in the history, from malloc's own count.
+void BM_HistoryOf1000AllGlyphSteps(benchmark::State& state) {
+    auto form = startEditor();
+    double bytes = 0;
+    for (auto _ : state) {
+        form->UndoStack->clear();
+        const size_t before = mallinfo2().uordblks;
+        for (int i = 0; i < 1000; ++i)
+            form->InverseAll1Click();
+        bytes = static_cast<double>(mallinfo2().uordblks - before);
+    }
+    state.counters["bytes"] = bytes;
+    state.counters["MiB"] = bytes / (1024.0 * 1024.0);
+    state.counters["share_of_4MiB"] = bytes / (4.0 * 1024.0 * 1024.0);
+}
+BENCHMARK(BM_HistoryOf1000AllGlyphSteps)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
