@@ -100,5 +100,13 @@ for r in 0 1 2 3 4 5 6; do
 done
 row_is editor_undone 000000 1 12 || fail "Ctrl+Z took back more than the editor stroke"
 
+# Alt+Right moves the dots of character 18 (row 3, columns 0 to 2) one place right; the cursor stays.
+xdotool key alt+Right
+sleep 0.4
+shot "$window" moved
+[ "$(pixel moved "$(editor_x 0)" "$(editor_y 3)")" = "FFFFFF" ] || fail "Alt+Right left editor cell (0, 3)"
+[ "$(pixel moved "$(editor_x 3)" "$(editor_y 3)")" = "000000" ] || fail "Alt+Right did not set editor cell (3, 3)"
+[ "$(pixel moved 58 $((menu_h + 50)))" = "00FF00" ] || fail "Alt+Right moved the cursor"
+
 exit_through_menu "$window"
 echo "strokes end to end: every check passed"
