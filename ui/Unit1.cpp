@@ -304,6 +304,9 @@ void TForm1::SetDotSize(int d) {
         item->setChecked(false);
     if (d >= 2 && d <= 8)
         items[d - 2]->setChecked(true);
+
+    // A window grown past the screen's edge comes back onto it where it can.
+    keepOnScreen();
 }
 
 void TForm1::Image1MouseDown(int button, int x, int y) {

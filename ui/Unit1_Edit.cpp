@@ -219,10 +219,10 @@ void TForm1::SpeedButton9Click() {
 
 void TForm1::Help1Click() {
     // A file: a folder of that name is no help document.
-    if (QFileInfo(QStringLiteral("readme.html")).isFile()) {
-        platform::modal().openDocument(QStringLiteral("readme.html"));
+    // When the desktop has nothing to open it with, the built-in help is shown instead.
+    if (QFileInfo(QStringLiteral("readme.html")).isFile() &&
+        platform::modal().openDocument(QStringLiteral("readme.html")))
         return;
-    }
     platform::modal().messageBox({this, QString::fromLatin1(kHelpText), QStringLiteral("Help"),
                                   platform::Buttons::Ok, platform::Icon::None});
 }
