@@ -228,6 +228,8 @@ void TForm1::Help1Click() {
 }
 
 void TForm1::Version1Click() {
+    if (!Form2) // built once the main window has painted: asked for sooner, it is built now
+        Form2 = new TForm2();
     if (Form2)
         platform::modal().showModal(*Form2);
 }
