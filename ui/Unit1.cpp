@@ -41,7 +41,7 @@ TForm1::TForm1(QStringList arguments, QWidget* parent)
       m_arguments(std::move(arguments)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Kestrali Font Editor v1.40"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/fontedit-16.png")));
+    setWindowIcon(platform::rgbaIcon(QStringLiteral(":/icons/fontedit-16.rgba"), 16, 16));
     setFont(platform::designFont());
     setClientSize(630, 505);
 
