@@ -2,6 +2,7 @@
 // object exists): what the command line loads, an exception while the windows are built, no display.
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -14,6 +15,7 @@
 #include "formats/fonttext.h"
 #include "tests/support/scripted_seam.h"
 #include "ui/Unit1.h"
+#include "ui/Unit2.h"
 #include "ui/startup.h"
 
 namespace {
@@ -73,6 +75,35 @@ TEST_F(StartUpProcess, TheOneArgumentIsTheFontEvenWhenQtWouldTakeIt) {
     // Two arguments: the default font, and "-style windows" leaves Qt's style alone.
     EXPECT_EXIT(runAndExit({"-style", "windows"}, reportAndQuit), ::testing::ExitedWithCode(0),
                 "dot=34 rtl=0 style=(fusion|Fusion)");
+}
+
+// The version dialog is built once the main window has painted, not before it.
+TEST_F(StartUpProcess, TheVersionDialogIsBuiltAfterTheFirstPaint) {
+    const auto watch = [](TForm1& form) {
+        static bool painted = false;
+        static bool builtBeforePaint = false;
+        class PaintWatch : public QObject {
+        public:
+            using QObject::QObject;
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() == QEvent::Paint && !painted) {
+                    painted = true;
+                    builtBeforePaint = Form2 != nullptr;
+                }
+                return false;
+            }
+        };
+        form.Image2->installEventFilter(new PaintWatch(&form));
+        auto* poll = new QTimer(&form);
+        QObject::connect(poll, &QTimer::timeout, &form, [&form] {
+            if (!Form2)
+                return;
+            std::fprintf(stderr, "built painted=%d before=%d\n", int(painted), int(builtBeforePaint));
+            form.close();
+        });
+        poll->start(10);
+    };
+    EXPECT_EXIT(runAndExit({}, watch), ::testing::ExitedWithCode(0), "built painted=1 before=0");
 }
 
 // An exception while the windows are built reaches the standard error box; the program ends with 0.
