@@ -1,6 +1,10 @@
 #include "platform/application.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 #include "platform/form.h"
 #include "platform/modal.h"
@@ -28,15 +32,103 @@ void showException(const std::exception& error) {
     modal().messageBox({nullptr, message, applicationTitle(), Buttons::Ok, Icon::Error});
 }
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+namespace {
+
+// What Qt is given: the program's name alone. QApplication keeps references to both for its life.
+int qtArgc = 1;
+char* qtArgv[] = {nullptr, nullptr};
+QByteArray programName;
+QtMessageHandler previousHandler = nullptr;
+
+QByteArray displayName() {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.startsWith("wayland"))
+        return qgetenv("WAYLAND_DISPLAY");
+    return qgetenv("DISPLAY");
+}
+
+void sayNoDisplay(const char* program) {
+    const QByteArray name = QFileInfo(QString::fromLocal8Bit(program)).fileName().toLocal8Bit();
+    const QByteArray display = displayName();
+    const QByteArray what = display.isEmpty() ? QByteArrayLiteral("DISPLAY is not set")
+                                              : QByteArrayLiteral("cannot connect to display ") + display;
+    std::fprintf(stderr,
+                 "%s: no display to show its window on (%s); start it in a desktop session, or under "
+                 "a virtual X server with: xvfb-run -a %s [FONT]\n",
+                 name.constData(), what.constData(), name.constData());
+    std::fflush(stderr);
+}
+
+// While the platform is set up, Qt's messages wait here: a display that cannot be opened ends the
+// program with one plain sentence instead of Qt's messages and abort; otherwise they are passed on.
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray file, function, category;
+    int line;
+    QString text;
+};
+std::vector<HeldMessage>& heldMessages() {
+    static std::vector<HeldMessage> messages;
+    return messages;
+}
+
+void platformSetUpHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtFatalMsg && message.contains(QLatin1String("platform plugin"))) {
+        sayNoDisplay(programName.constData());
+        std::_Exit(1);
+    }
+    if (type == QtFatalMsg) { // any other: said now, Qt ends the program after it
+        if (previousHandler)
+            previousHandler(type, context, message);
+        return;
+    }
+    heldMessages().push_back({type, context.file, context.function, context.category, context.line, message});
+}
+
+void passOnHeldMessages() {
+    for (const HeldMessage& held : heldMessages()) {
+        const QMessageLogContext context(held.file.isNull() ? nullptr : held.file.constData(), held.line,
+                                         held.function.isNull() ? nullptr : held.function.constData(),
+                                         held.category.isNull() ? nullptr : held.category.constData());
+        qt_message_output(held.type, context, held.text);
+    }
+    heldMessages().clear();
+}
+
+int& qtArguments(char* program) {
+    programName = program ? QByteArray(program) : QByteArrayLiteral("fontedit");
+    qtArgv[0] = programName.data();
+    qtArgc = 1;
+    previousHandler = qInstallMessageHandler(platformSetUpHandler);
+    return qtArgc;
+}
+
+} // namespace
+
+bool displayAvailable(const char* program) {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    // Platforms that need no display server (offscreen, minimal, vnc, eglfs...) always start.
+    const bool needsServer =
+        platform.isEmpty() || platform.startsWith("xcb") || platform.startsWith("wayland");
+    if (needsServer && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        sayNoDisplay(program ? program : "fontedit");
+        return false;
+    }
+    return true;
+}
+
+Application::Application(int argc, char** argv)
+    : QApplication(qtArguments(argc > 0 ? argv[0] : nullptr), qtArgv) {
+    qInstallMessageHandler(previousHandler);
+    passOnHeldMessages();
+    for (int i = 1; i < argc; ++i)
+        m_arguments << QString::fromLocal8Bit(argv[i]);
     setQuitOnLastWindowClosed(true);
 }
 
 QStringList Application::arguments() const {
-    QStringList args = QApplication::arguments();
-    if (!args.isEmpty())
-        args.removeFirst();
-    return args;
+    return m_arguments;
 }
 
 int Application::run(Form& mainForm) {

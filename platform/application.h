@@ -38,7 +38,9 @@ template <class Handler> void runHandler(Handler&& handler) {
 // The application object: title, the windows it creates, the event loop.
 class Application : public QApplication {
 public:
-    Application(int& argc, char** argv);
+    // Qt is handed the program's name only, so that no argument is taken for a Qt option
+    // ("-reverse", "-style"...); what Qt reads from the environment still applies.
+    Application(int argc, char** argv);
 
     void setTitle(const QString& title) { setApplicationTitle(title); }
     QString title() const { return applicationTitle(); }
@@ -48,7 +50,16 @@ public:
 
     // Shows the main form (raising its show handler first) and dispatches events until it closes.
     int run(Form& mainForm);
+
+private:
+    QStringList m_arguments;
 };
+
+// Whether a window can be shown at all: false, after one plain sentence on standard error that says
+// what is missing and how to start the program under Xvfb, when no display is set. Call before the
+// application object exists. A display that is set but cannot be opened ends the program with the
+// same sentence and status 1 while the application object is built.
+bool displayAvailable(const char* program);
 
 // The folder that holds the program's executable, with a trailing separator.
 QString programFolder();

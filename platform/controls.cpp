@@ -1,6 +1,10 @@
 #include "platform/controls.h"
 
+#include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <cmath>
 
 #include "platform/application.h"
@@ -29,6 +33,18 @@ QFont designFont() {
         {QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"), QStringLiteral("sans-serif")});
     font.setPixelSize(12);
     return font;
+}
+
+QIcon rgbaIcon(const QString& path, int width, int height) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QIcon();
+    const QByteArray pixels = file.readAll();
+    if (pixels.size() != qsizetype(width) * height * 4)
+        return QIcon();
+    const QImage image(reinterpret_cast<const uchar*>(pixels.constData()), width, height, width * 4,
+                       QImage::Format_RGBA8888);
+    return QIcon(QPixmap::fromImage(image.copy()));
 }
 
 int pointsToPixels(int points) {

@@ -14,6 +14,11 @@ QString displayText(const QString& caption);
 // metric-compatible "IPAPGothic", else the system's sans-serif).
 QFont designFont();
 
+// An icon from raw 8-bit RGBA pixels, row by row (a resource such as ":/icons/fontedit-16.rgba").
+// The window icon is kept that way beside its PNG: reading a PNG at start-up first loads and asks
+// every image format plugin, which costs the window a noticeable part of its start-up.
+QIcon rgbaIcon(const QString& path, int width, int height);
+
 // Font size in points at 96 pixels per inch, as a pixel size, so layouts match their design.
 int pointsToPixels(int points);
 

@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/application.h"
 
@@ -66,6 +67,23 @@ void Form::setVisible(bool visible) {
         }
     }
     QWidget::setVisible(visible);
+}
+
+void Form::keepOnScreen() {
+    if (!isVisible())
+        return;
+    const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shownOn)
+        return;
+    const QRect area = shownOn->availableGeometry();
+    // The size the layout has just fixed; the window system may apply it only later.
+    const QRect frame(frameGeometry().topLeft(),
+                      minimumSize() + (frameGeometry().size() - geometry().size()));
+    QPoint topLeft = frame.topLeft();
+    topLeft.setX(std::max(area.left(), std::min(topLeft.x(), area.right() + 1 - frame.width())));
+    topLeft.setY(std::max(area.top(), std::min(topLeft.y(), area.bottom() + 1 - frame.height())));
+    if (topLeft != frame.topLeft())
+        move(topLeft);
 }
 
 void Form::hideEvent(QHideEvent* event) {

@@ -30,6 +30,10 @@ public:
 
     void setVisible(bool visible) override;
 
+    // Moves a shown window so that it lies inside its screen's available area where it can; one
+    // larger than the area keeps its top-left corner (and title bar) inside it.
+    void keepOnScreen();
+
     // Set by the control that closes a modal showing (OK is 1); 0 when closed otherwise.
     int ModalResult = 0;
 

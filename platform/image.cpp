@@ -9,6 +9,11 @@
 
 namespace platform {
 
+namespace {
+// From this many pixels on, a fill goes through QPainter, whose set-up costs less than it saves.
+constexpr int kPainterFillArea = 4096;
+} // namespace
+
 Image::Image(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_StaticContents);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -38,13 +43,26 @@ void Image::fillRect(int x1, int y1, int x2, int y2, QRgb colour) {
     const int bottom = std::min(std::max(y1, y2), m_raster.height() - 1);
     if (left > right || top > bottom)
         return;
-    // bits() once: scanLine() on a non-const image checks for sharing on every row.
-    uchar* const base = m_raster.bits();
-    const qsizetype stride = m_raster.bytesPerLine();
     const int count = right - left + 1;
-    for (int y = top; y <= bottom; ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(base + y * stride) + left;
-        std::fill(row, row + count, colour);
+    const int rows = bottom - top + 1;
+    if (count * rows >= kPainterFillArea) {
+        // A large area (a whole sheet): Qt's own fill, which writes many pixels per instruction.
+        QPainter painter(&m_raster);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(QRect(left, top, count, rows), QColor::fromRgb(colour));
+    } else {
+        // bits() once: scanLine() on a non-const image checks for sharing on every row.
+        uchar* const base = m_raster.bits();
+        const qsizetype stride = m_raster.bytesPerLine();
+        if (count == 1) { // a vertical line: one pixel a row
+            for (int y = top; y <= bottom; ++y)
+                reinterpret_cast<QRgb*>(base + y * stride)[left] = colour;
+        } else {
+            for (int y = top; y <= bottom; ++y) {
+                QRgb* row = reinterpret_cast<QRgb*>(base + y * stride) + left;
+                std::fill(row, row + count, colour);
+            }
+        }
     }
     touched(QRect(QPoint(left, top), QPoint(right, bottom)));
 }

@@ -72,17 +72,26 @@ public:
 
     std::optional<FileAnswer> fileDialog(const FileRequest& request) override {
         QFileDialog dialog(request.owner, request.title);
+        dialog.setObjectName(QStringLiteral("FileDialog"));
         dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::AnyFile);
         // The caller appends the default extension and asks before replacing a file.
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+        // Each filter shows its description alone ("All Files(*.*)"), not the patterns again; set
+        // before the filters, which take it when they are added.
+        dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+        // Qt's own dialog on every desktop: some native ones cut a description at its first "(".
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
         dialog.setNameFilters(request.nameFilters);
         if (request.filterIndex >= 0 && request.filterIndex < request.nameFilters.size())
             dialog.selectNameFilter(request.nameFilters.at(request.filterIndex));
-        if (!request.fileName.isEmpty()) {
+        // With no name to offer, the dialog starts in the current folder (for the installed editor,
+        // its own), not in the folder some earlier dialog visited.
+        if (request.fileName.isEmpty()) {
+            dialog.setDirectory(QDir::currentPath());
+        } else {
             const QFileInfo info(request.fileName);
-            if (info.isAbsolute())
-                dialog.setDirectory(info.absolutePath());
+            dialog.setDirectory(info.absolutePath());
             dialog.selectFile(info.fileName());
         }
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -91,12 +100,11 @@ public:
                           static_cast<int>(request.nameFilters.indexOf(dialog.selectedNameFilter()))};
     }
 
-    void openDocument(const QString& target) override {
+    bool openDocument(const QString& target) override {
         const QUrl url = QUrl(target, QUrl::StrictMode);
         if (url.isValid() && !url.scheme().isEmpty() && url.scheme().size() > 1)
-            QDesktopServices::openUrl(url);
-        else
-            QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::current().absoluteFilePath(target)));
+            return QDesktopServices::openUrl(url);
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::current().absoluteFilePath(target)));
     }
 
     int showModal(Form& form) override {

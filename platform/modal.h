@@ -56,8 +56,9 @@ public:
     virtual std::optional<QString> inputQuery(const InputRequest& request) = 0;
     // The chosen file, or nothing when the user cancelled.
     virtual std::optional<FileAnswer> fileDialog(const FileRequest& request) = 0;
-    // The desktop's "open" action for a document or an address; the outcome is not reported.
-    virtual void openDocument(const QString& target) = 0;
+    // The desktop's "open" action for a document or an address: false when the desktop has nothing
+    // to open it with.
+    virtual bool openDocument(const QString& target) = 0;
     // Shows the form modally and returns its modal result when it closes.
     virtual int showModal(Form& form) = 0;
 };

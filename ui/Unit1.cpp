@@ -61,7 +61,7 @@ TForm1::TForm1(QStringList arguments, QWidget* parent)
       m_arguments(std::move(arguments)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Kestrali Font Editor v1.40"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/fontedit-16.png")));
+    setWindowIcon(platform::rgbaIcon(QStringLiteral(":/icons/fontedit-16.rgba"), 16, 16));
     setFont(platform::designFont());
     setClientSize(630, 505);
 
@@ -371,7 +371,13 @@ void TForm1::SetDotSize(int d) {
         Image1->line(x, 0, x, H - 1, clRed);
     for (int y = 0; y < H; y += 7 * p)
         Image1->line(0, y, W - 1, y, clRed);
-    DrawSheet();
+    // DrawSheet over the sheet just filled white: the clear dots are white already and no grid line
+    // crosses a dot, so painting the set dots alone gives the same pixels at a fraction of the cost.
+    for (int n = 0; n < model::kGlyphCount; ++n)
+        for (int r = 0; r < model::kGlyphHeight; ++r)
+            for (int c = 0; c < model::kGlyphWidth; ++c)
+                if (Glyphs[n].Dots[r][c])
+                    DrawSheetDot(5 * (n % 16) + c, 7 * (n / 16) + r, Glyphs[n].Dots[r][c]);
     SelectChar(CurrentChar);
 
     QAction* const items[] = {N2px1, N3px1, N4px1, N5px1, N6px1, N7px1, N8px1};
@@ -379,6 +385,9 @@ void TForm1::SetDotSize(int d) {
         item->setChecked(false);
     if (d >= 2 && d <= 8)
         items[d - 2]->setChecked(true);
+
+    // A window grown past the screen's edge comes back onto it where it can.
+    keepOnScreen();
 }
 
 void TForm1::Image1MouseDown(int button, int x, int y) {

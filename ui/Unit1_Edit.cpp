@@ -306,15 +306,17 @@ void TForm1::SpeedButton9Click() {
 
 void TForm1::Help1Click() {
     // A file: a folder of that name is no help document.
-    if (QFileInfo(QStringLiteral("readme.html")).isFile()) {
-        platform::modal().openDocument(QStringLiteral("readme.html"));
+    // When the desktop has nothing to open it with, the built-in help is shown instead.
+    if (QFileInfo(QStringLiteral("readme.html")).isFile() &&
+        platform::modal().openDocument(QStringLiteral("readme.html")))
         return;
-    }
     platform::modal().messageBox({this, QString::fromLatin1(kHelpText), QStringLiteral("Help"),
                                   platform::Buttons::Ok, platform::Icon::None});
 }
 
 void TForm1::Version1Click() {
+    if (!Form2) // built once the main window has painted: asked for sooner, it is built now
+        Form2 = new TForm2();
     if (Form2)
         platform::modal().showModal(*Form2);
 }

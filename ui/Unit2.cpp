@@ -21,7 +21,7 @@ const char kHomeLink[] = FONTEDIT_HOME_LINK;
 TForm2::TForm2(QWidget* parent) : platform::Form(platform::Form::BorderIcons::CloseOnly, parent) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Version Info"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/fontedit-16.png")));
+    setWindowIcon(platform::rgbaIcon(QStringLiteral(":/icons/fontedit-16.rgba"), 16, 16));
     setFont(platform::designFont());
 
     QWidget* area = client();

@@ -1,25 +1,60 @@
 #include "ui/startup.h"
 
+#include <QEvent>
+#include <QTimer>
+
 #include "platform/application.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
+namespace {
+
+// Builds the version dialog right after the main window's first paint: nothing shows it before the
+// user asks, and the user sees the main window sooner. The Version command builds it itself when
+// asked before then.
+class BuildVersionDialogAfterFirstPaint : public QObject {
+public:
+    explicit BuildVersionDialogAfterFirstPaint(QWidget* watched) : QObject(watched) {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                platform::runHandler([] {
+                    if (!Form2)
+                        Form2 = new TForm2();
+                });
+                deleteLater();
+            });
+        }
+        return false;
+    }
+};
+
+} // namespace
+
 int runFontEdit(int argc, char* argv[], const std::function<void(TForm1&)>& beforeRun) {
+    if (!platform::displayAvailable(argc > 0 ? argv[0] : nullptr))
+        return 1;
+    // The application object outlives the handler below: its standard error box needs it.
+    platform::Application Application(argc, argv);
     try {
-        platform::Application Application(argc, argv);
         Application.setTitle(QStringLiteral("Kestrali Font Editor v1.40"));
         Form1 = new TForm1(Application.arguments());
-        Form2 = new TForm2();
+        new BuildVersionDialogAfterFirstPaint(Form1->Image2);
         if (beforeRun)
             beforeRun(*Form1);
         Application.run(*Form1);
-        // The windows go in the reverse order of their creation.
-        delete Form2;
-        Form2 = nullptr;
-        delete Form1;
-        Form1 = nullptr;
     } catch (const std::exception& error) {
         platform::showException(error);
     }
+    // The windows go in the reverse order of their creation.
+    delete Form2;
+    Form2 = nullptr;
+    delete Form1;
+    Form1 = nullptr;
     return 0;
 }

@@ -82,11 +82,50 @@ if [ "$register" = 1 ]; then
     fi
 fi
 
+# --- fontconv on the PATH: a link in ~/.local/bin. ---------------------------------------------
+link="$work/home/.local/bin/fontconv"
+if [ "$register" = 1 ] && echo " $programs " | grep -q ' fontconv '; then
+    [ -L "$link" ] || fail "no fontconv link in ~/.local/bin"
+    [ "$(readlink "$link")" = "$prefix/fontconv" ] || fail "the fontconv link points to $(readlink "$link")"
+    "$link" --help >/dev/null 2>&1 || fail "fontconv does not run through its link"
+fi
+
+# --- Installing again keeps a default.8xfont the user changed; an unchanged one is refreshed. ------
+printf ' 0 \r\n' >"$prefix/default.8xfont"
+cp "$prefix/default.8xfont" "$work/mine.8xfont"
+do_install "$prefix" "$data"
+cmp -s "$prefix/default.8xfont" "$work/mine.8xfont" || fail "installing again replaced the changed default.8xfont"
+grep -q "Keeping: .*default.8xfont" "$work/install.log" || fail "installing again did not say it keeps default.8xfont"
+
+# --- Uninstalling takes away what the install put there and keeps the user's files. ---------------
+touch "$prefix/MINE.8xp"
+"$cmake" -DMANIFEST="$build/install_manifest.txt" -DSHIPPED_FONT="$src/data/default.8xfont" \
+    -P "$src/packaging/uninstall.cmake" >"$work/uninstall.log" 2>&1 || { cat "$work/uninstall.log" >&2; fail "uninstall"; }
+for f in readme.html fontedit.svg fontedit.png $programs; do
+    [ ! -e "$prefix/$f" ] || fail "uninstall left $f"
+done
+[ -f "$prefix/default.8xfont" ] && [ -f "$prefix/MINE.8xp" ] || fail "uninstall removed the user's own files"
+if [ "$register" = 1 ]; then
+    [ ! -e "$data/applications/fontedit.desktop" ] || fail "uninstall left the desktop entry"
+    [ ! -e "$data/icons/hicolor/32x32/apps/fontedit.png" ] || fail "uninstall left an icon"
+    [ ! -e "$link" ] && [ ! -L "$link" ] || fail "uninstall left the fontconv link"
+fi
+# With nothing of the user's left, the folder goes too.
+rm "$prefix/default.8xfont" "$prefix/MINE.8xp"
+do_install "$prefix" "$data"
+"$cmake" -DMANIFEST="$build/install_manifest.txt" -DSHIPPED_FONT="$src/data/default.8xfont" \
+    -P "$src/packaging/uninstall.cmake" >"$work/uninstall.log" 2>&1 || { cat "$work/uninstall.log" >&2; fail "uninstall"; }
+[ ! -e "$prefix" ] || fail "uninstall left the folder: $(ls -A "$prefix")"
+
 # --- A staged install: DESTDIR prefixes every file, the entry names the final folder. -----------
 stage="$work/stage"
 data2="$work/data2"
 do_install /opt/fontedit "$data2" "$stage"
 [ -f "$stage/opt/fontedit/default.8xfont" ] || fail "DESTDIR: default.8xfont not staged"
+if [ "$register" = 1 ] && echo " $programs " | grep -q ' fontconv '; then
+    [ "$(readlink "$stage$work/home/.local/bin/fontconv")" = /opt/fontedit/fontconv ] ||
+        fail "DESTDIR: the fontconv link is not staged or points elsewhere"
+fi
 [ ! -e "$data2" ] || fail "DESTDIR: files written outside the staging folder, into $data2"
 if [ "$register" = 1 ]; then
     entry="$stage$data2/applications/fontedit.desktop"

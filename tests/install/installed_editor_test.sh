@@ -25,8 +25,10 @@ folder=$(sed -n 's/^Path=//p' "$entry")
 start_xvfb
 
 # Started from the menu: no argument, the entry's working directory; the default font loads.
+# No program on its PATH can open readme.html (no xdg-open): Help must fall back to its own box.
 cd "$folder"
-"$folder/fontedit" >"$work/editor.log" 2>&1 &
+mkdir "$work/empty-path"
+PATH="$work/empty-path" "$folder/fontedit" >"$work/editor.log" 2>&1 &
 editor_pid=$!
 window=$(wait_window '^Kestrali Font Editor v1.40$') || true
 [ -n "$window" ] || fail "the installed editor shows no window"
@@ -56,6 +58,16 @@ sleep 0.3
 [ -f "$folder/DESK1.8xp" ] || fail "no DESK1.8xp in the program's folder"
 "$folder/fontconv" "$folder/default.8xfont" "$work/DESK1.8xp"
 cmp "$folder/DESK1.8xp" "$work/DESK1.8xp" || fail "the compiled font differs from fontconv's"
+
+# Help(&H)...: readme.html is in the folder, but nothing can show it: the built-in help box appears.
+xdotool windowfocus --sync "$window"
+xdotool key alt+h
+sleep 0.4
+xdotool key h
+help_box=$(wait_window '^Help$') || true
+[ -n "$help_box" ] || fail "Help showed nothing when the desktop could not open readme.html"
+xdotool key Return
+sleep 0.3
 
 exit_through_menu "$window"
 

@@ -65,7 +65,12 @@ public:
             return std::nullopt;
         return platform::FileAnswer{*name, request.filterIndex};
     }
-    void openDocument(const QString& target) override { calls.push_back({Kind::Open, {}, {}, {}, target}); }
+    // What the desktop answers to an "open": true, it found something to open the target with.
+    bool openAnswer = true;
+    bool openDocument(const QString& target) override {
+        calls.push_back({Kind::Open, {}, {}, {}, target});
+        return openAnswer;
+    }
     int showModal(platform::Form& form) override {
         calls.push_back({Kind::Modal, {}, {}, {}, form.objectName()});
         return take(modalResults, 0);

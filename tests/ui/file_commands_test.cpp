@@ -43,7 +43,7 @@ TEST_F(FileCommands, OpenLoadsBothTablesAndShowsTheCurrentGlyph) {
     EXPECT_FALSE(requests[0].save);
     EXPECT_EQ(requests[0].title, QStringLiteral("Open from 8xfont file..."));
     EXPECT_EQ(requests[0].nameFilters, QStringList({QStringLiteral("Kestrali Font File(*.8xfont) (*.8xfont)"),
-                                                    QStringLiteral("All Files(*.*) (*.*)")}));
+                                                    QStringLiteral("All Files(*.*) (*)")}));
     EXPECT_EQ(requests[0].defaultExt, QStringLiteral("8xfont"));
     EXPECT_EQ(model::dotsOf(f().Glyphs), dots);
     EXPECT_EQ(model::dotsOf(f().DefaultGlyphs), dots);
@@ -158,27 +158,54 @@ TEST_F(FileCommands, WritersProduceTheFormatsBytes) {
     EXPECT_EQ(model::dotsOf(f().DefaultGlyphs), model::FontDots{});
 }
 
+// The shared dialogs offer the name last chosen in them, with the extension of the kind the
+// command reads or writes, so a remembered font name never leads to writing assembler over it.
 TEST_F(FileCommands, SharedDialogsRememberTheLastName) {
     const QString font = path(QStringLiteral("start.8xfont"));
     ASSERT_TRUE(formats::fonttext::write(font, patternFont(4)).ok());
-    seam.fileAnswers = {font};
-    f().Open1->trigger();
-    f().DecompileD1->trigger(); // cancelled
-    auto requests = seam.fileRequests();
-    ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[1].fileName, font);
-    EXPECT_EQ(requests[1].title, QStringLiteral("Open from compiled file..."));
-    EXPECT_EQ(requests[1].defaultExt, QStringLiteral("8xp"));
-    EXPECT_EQ(requests[1].nameFilters.first(), QStringLiteral("Compiled Kestrali Font File(*.8xp) (*.8xp)"));
-
+    const struct {
+        QAction* command;
+        std::optional<QString> chosen; // nothing: cancelled
+        QString offered;               // the name the dialog starts with
+    } steps[] = {
+        {f().Open1, font, QString()},
+        {f().DecompileD1, std::nullopt, path(QStringLiteral("start.8xp"))},
+        {f().Open1, std::nullopt, font},
+        {f().DecompileD1, path(QStringLiteral("prog.8xp")), path(QStringLiteral("start.8xp"))},
+        {f().Open1, std::nullopt, path(QStringLiteral("prog.8xfont"))},
+        {f().SaveS1, path(QStringLiteral("mine")), QString()},
+        {f().RightalignedR1, std::nullopt, path(QStringLiteral("mine.z80"))},
+        {f().LeftalignedL1, path(QStringLiteral("left.asm")), path(QStringLiteral("mine.z80"))},
+        {f().RightalignedR1, std::nullopt, path(QStringLiteral("left.asm"))}, // .asm is of this kind
+        {f().SaveS1, std::nullopt, path(QStringLiteral("left.8xfont"))},
+        {f().N1001, path(QStringLiteral("sheet.bmp")), QString()},
+        {f().N2001, std::nullopt, path(QStringLiteral("sheet.bmp"))},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.command->objectName().toStdString() + " " + step.offered.toStdString());
+        seam.clear();
+        seam.fileAnswers = {step.chosen};
+        step.command->trigger();
+        const auto requests = seam.fileRequests();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].fileName, step.offered);
+    }
+    // Save As "mine.8xfont", then Enter on what the assembly export offers: the font stays.
     seam.clear();
-    seam.fileAnswers = {path(QStringLiteral("out.z80"))};
+    seam.fileAnswers = {path(QStringLiteral("mine.8xfont"))};
+    f().SaveS1->trigger();
+    const QByteArray fontBytes = readAll(path(QStringLiteral("mine.8xfont")));
+    ASSERT_FALSE(fontBytes.isEmpty());
+    seam.clear();
+    f().RightalignedR1->trigger(); // cancelled: what does it offer?
+    ASSERT_EQ(seam.fileRequests().size(), 1u);
+    const QString offered = seam.fileRequests()[0].fileName;
+    EXPECT_EQ(offered, path(QStringLiteral("mine.z80")));
+    seam.clear();
+    seam.fileAnswers = {offered};
     f().RightalignedR1->trigger();
-    f().SaveS1->trigger(); // cancelled
-    requests = seam.fileRequests();
-    ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[1].fileName, path(QStringLiteral("out.z80")));
-    EXPECT_EQ(requests[1].defaultExt, QStringLiteral("8xfont"));
+    EXPECT_EQ(readAll(path(QStringLiteral("mine.8xfont"))), fontBytes);
+    EXPECT_FALSE(readAll(path(QStringLiteral("mine.z80"))).isEmpty());
 }
 
 TEST_F(FileCommands, ReplacingAFileAsksFirst) {
@@ -187,19 +214,36 @@ TEST_F(FileCommands, ReplacingAFileAsksFirst) {
     ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
     existing.write("old");
     existing.close();
-    seam.fileAnswers = {file};
+    // No goes back to the dialog with the name still in it; there the user cancels.
+    seam.fileAnswers = {path(QStringLiteral("keep")), std::nullopt};
     seam.messageAnswers = {platform::Answer::No};
     f().SaveS1->trigger();
     auto messages = seam.messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].buttons, platform::Buttons::YesNo);
-    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("keep.8xfont")));
+    EXPECT_EQ(messages[0].text, QStringLiteral("keep.8xfont already exists.\nDo you want to replace it?"));
+    EXPECT_EQ(messages[0].caption, QStringLiteral("Save to 8xfont file..."));
+    auto requests = seam.fileRequests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].fileName, file);
+    EXPECT_EQ(requests[1].title, QStringLiteral("Save to 8xfont file..."));
     EXPECT_EQ(readAll(file), QByteArray("old"));
+
+    // No, then another name in the same dialog: that one is written, the old file stays.
+    seam.clear();
+    seam.fileAnswers = {file, path(QStringLiteral("other"))};
+    seam.messageAnswers = {platform::Answer::No};
+    f().SaveS1->trigger();
+    EXPECT_EQ(seam.fileRequests().size(), 2u);
+    EXPECT_EQ(readAll(file), QByteArray("old"));
+    EXPECT_EQ(readAll(path(QStringLiteral("other.8xfont"))),
+              formats::fonttext::encode(model::dotsOf(f().Glyphs)));
 
     seam.clear();
     seam.fileAnswers = {file};
     seam.messageAnswers = {platform::Answer::Yes};
     f().SaveS1->trigger();
+    EXPECT_EQ(seam.fileRequests().size(), 1u);
     EXPECT_EQ(readAll(file), formats::fonttext::encode(model::dotsOf(f().Glyphs)));
 }
 
@@ -235,6 +279,11 @@ TEST_F(FileCommands, CompileChecksTheNameThenWritesIntoTheProgramsFolder) {
         {"AB_C", formats::messages::kNameInvalid},
         {"A B", formats::messages::kNameInvalid},
         {"Caf\xc3\xa9", formats::messages::kNameInvalid},
+        // Counted in characters: 8 with an accented one is an invalid character, 9 too many.
+        {"ABCDEFG\xc3\xa9", formats::messages::kNameInvalid},
+        {"\xe2\x82\xac", formats::messages::kNameInvalid},
+        {"ABCDEFGH\xc3\xa9", formats::messages::kNameLength},
+        {"1\xc3\xa9", formats::messages::kNameInvalid},
         {"1_", formats::messages::kNameInvalid},
     };
     model::setDots(f().Glyphs, patternFont(7));

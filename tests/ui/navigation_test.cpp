@@ -224,31 +224,45 @@ TEST_F(NavigationTest, HelpWithoutReadmeShowsTheBuiltInText) {
 
 TEST_F(NavigationTest, HelpOpensReadmeWhenTheFileExists) {
     enum class Readme { None, File, Folder };
-    const std::pair<Readme, bool> cases[] = {
-        {Readme::None, false}, {Readme::File, true}, {Readme::Folder, false}};
+    // The readme, whether the desktop has a viewer for it, whether it is handed to the desktop and
+    // whether the built-in help box follows.
+    const struct {
+        Readme readme;
+        bool viewer;
+        bool handed;
+        bool box;
+    } cases[] = {
+        {Readme::None, true, false, true},
+        {Readme::File, true, true, false},
+        {Readme::Folder, true, false, true},
+        {Readme::File, false, true, true}, // no viewer installed: the built-in help instead of nothing
+    };
     TForm1& f = start();
-    for (const auto& [readme, opens] : cases) {
-        SCOPED_TRACE(int(readme));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.readme) * 2 + int(c.viewer));
         QDir(dir.path()).rmdir(QStringLiteral("readme.html"));
         QFile::remove(path("readme.html"));
-        if (readme == Readme::File) {
+        if (c.readme == Readme::File) {
             QFile file(path("readme.html"));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write("<html></html>");
-        } else if (readme == Readme::Folder) {
+        } else if (c.readme == Readme::Folder) {
             ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("readme.html")));
         }
         seam.clear();
+        seam.openAnswer = c.viewer;
 
         f.Help1->trigger();
 
-        ASSERT_EQ(seam.calls.size(), 1u);
-        if (opens) {
+        ASSERT_EQ(seam.calls.size(), size_t(c.handed) + size_t(c.box));
+        if (c.handed) {
             EXPECT_EQ(seam.calls[0].kind, ScriptedSeam::Kind::Open);
             EXPECT_EQ(seam.calls[0].target, QStringLiteral("readme.html"));
-        } else {
-            EXPECT_EQ(seam.calls[0].kind, ScriptedSeam::Kind::Message);
-            EXPECT_EQ(seam.calls[0].message.caption, QStringLiteral("Help"));
+        }
+        if (c.box) {
+            EXPECT_EQ(seam.calls.back().kind, ScriptedSeam::Kind::Message);
+            EXPECT_EQ(seam.calls.back().message.caption, QStringLiteral("Help"));
+            EXPECT_TRUE(seam.calls.back().message.text.contains(QStringLiteral("Allow keys")));
         }
     }
 }

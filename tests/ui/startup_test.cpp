@@ -90,4 +90,43 @@ TEST_F(StartUp, AStartUpFileThatIsNoFontIsRefusedAndTheWindowStartsClear) {
     EXPECT_EQ(model::dotsOf(f.DefaultGlyphs), model::FontDots{});
 }
 
+// After a dot size change the window lies inside the screen's available area where it can; one
+// larger than the area keeps its top-left corner (and so its title bar) inside it.
+TEST_F(StartUp, ADotSizeChangeKeepsTheWindowOnTheScreen) {
+    TForm1& f = start();
+    const QRect area = f.screen()->availableGeometry();
+    QAction* const items[] = {f.N2px1, f.N3px1, f.N4px1, f.N5px1, f.N6px1, f.N7px1, f.N8px1};
+    const QPoint starts[] = {area.topLeft() + QPoint(10, 10), area.center(),
+                             area.bottomRight() - QPoint(50, 50)};
+    for (const QPoint& start : starts) {
+        for (int d = 2; d <= 8; ++d) {
+            SCOPED_TRACE(testing::Message() << "dot size " << d << " from " << start.x() << "," << start.y());
+            f.N4px1->trigger();
+            f.move(start);
+            const QRect before = f.frameGeometry();
+            items[d - 2]->trigger();
+            const QRect after = f.frameGeometry();
+            ASSERT_EQ(f.DotSize, d);
+            if (after.width() <= area.width()) {
+                EXPECT_GE(after.left(), area.left());
+                EXPECT_LE(after.right(), area.right());
+            } else {
+                EXPECT_EQ(after.left(), area.left());
+            }
+            if (after.height() <= area.height()) {
+                EXPECT_GE(after.top(), area.top());
+                EXPECT_LE(after.bottom(), area.bottom());
+            } else {
+                EXPECT_EQ(after.top(), area.top());
+            }
+            // A window that still fits where it stood is not moved.
+            if (area.contains(QRect(before.topLeft(), after.size()))) {
+                EXPECT_EQ(after.topLeft(), before.topLeft());
+            }
+        }
+    }
+    // The rasters are those of the last dot size, as without the move.
+    EXPECT_EQ(f.Image1->width(), 80 * 8 + 81);
+}
+
 } // namespace

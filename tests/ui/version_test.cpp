@@ -159,4 +159,21 @@ TEST_F(VersionDialogTest, VersionCommandShowsTheDialogModally) {
     EXPECT_EQ(seam.calls[0].target, QStringLiteral("Form2"));
 }
 
+// The dialog is built right after the main window's first paint; asked for sooner, the command
+// builds it itself.
+TEST_F(VersionDialogTest, VersionCommandBuildsTheDialogWhenItIsNotBuiltYet) {
+    TForm1& f = start();
+    Form2 = nullptr;
+    seam.clear();
+
+    f.Version1->trigger();
+
+    ASSERT_NE(Form2, nullptr);
+    EXPECT_EQ(Form2->windowTitle(), QStringLiteral("Version Info"));
+    ASSERT_EQ(seam.calls.size(), 1u);
+    EXPECT_EQ(seam.calls[0].kind, ScriptedSeam::Kind::Modal);
+    EXPECT_EQ(seam.calls[0].target, QStringLiteral("Form2"));
+    delete Form2;
+}
+
 } // namespace

@@ -1,0 +1,154 @@
+// The whole start-up, one process per case (GoogleTest death tests fork before any application
+// object exists): what the command line loads, an exception while the windows are built, no display.
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <new>
+#include <vector>
+
+#include "formats/fonttext.h"
+#include "tests/support/scripted_seam.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/startup.h"
+
+namespace {
+
+// Runs the editor as main() does with these arguments, then ends the process with its status.
+[[noreturn]] void runAndExit(std::vector<const char*> arguments, const std::function<void(TForm1&)>& hook) {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>("fontedit"));
+    for (const char* argument : arguments)
+        argv.push_back(const_cast<char*>(argument));
+    argv.push_back(nullptr);
+    const int status = runFontEdit(int(argv.size() - 1), argv.data(), hook);
+    std::fflush(stderr);
+    std::exit(status);
+}
+
+model::FontDots fontWithDot(int r, int c) {
+    model::FontDots dots{};
+    dots[0][r][c] = 1;
+    return dots;
+}
+
+// Reports, once the window is up, which dot of glyph 0 is set and how Qt was set up, then quits.
+void reportAndQuit(TForm1& form) {
+    QTimer::singleShot(0, &form, [&form] {
+        int set = -1;
+        for (int r = 0; r < 7; ++r)
+            for (int c = 0; c < 5; ++c)
+                if (form.Glyphs[0].Dots[r][c])
+                    set = r * 5 + c;
+        std::fprintf(stderr, "dot=%d rtl=%d style=%s\n", set, int(QApplication::isRightToLeft()),
+                     qPrintable(QApplication::style()->name()));
+        form.close();
+    });
+}
+
+class StartUpProcess : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        previous = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        ASSERT_TRUE(
+            formats::fonttext::write(dir.filePath(QStringLiteral("default.8xfont")), fontWithDot(6, 4)).ok());
+    }
+    void TearDown() override { QDir::setCurrent(previous); }
+    QTemporaryDir dir;
+    QString previous;
+};
+
+// One argument is the font to load, whatever it looks like; Qt takes none of them for itself.
+TEST_F(StartUpProcess, TheOneArgumentIsTheFontEvenWhenQtWouldTakeIt) {
+    ASSERT_TRUE(formats::fonttext::write(dir.filePath(QStringLiteral("-reverse")), fontWithDot(0, 0)).ok());
+    ASSERT_TRUE(formats::fonttext::write(dir.filePath(QStringLiteral("-style")), fontWithDot(1, 0)).ok());
+    EXPECT_EXIT(runAndExit({"-reverse"}, reportAndQuit), ::testing::ExitedWithCode(0), "dot=0 rtl=0 ");
+    EXPECT_EXIT(runAndExit({"-style"}, reportAndQuit), ::testing::ExitedWithCode(0), "dot=5 rtl=0 ");
+    // Two arguments: the default font, and "-style windows" leaves Qt's style alone.
+    EXPECT_EXIT(runAndExit({"-style", "windows"}, reportAndQuit), ::testing::ExitedWithCode(0),
+                "dot=34 rtl=0 style=(fusion|Fusion)");
+}
+
+// The version dialog is built once the main window has painted, not before it.
+TEST_F(StartUpProcess, TheVersionDialogIsBuiltAfterTheFirstPaint) {
+    const auto watch = [](TForm1& form) {
+        static bool painted = false;
+        static bool builtBeforePaint = false;
+        class PaintWatch : public QObject {
+        public:
+            using QObject::QObject;
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() == QEvent::Paint && !painted) {
+                    painted = true;
+                    builtBeforePaint = Form2 != nullptr;
+                }
+                return false;
+            }
+        };
+        form.Image2->installEventFilter(new PaintWatch(&form));
+        auto* poll = new QTimer(&form);
+        QObject::connect(poll, &QTimer::timeout, &form, [&form] {
+            if (!Form2)
+                return;
+            std::fprintf(stderr, "built painted=%d before=%d\n", int(painted), int(builtBeforePaint));
+            form.close();
+        });
+        poll->start(10);
+    };
+    EXPECT_EXIT(runAndExit({}, watch), ::testing::ExitedWithCode(0), "built painted=1 before=0");
+}
+
+// An exception while the windows are built reaches the standard error box; the program ends with 0.
+TEST_F(StartUpProcess, AnExceptionOnTheWayUpIsShownInTheStandardErrorBox) {
+    const auto run = [] {
+        ScriptedSeam seam;
+        std::vector<char*> argv{const_cast<char*>("fontedit"), nullptr};
+        const int status = runFontEdit(1, argv.data(), [](TForm1&) { throw std::bad_alloc(); });
+        for (const platform::MessageRequest& box : seam.messages())
+            std::fprintf(stderr, "box caption=[%s] text=[%s] icon=%d\n", qPrintable(box.caption),
+                         qPrintable(box.text), int(box.icon));
+        std::fflush(stderr);
+        std::exit(status);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0),
+                "box caption=\\[Kestrali Font Editor v1.40\\] text=\\[std::bad_alloc\\.\\] icon=1\n");
+}
+
+// No display at all: one plain sentence on standard error and status 1, not an abort.
+TEST_F(StartUpProcess, WithoutADisplayItSaysSoAndEndsWithStatusOne) {
+    const auto withoutDisplay = [](const char* platform, const char* display) {
+        if (platform)
+            setenv("QT_QPA_PLATFORM", platform, 1);
+        else
+            unsetenv("QT_QPA_PLATFORM");
+        if (display)
+            setenv("DISPLAY", display, 1);
+        else
+            unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        runAndExit({}, {});
+    };
+    EXPECT_EXIT(withoutDisplay(nullptr, nullptr), ::testing::ExitedWithCode(1),
+                "^fontedit: no display [^\n]*DISPLAY is not set[^\n]*xvfb-run -a fontedit[^\n]*\n$");
+    EXPECT_EXIT(withoutDisplay("xcb", nullptr), ::testing::ExitedWithCode(1),
+                "^fontedit: no display [^\n]*\n$");
+    // Set, but nothing answers there.
+    EXPECT_EXIT(withoutDisplay("xcb", ":987"), ::testing::ExitedWithCode(1),
+                "^fontedit: no display [^\n]*cannot connect to display :987[^\n]*xvfb-run[^\n]*\n$");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
+    return RUN_ALL_TESTS();
+}
