@@ -81,8 +81,14 @@ formats::ReadResult readFont(Kind kind, const QString& path) {
         return formats::compiled::read(path);
     case Kind::SheetBitmap:
         return formats::sheetbitmap::read(path);
-    case Kind::Bdf:
-        return formats::bdf::read(path);
+    case Kind::Bdf: {
+        int leftOut = 0;
+        formats::ReadResult result = formats::bdf::read(path, &leftOut);
+        if (leftOut > 0)
+            report(path,
+                   QStringLiteral("%1 glyph(s) left out: no character has their code points").arg(leftOut));
+        return result;
+    }
     case Kind::Assembly:
         break;
     }

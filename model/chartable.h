@@ -13,7 +13,10 @@ namespace model {
 // its own code where the name is that character, the Latin-1 letters, Greek letters, arrows and
 // mathematical signs by their Unicode characters, and the private use code point U+E000 + n for
 // character n where Unicode has no equivalent (icons, cursors, the "(None)" characters) and for the
-// second of two characters that share a name. The table is one-to-one.
+// second of two characters that share a name. The table is one-to-one, and every code point lies in
+// the Basic Multilingual Plane: the mathematical italic and bold letters beyond it (italic "n", the
+// sequence variables u, v and w, bold "F" and "N") take private use code points, since common font
+// tools drop glyphs past U+FFFF from a BDF font.
 extern const std::array<char32_t, kGlyphCount> kCodePoints;
 
 constexpr char32_t kPrivateUseBase = 0xE000;

@@ -19,7 +19,7 @@ TEST(CharTable, IsOneToOneAndEverySlotRoundTrips) {
         // No control characters, no surrogates, nothing past Unicode.
         EXPECT_FALSE(code < 0x20 || (code >= 0x7F && code < 0xA0)) << i;
         EXPECT_FALSE(code >= 0xD800 && code < 0xE000) << i;
-        EXPECT_LE(code, char32_t(0x10FFFF)) << i;
+        EXPECT_LE(code, char32_t(0xFFFF)) << i; // the Basic Multilingual Plane only
         EXPECT_EQ(model::charForCodePoint(code), i) << i;
     }
     EXPECT_EQ(model::charForCodePoint(0x20AC), std::nullopt); // the euro sign: no character
@@ -40,9 +40,10 @@ TEST(CharTable, PrintableAsciiStandsAtItsOwnCodeWhereTheNameIsThatCharacter) {
 }
 
 TEST(CharTable, PrivateUseOnlyWhereNothingFitsOrForTheSecondOfASharedName) {
-    const std::set<int> privateUse = {0,   17,  29,  127, 183, 203, 204, 211, 212, 213, 216, 218, 222, 224,
-                                      225, 226, 227, 228, 229, 230, 231, 232, 233, 234, 235, 236, 237, 238,
-                                      243, 245, 246, 247, 248, 249, 250, 251, 252, 253, 254, 255};
+    const std::set<int> privateUse = {0,   1,   2,   3,   4,   15,  17,  29,  127, 183, 203, 204,
+                                      211, 212, 213, 216, 218, 221, 222, 224, 225, 226, 227, 228,
+                                      229, 230, 231, 232, 233, 234, 235, 236, 237, 238, 243, 245,
+                                      246, 247, 248, 249, 250, 251, 252, 253, 254, 255};
     for (int i = 0; i < model::kGlyphCount; ++i) {
         if (privateUse.count(i))
             EXPECT_EQ(kCodePoints[i], model::kPrivateUseBase + char32_t(i))
@@ -66,8 +67,8 @@ TEST(CharTable, NamedCharactersGetTheirUnicodeCharacters) {
         {128, U'\u2080'}, {137, U'\u2089'}, {138, U'\u00C1'}, {145, U'\u00E4'}, {165, U'\u00D6'},
         {177, U'\u00FC'}, {178, U'\u00C7'}, {181, U'\u00F1'}, {185, U'\u00BF'}, {186, U'\u00A1'},
         {187, U'\u0391'}, {190, U'\u0394'}, {191, U'\u03B4'}, {196, U'\u03C0'}, {198, U'\u03A3'},
-        {202, U'\u03A9'}, {206, U'\u2026'}, {208, U'\u2588'}, {217, U'\u03C7'}, {219, U'\u212F'},
-        {241, U'\u2592'}, {244, U'\u00DF'},
+        {202, U'\u03A9'}, {206, U'\u2026'}, {208, U'\u2588'}, {217, U'\u03C7'}, {215, U'\u2148'},
+        {219, U'\u212F'}, {241, U'\u2592'}, {244, U'\u00DF'},
     };
     for (const auto& c : cases)
         EXPECT_EQ(kCodePoints[c.index], c.code) << c.index << " " << model::kCharNames[c.index];
@@ -87,8 +88,8 @@ TEST(ScreenCodes, MapsTypedTextAndEscapes) {
         {U"a\nb\r\n", false, {97, nl, 98, nl}},                    // carriage returns are dropped
         {U"a\\nb", false, {97, 92, 110, 98}},
         {U"a\\nb", true, {97, nl, 98}},
-        {U"\u20AC5", false, {53}},              // no character for the euro sign
-        {U"\U0001D45B\uE0DA", false, {1, 218}}, // past the BMP, and private use
+        {U"\u20AC5", false, {53}},                    // no character for the euro sign
+        {U"\U0001D45B\uE0DA\uE001", false, {218, 1}}, // italic n past the BMP is no character
     };
     for (const auto& c : cases)
         EXPECT_EQ(model::screenCodes(c.text, c.newlineEscape), c.codes);
