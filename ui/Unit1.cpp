@@ -87,6 +87,7 @@ TForm1::TForm1(QStringList arguments, QWidget* parent)
     SavePictureDialog1->DefaultExt = QStringLiteral("bmp");
 
     buildMenu();
+    buildPreviewMenus();
     setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -222,6 +223,7 @@ void TForm1::DrawSheetDot(int X, int Y, std::uint8_t value) {
     const int d = DotSize;
     const int p = d + 1;
     Image1->fillRect(X * p + 1, Y * p + 1, X * p + d, Y * p + d, value ? clBlack : clWhite);
+    emit fontPainted();
 }
 
 void TForm1::DrawSheet() {
@@ -230,6 +232,7 @@ void TForm1::DrawSheet() {
             for (int r = 0; r < model::kGlyphHeight; ++r)
                 for (int c = 0; c < model::kGlyphWidth; ++c)
                     DrawSheetDot(5 * cc + c, 7 * cr + r, Glyphs[16 * cr + cc].Dots[r][c]);
+    emit fontPainted();
 }
 
 void TForm1::DrawEditorDot(int c, int r, std::uint8_t value) {

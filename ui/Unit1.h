@@ -12,6 +12,7 @@
 
 class QAction;
 class QMenu;
+class PreviewWindow;
 
 // The main window: owns the working and the default font, the glyph clipboard, the current
 // character, the dot size and the bitmap mode, and does all the work in its methods and handlers.
@@ -138,12 +139,29 @@ public:
     void Help1Click();
     void Version1Click();
 
+    // The calculator preview and Import (ui/Unit1_Preview.cpp).
+    QAction* ImportI1;
+    QMenu* ViewV1;
+    QAction* CalculatorPreviewP1;
+    PreviewWindow* Preview = nullptr; // made when first shown
+    void CalculatorPreviewP1Click();
+    void ImportI1Click();
+    // Reads a BDF font or a font sheet bitmap into the working font; a refusal is shown and changes nothing.
+    void ImportFont(const QString& fileName);
+    // The one place Import replaces the working font's dots: store, repaint the sheet.
+    void ReplaceGlyphs(const model::FontDots& dots);
+
+signals:
+    // The font has been painted on the sheet, in part or whole: every change to the working font ends so.
+    void fontPainted();
+
 protected:
     void onShow() override { FormShow(); }
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildMenu();
+    void buildPreviewMenus();
     void showError(const QString& text);
     bool confirm();
     // A single-glyph operation on the current glyph: transform, paint the editor cells, repaint the sheet.
