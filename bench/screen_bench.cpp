@@ -66,12 +66,6 @@ QString pageText() {
     return text;
 }
 
-// The share of a 60 Hz frame that one iteration takes (0.05 is 5 %).
-void reportFrameShare(benchmark::State& state) {
-    state.counters["frame_share"] = benchmark::Counter(
-        double(state.iterations()) / 60.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
 // The picture function alone, at each zoom of the preview.
 void BM_RenderScreen(benchmark::State& state) {
     const model::FontDots font = patternFont();
@@ -83,7 +77,6 @@ void BM_RenderScreen(benchmark::State& state) {
         QImage picture = formats::calcscreen::render(font, codes, options);
         benchmark::DoNotOptimize(picture.constBits());
     }
-    reportFrameShare(state);
 }
 BENCHMARK(BM_RenderScreen)->DenseRange(2, 6)->Unit(benchmark::kMicrosecond);
 
@@ -112,7 +105,6 @@ void BM_PreviewRedraw(benchmark::State& state) {
         preview.fontChanged();
         benchmark::DoNotOptimize(preview.screen().constBits());
     }
-    reportFrameShare(state);
 }
 BENCHMARK(BM_PreviewRedraw)->Arg(4)->Arg(6)->Unit(benchmark::kMicrosecond);
 

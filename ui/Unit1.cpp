@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QSignalBlocker>
 
 #include "model/charnames.h"
 #include "platform/application.h"
@@ -227,11 +228,14 @@ void TForm1::DrawSheetDot(int X, int Y, std::uint8_t value) {
 }
 
 void TForm1::DrawSheet() {
+    // The dots tell fontPainted() once for the whole sheet, at the end, not 8960 times.
+    QSignalBlocker oncePerSheet(this);
     for (int cr = 0; cr < 16; ++cr)
         for (int cc = 0; cc < 16; ++cc)
             for (int r = 0; r < model::kGlyphHeight; ++r)
                 for (int c = 0; c < model::kGlyphWidth; ++c)
                     DrawSheetDot(5 * cc + c, 7 * cr + r, Glyphs[16 * cr + cc].Dots[r][c]);
+    oncePerSheet.unblock();
     emit fontPainted();
 }
 
