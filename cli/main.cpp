@@ -5,16 +5,20 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "formats/assembly.h"
 #include "formats/bdf.h"
 #include "formats/bitmap.h"
+#include "formats/calcscreen.h"
 #include "formats/compiled.h"
 #include "formats/fonttext.h"
 #include "formats/messages.h"
 #include "formats/sheetbitmap.h"
+#include "model/chartable.h"
 
 namespace {
 
@@ -81,8 +85,14 @@ formats::ReadResult readFont(Kind kind, const QString& path) {
         return formats::compiled::read(path);
     case Kind::SheetBitmap:
         return formats::sheetbitmap::read(path);
-    case Kind::Bdf:
-        return formats::bdf::read(path);
+    case Kind::Bdf: {
+        int leftOut = 0;
+        formats::ReadResult result = formats::bdf::read(path, &leftOut);
+        if (leftOut > 0)
+            report(path,
+                   QStringLiteral("%1 glyph(s) left out: no character has their code points").arg(leftOut));
+        return result;
+    }
     case Kind::Assembly:
         break;
     }
@@ -120,14 +130,79 @@ const char kDescription[] =
     "  .8xfont  font text file\n"
     "  .8xp     compiled font program\n"
     "  .bmp     font sheet bitmap, as the editor writes it\n"
-    "  .bdf     BDF font whose glyphs fit in 5 x 7 (encodings 0 to 255)\n"
+    "  .bdf     BDF font whose glyphs fit in 5 x 7 (by Unicode code point in ISO10646 and ISO8859-1\n"
+    "           fonts, else encodings 0 to 255)\n"
     "OUTPUT, by its extension: .8xfont, .8xp, .z80 or .asm (assembly source), .bmp, .bdf\n"
     "\n"
     "Each option belongs to one output kind; given with another, it is a usage error:\n"
     "  --name to .8xp, --align to .z80 and .asm, --scale and --color to .bmp.\n"
     "\n"
+    "With --text TEXT, OUTPUT is a .png picture of the calculator's 96 x 64 screen showing TEXT in the\n"
+    "font (--zoom, --cell and --inverse belong to --text).\n"
+    "\n"
     "Exit status: 0 done; 1 a file could not be read, was refused or could not be written, or the\n"
     "font name is not valid; 2 a usage error. A failed run leaves an existing OUTPUT as it was.";
+
+// ---- Text on the calculator screen: --text and its options ----
+
+struct TextOptions {
+    QCommandLineOption text{
+        QStringLiteral("text"),
+        QStringLiteral("Write OUTPUT (.png) as the calculator screen showing TEXT in the font: "
+                       "\"\\n\" starts a new line, \"\\NNN\" is character NNN, \"\\\\\" a "
+                       "backslash."),
+        QStringLiteral("TEXT")};
+    QCommandLineOption zoom{QStringLiteral("zoom"),
+                            QStringLiteral("Picture pixels per screen pixel with --text."),
+                            QStringLiteral("1-8"), QStringLiteral("1")};
+    QCommandLineOption cell{
+        QStringLiteral("cell"),
+        QStringLiteral("Character cells of 6 x 8 (8 lines) or 6 x 7 (9 lines) with --text."),
+        QStringLiteral("6x8|6x7"), QStringLiteral("6x8")};
+    QCommandLineOption inverse{QStringLiteral("inverse"), QStringLiteral("Light dots on dark with --text.")};
+};
+
+// The picture of --text: the font read from INPUT, written to OUTPUT as PNG. The options of the other
+// output kinds are usage errors here.
+int writeTextPicture(const QCommandLineParser& parser, const TextOptions& options, Kind inputKind,
+                     const QString& input, const QString& output,
+                     const std::vector<const QCommandLineOption*>& otherOptions,
+                     const std::function<int(const QString&)>& usageError) {
+    if (QFileInfo(output).suffix().toLower() != QLatin1String("png"))
+        return usageError(
+            QStringLiteral("--text writes a PNG picture: %1 does not end in .png.").arg(output));
+    for (const QCommandLineOption* option : otherOptions) {
+        if (parser.isSet(*option))
+            return usageError(
+                QStringLiteral("--%1 does not apply to %2.").arg(option->names().constFirst(), output));
+    }
+    formats::calcscreen::Options screen;
+    bool zoomOk = false;
+    screen.zoom = parser.value(options.zoom).toInt(&zoomOk);
+    if (!zoomOk || screen.zoom < formats::calcscreen::kMinZoom || screen.zoom > formats::calcscreen::kMaxZoom)
+        return usageError(QStringLiteral("--zoom takes 1 to 8, not \"%1\".").arg(parser.value(options.zoom)));
+    const QString cell = parser.value(options.cell);
+    if (cell == QLatin1String("6x7"))
+        screen.cellHeight = 7;
+    else if (cell != QLatin1String("6x8"))
+        return usageError(QStringLiteral("--cell takes 6x8 or 6x7, not \"%1\".").arg(cell));
+    screen.inverse = parser.isSet(options.inverse);
+
+    const formats::ReadResult read = readFont(inputKind, input);
+    if (!read.ok()) {
+        report(input, readFailure(read));
+        return kExitFailed;
+    }
+    const QList<uint> ucs4 = parser.value(options.text).toUcs4();
+    const std::u32string text(ucs4.begin(), ucs4.end());
+    const QImage picture = formats::calcscreen::render(read.dots, model::screenCodes(text, true), screen);
+    const formats::WriteResult written = formats::calcscreen::writePng(output, picture);
+    if (!written.ok()) {
+        report(output, writeFailure(written));
+        return kExitFailed;
+    }
+    return kExitOk;
+}
 
 } // namespace
 
@@ -156,6 +231,8 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption colorOption(
         QStringLiteral("color"), QStringLiteral("Write the bitmap in 24-bit colour, not two colours."));
     parser.addOptions({nameOption, alignOption, scaleOption, colorOption});
+    const TextOptions textOptions;
+    parser.addOptions({textOptions.text, textOptions.zoom, textOptions.cell, textOptions.inverse});
     parser.addPositionalArgument(QStringLiteral("INPUT"), QStringLiteral("The font to read."));
     parser.addPositionalArgument(QStringLiteral("OUTPUT"), QStringLiteral("The file to write."));
 
@@ -182,6 +259,15 @@ int main(int argc, char* argv[]) {
     const std::optional<Kind> inputKind = kindOf(input);
     if (!inputKind || *inputKind == Kind::Assembly)
         return usageError(QStringLiteral("%1: cannot read this kind of file.").arg(input));
+    // The calculator screen picture.
+    if (parser.isSet(textOptions.text))
+        return writeTextPicture(parser, textOptions, *inputKind, input, output,
+                                {&nameOption, &alignOption, &scaleOption, &colorOption}, usageError);
+    for (const QCommandLineOption* option : {&textOptions.zoom, &textOptions.cell, &textOptions.inverse}) {
+        if (parser.isSet(*option))
+            return usageError(QStringLiteral("--%1 needs --text.").arg(option->names().constFirst()));
+    }
+
     const std::optional<Kind> outputKind = kindOf(output);
     if (!outputKind)
         return usageError(QStringLiteral("%1: cannot write this kind of file.").arg(output));

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "model/charnames.h"
+#include "model/chartable.h"
 
 namespace formats::bdf {
 
@@ -158,9 +159,18 @@ QString glyphText(QByteArrayView name, std::optional<int> encoding) {
     return QStringLiteral("glyph \"%1\" (encoding %2)").arg(shown).arg(*encoding);
 }
 
+// A property value without its quotes.
+QByteArrayView unquoted(QByteArrayView value) {
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        return value.sliced(1, value.size() - 2);
+    return value;
+}
+
 class Decoder {
 public:
     explicit Decoder(QByteArrayView bytes) : m_lines(bytes) {}
+
+    int leftOut() const { return m_leftOut; }
 
     ReadResult run() {
         Line line;
@@ -206,14 +216,23 @@ private:
 
     ReadResult readProperties(std::optional<int>& ascent) {
         Line line;
+        QByteArray registry;
+        QByteArray encoding;
         while (m_lines.next(line)) {
-            if (line.keyword == "ENDPROPERTIES")
+            if (line.keyword == "ENDPROPERTIES") {
+                // Unicode fonts, and Latin-1 ones (whose codes are Unicode's), place glyphs by the table.
+                m_unicode = registry == "ISO10646" || (registry == "ISO8859" && encoding == "1");
                 return {};
+            }
             if (line.keyword == "FONT_ASCENT") {
                 const auto value = parseInts<1>(line.rest);
                 if (!value)
                     return malformed(line, QStringLiteral("FONT_ASCENT needs a whole number"));
                 ascent = (*value)[0];
+            } else if (line.keyword == "CHARSET_REGISTRY") {
+                registry = unquoted(line.rest).toByteArray().toUpper();
+            } else if (line.keyword == "CHARSET_ENCODING") {
+                encoding = unquoted(line.rest).toByteArray();
             }
         }
         return refuse(QStringLiteral("The font ends inside its properties"));
@@ -228,6 +247,11 @@ private:
                     return malformed(line, QStringLiteral("CHARS gives %1 glyphs, but the font has %2")
                                                .arg(m_expectedGlyphs)
                                                .arg(glyphs));
+                // A font with nothing for the 256 characters is not read as an all-clear font.
+                if (std::find(m_seen.begin(), m_seen.end(), true) == m_seen.end())
+                    return refuse(m_unicode ? QStringLiteral("No glyph has the code point of one of the 256 "
+                                                             "characters")
+                                            : QStringLiteral("No glyph has an encoding from 0 to 255"));
                 return {ReadStatus::Ok, m_dots, {}};
             }
             if (line.keyword == "STARTCHAR") {
@@ -271,15 +295,24 @@ private:
         if (!box)
             return malformed(line, QStringLiteral("%1 has no BBX").arg(glyphText(name, encoding)));
 
-        const bool taken = *encoding >= 0 && *encoding < model::kGlyphCount;
+        // The character the glyph is for: by the character table in a Unicode font, else its encoding.
+        std::optional<int> slot;
+        if (m_unicode && *encoding >= 0) {
+            slot = model::charForCodePoint(static_cast<char32_t>(*encoding));
+            if (!slot)
+                ++m_leftOut;
+        } else if (!m_unicode && *encoding >= 0 && *encoding < model::kGlyphCount) {
+            slot = *encoding;
+        }
+        const bool taken = slot.has_value();
         // Cell row of the glyph's top bitmap row; the arithmetic is wide, the numbers come from the file.
         const std::int64_t top = m_cellTop - box->y - box->height;
         if (taken) {
-            if (m_seen[*encoding])
+            if (m_seen[*slot])
                 return malformed(line,
                                  QStringLiteral("%1 repeats an encoding").arg(glyphText(name, encoding)));
-            m_seen[*encoding] = true;
-            m_dots[*encoding] = {};
+            m_seen[*slot] = true;
+            m_dots[*slot] = {};
         }
 
         // One bitmap row per line until ENDCHAR: hex digits, at least a byte for each 8 columns.
@@ -318,7 +351,7 @@ private:
                                 .arg(box->height)
                                 .arg(box->x)
                                 .arg(box->y));
-                    m_dots[*encoding][row][dot] = 1;
+                    m_dots[*slot][row][dot] = 1;
                 }
             }
             ++rows;
@@ -336,6 +369,8 @@ private:
     std::int64_t m_cellTop = 0; // the cell's top edge, in pixels above the baseline
     model::FontDots m_dots{};
     std::array<bool, model::kGlyphCount> m_seen{};
+    bool m_unicode = false; // glyphs placed by the character table
+    int m_leftOut = 0;      // glyphs of a Unicode font whose code point no character has
 };
 
 } // namespace
@@ -349,7 +384,7 @@ QByteArray encode(const model::FontDots& dots) {
     out.reserve(40 * 1024);
     // A 7 pixel font at 72 dpi: 6 rows on and above the baseline, 1 below, cells 6 pixels wide.
     out += "STARTFONT 2.1\n"
-           "FONT -FontEdit-Calculator-Medium-R-Normal--7-70-72-72-C-60-FontSpecific-0\n"
+           "FONT -FontEdit-Calculator-Medium-R-Normal--7-70-72-72-C-60-ISO10646-1\n"
            "SIZE 7 72 72\n"
            "FONTBOUNDINGBOX 5 7 0 -1\n"
            "STARTPROPERTIES 17\n"
@@ -365,8 +400,8 @@ QByteArray encode(const model::FontDots& dots) {
            "RESOLUTION_Y 72\n"
            "SPACING \"C\"\n"
            "AVERAGE_WIDTH 60\n"
-           "CHARSET_REGISTRY \"FontSpecific\"\n"
-           "CHARSET_ENCODING \"0\"\n"
+           "CHARSET_REGISTRY \"ISO10646\"\n"
+           "CHARSET_ENCODING \"1\"\n"
            "FONT_ASCENT 6\n"
            "FONT_DESCENT 1\n"
            "DEFAULT_CHAR 32\n"
@@ -378,7 +413,7 @@ QByteArray encode(const model::FontDots& dots) {
     for (int index = 0; index < model::kGlyphCount; ++index) {
         out += "STARTCHAR " + glyphName(index) + '\n';
         out += "COMMENT " + displayName(index) + '\n';
-        out += "ENCODING " + QByteArray::number(index) + '\n';
+        out += "ENCODING " + QByteArray::number(model::kCodePoints[index]) + '\n';
         out += metrics;
         for (const auto& row : dots[index]) {
             int byte = 0;
@@ -396,18 +431,24 @@ QByteArray encode(const model::FontDots& dots) {
     return out;
 }
 
-ReadResult decode(QByteArrayView bytes) {
-    return Decoder(bytes).run();
+ReadResult decode(QByteArrayView bytes, int* leftOut) {
+    Decoder decoder(bytes);
+    ReadResult result = decoder.run();
+    if (leftOut)
+        *leftOut = result.ok() ? decoder.leftOut() : 0;
+    return result;
 }
 
-ReadResult read(const QString& path) {
+ReadResult read(const QString& path, int* leftOut) {
+    if (leftOut)
+        *leftOut = 0;
     // One byte more than allowed tells a font at the limit from a larger one.
     const FileBytes file = readAtMost(path, kMaxFileSize + 1);
     if (!file.ok())
         return {file.status, {}, file.detail};
     if (file.bytes.size() > kMaxFileSize)
         return refuse(QStringLiteral("The file is larger than %1 MiB").arg(kMaxFileSize / (1024 * 1024)));
-    return decode(file.bytes);
+    return decode(file.bytes, leftOut);
 }
 
 WriteResult write(const QString& path, const model::FontDots& dots) {

@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev libx11-dev
     fonts-ipafont-gothic
-    libtifiles-dev
+    libtifiles-dev fontforge-nox
     xvfb xauth xdotool imagemagick
     desktop-file-utils shared-mime-info
 )

@@ -113,6 +113,7 @@ TForm1::TForm1(QStringList arguments, QWidget* parent)
     // Steps are small (row bytes of the glyphs they changed), so the history has no limit.
     UndoStack = new QUndoStack(this);
     buildMenu();
+    buildPreviewMenus();
     setFocusPolicy(Qt::StrongFocus);
 }
 

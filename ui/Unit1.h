@@ -16,6 +16,7 @@
 class QAction;
 class QMenu;
 class QUndoStack;
+class PreviewWindow;
 
 // The main window: owns the working and the default font, the glyph clipboard, the current
 // character, the dot size and the bitmap mode, and does all the work in its methods and handlers.
@@ -207,12 +208,24 @@ public:
     // Undo and redo: exchanges the rows and repaints. A step of one working glyph makes it current.
     void ExchangeGlyphs(KeptGlyphs& kept);
 
+    // The calculator preview and Import (ui/Unit1_Preview.cpp).
+    QAction* ImportI1;
+    QMenu* ViewV1;
+    QAction* CalculatorPreviewP1;
+    PreviewWindow* Preview = nullptr; // made when first shown
+    void CalculatorPreviewP1Click();
+    void ImportI1Click();
+    // Reads a BDF font or a font sheet bitmap into the working font as one step (ReplaceFont); a
+    // refusal is shown and changes nothing.
+    void ImportFont(const QString& fileName);
+
 protected:
     void onShow() override { FormShow(); }
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildMenu();
+    void buildPreviewMenus();
     void showError(const QString& text);
     bool confirm();
     // A single-glyph operation on the current glyph: transform, paint the editor cells, repaint the sheet.

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/chartable.h"
 #include "samplefont.h"
 
 namespace {
@@ -57,6 +58,8 @@ TEST(BdfEncode, WritesEachGlyphWithItsNameEncodingAndRows) {
     EXPECT_TRUE(bytes.contains("\nFONTBOUNDINGBOX 5 7 0 -1\n"));
     EXPECT_TRUE(bytes.contains("\nFONT_ASCENT 6\nFONT_DESCENT 1\n"));
     EXPECT_TRUE(bytes.contains("\nCHARS 256\n"));
+    EXPECT_TRUE(bytes.contains("\nCHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\n"));
+    EXPECT_TRUE(bytes.contains("\nFONT -FontEdit-Calculator-Medium-R-Normal--7-70-72-72-C-60-ISO10646-1\n"));
     EXPECT_EQ(bytes.count("\nSTARTCHAR "), 256);
 
     const QList<QByteArray> a = glyphLines(bytes, 65);
@@ -77,16 +80,27 @@ TEST(BdfEncode, WritesEachGlyphWithItsNameEncodingAndRows) {
                                         "ENDCHAR"};
     EXPECT_EQ(a, expected);
 
-    // Every glyph in index order, with the display name (ampersands single) in its comment.
-    const std::vector<std::pair<int, QByteArray>> names = {{0, "COMMENT (None)"},
-                                                           {38, "COMMENT &"},
-                                                           {229, "COMMENT \"2nd\" & insert lock"},
-                                                           {255, "COMMENT (None)"}};
-    for (const auto& [index, comment] : names) {
+    // Every glyph in index order, with the display name (ampersands single) in its comment and its code
+    // point from the character table as its encoding.
+    const struct {
+        int index;
+        QByteArray comment;
+        QByteArray encoding;
+    } names[] = {
+        {0, "COMMENT (None)", "ENCODING 57344"}, {36, "COMMENT 4th power symbol", "ENCODING 8308"},
+        {38, "COMMENT &", "ENCODING 38"},        {91, "COMMENT theta", "ENCODING 952"},
+        {193, "COMMENT [", "ENCODING 91"},       {229, "COMMENT \"2nd\" & insert lock", "ENCODING 57573"},
+        {242, "COMMENT $", "ENCODING 36"},       {255, "COMMENT (None)", "ENCODING 57599"}};
+    for (const auto& name : names) {
+        const QList<QByteArray> lines = glyphLines(bytes, name.index);
+        ASSERT_GE(lines.size(), 3) << name.index;
+        EXPECT_EQ(lines[1], name.comment);
+        EXPECT_EQ(lines[2], name.encoding);
+    }
+    for (int index = 0; index < model::kGlyphCount; ++index) {
         const QList<QByteArray> lines = glyphLines(bytes, index);
         ASSERT_GE(lines.size(), 3) << index;
-        EXPECT_EQ(lines[1], comment);
-        EXPECT_EQ(lines[2], "ENCODING " + QByteArray::number(index));
+        EXPECT_EQ(lines[2], "ENCODING " + QByteArray::number(model::kCodePoints[index])) << index;
     }
 }
 
@@ -156,6 +170,78 @@ TEST(BdfDecode, TakesEncodingsZeroTo255AndIgnoresTheRest) {
     expected[0][0][0] = 1;
     expected[255][6][4] = 1;
     EXPECT_EQ(result.dots, expected);
+}
+
+QByteArray registryHeader(const QByteArray& registry, const QByteArray& encoding) {
+    return "FONTBOUNDINGBOX 5 7 0 -1\nSTARTPROPERTIES 4\nFONT_ASCENT 6\nFONT_DESCENT 1\nCHARSET_REGISTRY " +
+           registry + "\nCHARSET_ENCODING " + encoding + "\nENDPROPERTIES\n";
+}
+
+// Glyphs encoded 36 ("$" in Unicode, character 36 in a font of its own), 91, 193, 952 (theta) and 8364
+// (the euro sign, which no character has), each with the dot at its own row and column.
+TEST(BdfDecode, PlacesGlyphsByTheCharacterTableInUnicodeAndLatin1Fonts) {
+    const QByteArray glyphs = glyph("dollar", "36", "1 1 0 5", "80") +
+                              glyph("bracket", "91", "1 1 1 5", "80") +
+                              glyph("c193", "193", "1 1 2 5", "80") + glyph("theta", "952", "1 1 3 5", "80") +
+                              glyph("euro", "8364", "1 1 4 5", "80") + glyph("none", "-1", "1 1 0 0", "80");
+    const struct {
+        const char* what;
+        QByteArray header;
+        std::vector<std::pair<int, int>> set; // (character, column) of the row-0 dots
+        int leftOut;
+    } cases[] = {
+        {"ISO10646", registryHeader("\"ISO10646\"", "\"1\""), {{242, 0}, {193, 1}, {138, 2}, {91, 3}}, 1},
+        {"iso10646 in lower case",
+         registryHeader("\"iso10646\"", "\"1\""),
+         {{242, 0}, {193, 1}, {138, 2}, {91, 3}},
+         1},
+        {"ISO8859-1", registryHeader("\"ISO8859\"", "\"1\""), {{242, 0}, {193, 1}, {138, 2}, {91, 3}}, 1},
+        {"ISO8859-2 keeps the codes",
+         registryHeader("\"ISO8859\"", "\"2\""),
+         {{36, 0}, {91, 1}, {193, 2}},
+         0},
+        {"FontSpecific keeps the codes",
+         registryHeader("\"FontSpecific\"", "\"0\""),
+         {{36, 0}, {91, 1}, {193, 2}},
+         0},
+        {"no registry keeps the codes", kHeader, {{36, 0}, {91, 1}, {193, 2}}, 0},
+    };
+    for (const auto& c : cases) {
+        int leftOut = -1;
+        const formats::ReadResult result = formats::bdf::decode(font(c.header, glyphs, 6), &leftOut);
+        ASSERT_TRUE(result.ok()) << c.what << ": " << result.detail.toStdString();
+        model::FontDots expected{};
+        for (const auto& [character, column] : c.set)
+            expected[character][0][column] = 1;
+        EXPECT_EQ(result.dots, expected) << c.what;
+        EXPECT_EQ(leftOut, c.leftOut) << c.what;
+    }
+}
+
+TEST(BdfDecode, RefusesAFontWithNoGlyphForAnyCharacter) {
+    const QByteArray unicode = registryHeader("\"ISO10646\"", "\"1\"");
+    const struct {
+        const char* what;
+        QByteArray text;
+    } cases[] = {
+        {"no glyphs", font(kHeader, "", 0)},
+        {"all unencoded",
+         font(kHeader, glyph("a", "-1", "1 1 0 0", "80") + glyph("b", "-1 66", "1 1 0 0", "80"), 2)},
+        {"all above 255",
+         font(kHeader, glyph("a", "256", "1 1 0 0", "80") + glyph("b", "1000", "1 1 0 0", "80"), 2)},
+        {"Unicode, none in the table", font(unicode, glyph("euro", "8364", "1 1 0 0", "80"), 1)},
+        {"Unicode, no glyphs", font(unicode, "", 0)},
+    };
+    for (const auto& c : cases) {
+        int leftOut = -1;
+        const formats::ReadResult result = formats::bdf::decode(c.text, &leftOut);
+        EXPECT_EQ(result.status, ReadStatus::NotBdf) << c.what;
+        EXPECT_TRUE(result.detail.contains(QLatin1String("No glyph")))
+            << c.what << ": " << result.detail.toStdString();
+        EXPECT_EQ(leftOut, 0) << c.what;
+    }
+    // One glyph for one character is a font, all clear but that character.
+    EXPECT_TRUE(formats::bdf::decode(font(unicode, glyph("space", "32", "0 0 0 0", ""), 1)).ok());
 }
 
 TEST(BdfDecode, RefusesGlyphsWithDotsOutsideTheCellNamingThem) {

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <set>
 #include <sys/mount.h>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "formats/fonttext.h"
 #include "formats/messages.h"
 #include "formats/sheetbitmap.h"
+#include "model/chartable.h"
 #include "samplefont.h"
 
 namespace {
@@ -119,6 +121,15 @@ TEST_F(FontconvTest, RefusalsExitWithOneLineNamingTheFile) {
     bigGlyph.replace("ENCODING 65\nSWIDTH 857 0\nDWIDTH 6 0\nBBX 5 7 0 -1",
                      "ENCODING 65\nSWIDTH 857 0\nDWIDTH 6 0\nBBX 5 7 0 0");
     const QByteArray text = "hello\r\n";
+    // A font of `count` glyphs (0 or 1), encoded as given, in the registry given.
+    const auto oneGlyph = [](const QByteArray& encoding, int count = 1,
+                             const QByteArray& registry = "FontSpecific") {
+        QByteArray font = "STARTFONT 2.1\nFONTBOUNDINGBOX 5 7 0 -1\nSTARTPROPERTIES 1\nCHARSET_REGISTRY \"" +
+                          registry + "\"\nENDPROPERTIES\nCHARS " + QByteArray::number(count) + "\n";
+        if (count > 0)
+            font += "STARTCHAR a\nENCODING " + encoding + "\nBBX 1 1 0 0\nBITMAP\n80\nENDCHAR\n";
+        return font + "ENDFONT\n";
+    };
     const QString notBdf = QString::fromLatin1(formats::bdf::kNotBdfFont);
     const QString notSheet = QString::fromLatin1(formats::sheetbitmap::kNotSheetBitmap);
     struct Case {
@@ -151,6 +162,19 @@ TEST_F(FontconvTest, RefusalsExitWithOneLineNamingTheFile) {
          true},
         {"text.bdf", text, {"text.bdf", "out.8xfont"}, "fontconv: text.bdf: " + notBdf, true},
         {"big.bdf", bigGlyph, {"big.bdf", "out.8xfont"}, "fontconv: big.bdf: " + notBdf, true},
+        // Fonts with no glyph for any of the 256 characters.
+        {"none.bdf", oneGlyph("", 0), {"none.bdf", "out.8xfont"}, "fontconv: none.bdf: " + notBdf, true},
+        {"unencoded.bdf",
+         oneGlyph("-1"),
+         {"unencoded.bdf", "out.8xfont"},
+         "fontconv: unencoded.bdf: " + notBdf,
+         true},
+        {"high.bdf", oneGlyph("256"), {"high.bdf", "out.8xfont"}, "fontconv: high.bdf: " + notBdf, true},
+        {"euro.bdf",
+         oneGlyph("8364", 1, "ISO10646"),
+         {"euro.bdf", "out.8xfont"},
+         "fontconv: euro.bdf: " + notBdf,
+         true},
         {"in.bdf",
          formats::bdf::encode(m_dots),
          {"in.bdf", "1font.8xp"},
@@ -254,6 +278,21 @@ TEST_F(FontconvTest, RunsWithoutADisplay) {
     }
 }
 
+// Glyphs of a Unicode font whose code points no character has are left out, and fontconv says how many.
+TEST_F(FontconvTest, SaysHowManyGlyphsOfAUnicodeFontAreLeftOut) {
+    QByteArray font = formats::bdf::encode(m_dots);
+    const QByteArray extra = "STARTCHAR euro\nENCODING 8364\nBBX 1 1 0 0\nBITMAP\n80\nENDCHAR\n"
+                             "STARTCHAR yen\nENCODING 165\nBBX 1 1 0 0\nBITMAP\n80\nENDCHAR\n";
+    font.replace("CHARS 256\n", "CHARS 258\n");
+    font.replace("ENDFONT\n", extra + "ENDFONT\n");
+    ASSERT_TRUE(put(path(QStringLiteral("extra.bdf")), font));
+    const Outcome run = fontconv(m_dir.path(), {QStringLiteral("extra.bdf"), QStringLiteral("out.8xfont")});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err,
+              QByteArray("fontconv: extra.bdf: 2 glyph(s) left out: no character has their code points\n"));
+    EXPECT_TRUE(contents(path(QStringLiteral("out.8xfont"))) == formats::fonttext::encode(m_dots));
+}
+
 TEST_F(FontconvTest, AFailedRunLeavesTheExistingOutputAsItWas) {
     const QByteArray old = "the old file\n";
     ASSERT_TRUE(put(path(QStringLiteral("in.bdf")), formats::bdf::encode(m_dots)));
@@ -279,19 +318,20 @@ TEST_F(FontconvTest, AFailedRunLeavesTheExistingOutputAsItWas) {
     EXPECT_EQ(entries(full), QStringList{QStringLiteral("out.8xfont")});
 }
 
-// FontForge, when installed, opens a BDF that fontconv wrote: 256 glyphs, encodings 0 to 255, and the
-// BDF it writes back from it holds the same dots.
-TEST_F(FontconvTest, FontForgeOpensTheBdf) {
+// FontForge, when installed, opens a BDF that fontconv wrote: 256 glyphs, each with its character's code
+// point from the character table, and the BDF it generates again from it converts back to the same font.
+TEST_F(FontconvTest, FontForgeRoundTripKeepsTheFont) {
     const QString fontforge = QStandardPaths::findExecutable(QStringLiteral("fontforge"));
     if (fontforge.isEmpty())
         GTEST_SKIP() << "FontForge is not installed";
-    ASSERT_TRUE(put(path(QStringLiteral("in.8xfont")), formats::fonttext::encode(m_dots)));
+    const QByteArray font = formats::fonttext::encode(m_dots);
+    ASSERT_TRUE(put(path(QStringLiteral("in.8xfont")), font));
     ASSERT_EQ(fontconv(m_dir.path(), {QStringLiteral("in.8xfont"), QStringLiteral("font.bdf")}).exitCode, 0);
     ASSERT_TRUE(put(path(QStringLiteral("check.py")), "import fontforge, sys\n"
                                                       "font = fontforge.open(sys.argv[1])\n"
                                                       "glyphs = list(font.glyphs())\n"
                                                       "print(len(glyphs))\n"
-                                                      "print(' '.join(str(g.encoding) for g in glyphs))\n"
+                                                      "print(' '.join(str(g.unicode) for g in glyphs))\n"
                                                       "print(' '.join(g.glyphname for g in glyphs))\n"
                                                       "font.generate(sys.argv[2], 'bdf')\n"));
     QProcess process;
@@ -304,27 +344,27 @@ TEST_F(FontconvTest, FontForgeOpensTheBdf) {
     const QList<QByteArray> lines = process.readAllStandardOutput().trimmed().split('\n');
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[0], "256");
-    QList<QByteArray> encodings = lines[1].split(' ');
-    QList<QByteArray> names = lines[2].split(' ');
-    ASSERT_EQ(encodings.size(), 256);
+    const QList<QByteArray> codePoints = lines[1].split(' ');
+    const QList<QByteArray> names = lines[2].split(' ');
+    ASSERT_EQ(codePoints.size(), 256);
     ASSERT_EQ(names.size(), 256);
+    std::set<int> characters;
     for (int i = 0; i < 256; ++i) {
-        const int encoding = encodings[i].toInt();
-        EXPECT_EQ(names[i], formats::bdf::glyphName(encoding));
-        EXPECT_EQ(encodings.count(encodings[i]), 1);
-        EXPECT_TRUE(encoding >= 0 && encoding < 256) << encoding;
+        const int character = names[i].mid(4).toInt();
+        EXPECT_EQ(names[i], formats::bdf::glyphName(character));
+        EXPECT_EQ(codePoints[i].toLong(), long(model::kCodePoints[character])) << names[i].constData();
+        characters.insert(character);
     }
+    EXPECT_EQ(characters.size(), 256u);
 
-    // FontForge writes its own bounding boxes and marks the glyphs of a font-specific font unencoded;
-    // the glyph names tell the encodings back.
+    // FontForge writes its own bounding boxes and glyph order; the code points place the glyphs.
     const QStringList written = QDir(m_dir.path()).entryList({QStringLiteral("back*.bdf")});
     ASSERT_EQ(written.size(), 1);
-    QString text = QString::fromLatin1(contents(path(written[0])));
-    text.replace(QRegularExpression(QStringLiteral("STARTCHAR char(\\d+)\nENCODING -?\\d+\n")),
-                 QStringLiteral("STARTCHAR char\\1\nENCODING \\1\n"));
-    const formats::ReadResult result = formats::bdf::decode(text.toLatin1());
-    ASSERT_TRUE(result.ok()) << result.detail.toStdString();
-    EXPECT_EQ(result.dots, m_dots);
+    EXPECT_TRUE(contents(path(written[0])).contains("CHARSET_REGISTRY \"ISO10646\""));
+    const Outcome back = fontconv(m_dir.path(), {written[0], QStringLiteral("back.8xfont")});
+    EXPECT_EQ(back.exitCode, 0) << back.err.constData();
+    EXPECT_EQ(back.err, QByteArray());
+    EXPECT_TRUE(contents(path(QStringLiteral("back.8xfont"))) == font);
 }
 
 } // namespace

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <vector>
+
+#include "formats/result.h"
+
+// Text on the calculator's 96 x 64 pixel screen, set in a 5 x 7 font: the picture that the editor's
+// preview shows and fontconv --text writes.
+//
+// Character codes (model::screenCodes) fill cells of 6 x 8 pixels (8 lines) or 6 x 7 pixels (9 lines,
+// the bottom pixel row left empty), 16 cells to a line: each glyph's dots stand at its cell's top left,
+// the cell's last column and (6 x 8) last row stay empty. A 17th character on a line goes to the start of
+// the next one; a line break goes to the start of the next line (after exactly 16 characters it makes
+// no empty line). Lines past the last are not shown. Each screen pixel is a zoom x zoom square of the
+// picture: dark dots on a light grey-green ground, or light dots on dark in inverse mode.
+namespace formats::calcscreen {
+
+constexpr int kWidth = 96;
+constexpr int kHeight = 64;
+constexpr int kCellWidth = 6;
+constexpr int kColumns = kWidth / kCellWidth; // 16
+constexpr int kMinZoom = 1;
+constexpr int kMaxZoom = 8;
+
+constexpr QRgb kGround = 0xFFB6C2A4; // the LCD's light grey-green
+constexpr QRgb kInk = 0xFF1C2418;    // its dark dots
+
+struct Options {
+    int zoom = 1;       // kMinZoom to kMaxZoom
+    int cellHeight = 8; // 8 or 7
+    bool inverse = false;
+};
+
+// The screen picture, kWidth * zoom by kHeight * zoom pixels (32-bit RGB).
+QImage render(const model::FontDots& font, const std::vector<int>& codes, const Options& options);
+
+// The picture as PNG bytes, and written as a PNG file through the whole-file-or-nothing writer.
+QByteArray encodePng(const QImage& picture);
+WriteResult writePng(const QString& path, const QImage& picture);
+
+} // namespace formats::calcscreen

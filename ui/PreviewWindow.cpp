@@ -1,0 +1,142 @@
+#include "ui/PreviewWindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "formats/messages.h"
+#include "model/chartable.h"
+#include "platform/application.h"
+#include "platform/controls.h"
+#include "platform/modal.h"
+
+// Paints the preview's screen picture, at its size.
+class PreviewWindow::ScreenView : public QWidget {
+public:
+    explicit ScreenView(PreviewWindow* preview) : QWidget(preview), m_preview(preview) {
+        setObjectName(QStringLiteral("screen"));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.drawImage(0, 0, m_preview->screen());
+    }
+
+private:
+    PreviewWindow* m_preview;
+};
+
+PreviewWindow::PreviewWindow(const model::Font& font, QWidget* owner)
+    : QWidget(owner, Qt::Window), m_font(font), m_saveDialog(this, platform::FileDialog::Kind::Save) {
+    setObjectName(QStringLiteral("PreviewWindow"));
+    setWindowTitle(QStringLiteral("Calculator Preview"));
+    setFont(platform::designFont());
+
+    m_view = new ScreenView(this);
+    m_text = new QPlainTextEdit(this);
+    m_text->setObjectName(QStringLiteral("text"));
+    m_text->setTabChangesFocus(true);
+    m_text->setFixedHeight(m_text->fontMetrics().lineSpacing() * 4 + 12);
+    m_zoom = new QSpinBox(this);
+    m_zoom->setObjectName(QStringLiteral("zoom"));
+    m_zoom->setRange(kMinZoom, kMaxZoom);
+    m_zoom->setValue(kStartZoom);
+    auto* zoomLabel = new QLabel(QStringLiteral("&Zoom:"), this);
+    zoomLabel->setBuddy(m_zoom);
+    m_cell = new QComboBox(this);
+    m_cell->setObjectName(QStringLiteral("cell"));
+    m_cell->addItem(QStringLiteral("6 x 8"), 8);
+    m_cell->addItem(QStringLiteral("6 x 7"), 7);
+    auto* cellLabel = new QLabel(QStringLiteral("&Cells:"), this);
+    cellLabel->setBuddy(m_cell);
+    m_inverse = new QCheckBox(QStringLiteral("&Inverse"), this);
+    m_inverse->setObjectName(QStringLiteral("inverse"));
+    m_save = new QPushButton(QStringLiteral("Save Picture(&S)..."), this);
+    m_save->setObjectName(QStringLiteral("save"));
+    m_save->setAutoDefault(false);
+
+    auto* settings = new QHBoxLayout;
+    settings->addWidget(zoomLabel);
+    settings->addWidget(m_zoom);
+    settings->addSpacing(8);
+    settings->addWidget(cellLabel);
+    settings->addWidget(m_cell);
+    settings->addSpacing(8);
+    settings->addWidget(m_inverse);
+    settings->addStretch();
+    settings->addWidget(m_save);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_view, 0, Qt::AlignHCenter);
+    layout->addWidget(m_text);
+    layout->addLayout(settings);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    m_saveDialog.Title = QStringLiteral("Save Picture...");
+    m_saveDialog.Filter = QStringLiteral("PNG Picture(*.png)|*.png|All Files(*.*)|*.*");
+    m_saveDialog.DefaultExt = QStringLiteral("png");
+    m_saveDialog.OverwritePrompt = true;
+
+    connect(m_text, &QPlainTextEdit::textChanged, this, &PreviewWindow::fontChanged);
+    connect(m_zoom, &QSpinBox::valueChanged, this, &PreviewWindow::settingsChanged);
+    connect(m_cell, &QComboBox::currentIndexChanged, this, &PreviewWindow::settingsChanged);
+    connect(m_inverse, &QCheckBox::toggled, this, &PreviewWindow::settingsChanged);
+    connect(m_save, &QPushButton::clicked, this, [this] { platform::runHandler([this] { savePicture(); }); });
+    settingsChanged();
+}
+
+void PreviewWindow::fontChanged() {
+    // Called for every painted dot of the sheet: only mark the screen, draw it once when it is needed.
+    if (m_stale)
+        return;
+    m_stale = true;
+    m_view->update();
+}
+
+void PreviewWindow::settingsChanged() {
+    m_view->setFixedSize(formats::calcscreen::kWidth * m_zoom->value(),
+                         formats::calcscreen::kHeight * m_zoom->value());
+    m_stale = false; // fontChanged() below schedules the one redraw
+    fontChanged();
+}
+
+const QImage& PreviewWindow::screen() {
+    if (m_stale) {
+        formats::calcscreen::Options options;
+        options.zoom = m_zoom->value();
+        options.cellHeight = m_cell->currentData().toInt();
+        options.inverse = m_inverse->isChecked();
+        const QList<uint> typed = m_text->toPlainText().toUcs4();
+        const std::u32string text(typed.begin(), typed.end());
+        m_screen =
+            formats::calcscreen::render(model::dotsOf(m_font), model::screenCodes(text, false), options);
+        m_stale = false;
+    }
+    return m_screen;
+}
+
+void PreviewWindow::showPreview() {
+    show();
+    raise();
+    activateWindow();
+    m_text->setFocus(Qt::OtherFocusReason);
+}
+
+void PreviewWindow::savePicture() {
+    if (!m_saveDialog.Execute())
+        return;
+    const formats::WriteResult result = formats::calcscreen::writePng(m_saveDialog.FileName, screen());
+    if (!result.ok())
+        platform::modal().messageBox({this,
+                                      QString::fromLatin1(result.status == formats::WriteStatus::OpenFailed
+                                                              ? formats::messages::kFileOpenError
+                                                              : formats::messages::kFileWriteError),
+                                      QStringLiteral("Error"), platform::Buttons::Ok, platform::Icon::None});
+}

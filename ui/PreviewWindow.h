@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include "formats/calcscreen.h"
+#include "model/glyph.h"
+#include "platform/filedialog.h"
+
+class QCheckBox;
+class QComboBox;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+
+// The calculator preview: the text typed in its box, set in the working font on the calculator's
+// 96 x 64 screen. A window of its own beside the main window; closing it only hides it. It reads
+// the font it is given whenever it draws, and redraws after fontChanged().
+class PreviewWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kMinZoom = 2;
+    static constexpr int kMaxZoom = 6;
+    static constexpr int kStartZoom = 4;
+
+    // font: the working font, which outlives the window.
+    PreviewWindow(const model::Font& font, QWidget* owner);
+
+    // The screen as shown: 96 x 64 LCD pixels of zoom x zoom each, redrawn first when the font, the
+    // text or a setting changed since it was last drawn.
+    const QImage& screen();
+
+    // Shows the window where the user left it (raised, with the focus in the text box).
+    void showPreview();
+
+    QPlainTextEdit* textBox() const { return m_text; }
+    QSpinBox* zoomBox() const { return m_zoom; }
+    QComboBox* cellBox() const { return m_cell; }
+    QCheckBox* inverseBox() const { return m_inverse; }
+    QPushButton* saveButton() const { return m_save; }
+
+    // Asks for a file name and writes the screen there as PNG; failures are shown in a message box.
+    void savePicture();
+
+public slots:
+    // The working font changed: the screen is redrawn before it is next shown or read.
+    void fontChanged();
+
+private:
+    class ScreenView;
+
+    void settingsChanged();
+
+    const model::Font& m_font;
+    ScreenView* m_view;
+    QPlainTextEdit* m_text;
+    QSpinBox* m_zoom;
+    QComboBox* m_cell;
+    QCheckBox* m_inverse;
+    QPushButton* m_save;
+    platform::FileDialog m_saveDialog;
+    QImage m_screen;
+    bool m_stale = true;
+};
