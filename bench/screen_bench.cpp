@@ -25,7 +25,7 @@ public:
     std::optional<platform::FileAnswer> fileDialog(const platform::FileRequest&) override {
         return std::nullopt;
     }
-    void openDocument(const QString&) override {}
+    bool openDocument(const QString&) override { return true; }
     int showModal(platform::Form&) override { return 0; }
 };
 
