@@ -4,12 +4,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <vector>
 
 #include "formats/assembly.h"
@@ -20,6 +18,7 @@
 #include "formats/messages.h"
 #include "formats/sheetbitmap.h"
 #include "samplefont.h"
+#include "tests/support/small_disk.h"
 
 namespace {
 
@@ -265,18 +264,38 @@ TEST_F(FontconvTest, AFailedRunLeavesTheExistingOutputAsItWas) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(contents(path(QStringLiteral("out.8xfont"))), old);
 
-    // A full disk: a tiny file system holding the old output has no room for the new one.
-    const QString full = path(QStringLiteral("full"));
-    ASSERT_TRUE(QDir().mkpath(full));
-    if (::mount("tmpfs", full.toLocal8Bit().constData(), "tmpfs", 0, "size=16k") != 0)
-        GTEST_SKIP() << "cannot mount a tmpfs here";
-    const auto unmount = qScopeGuard([&full] { ::umount(full.toLocal8Bit().constData()); });
-    ASSERT_TRUE(put(full + QStringLiteral("/out.8xfont"), old));
-    run = fontconv(m_dir.path(), {QStringLiteral("in.bdf"), QStringLiteral("full/out.8xfont")});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, QByteArray("fontconv: full/out.8xfont: ") + formats::messages::kFileWriteError + "\n");
-    EXPECT_EQ(contents(full + QStringLiteral("/out.8xfont")), old);
-    EXPECT_EQ(entries(full), QStringList{QStringLiteral("out.8xfont")});
+    // A full disk: a tiny file system holding the old output has no room for the new one, whatever
+    // its size: the compiled program, bitmaps inside and beyond the 16 KiB file buffer, the texts.
+    const struct {
+        const char* name;
+        QStringList options;
+        int size;
+    } outputs[] = {
+        {"out.8xp", {}, formats::compiled::kFileSize},
+        {"out.bmp", {"--scale", "2"}, int(formats::bitmap::encode(m_dots, 2, true).size())}, // 7286
+        {"out.bmp", {"--scale", "3"}, int(formats::bitmap::encode(m_dots, 3, true).size())}, // 15542
+        {"out.z80", {}, formats::assembly::kFileSize},
+        {"out.bdf", {}, int(formats::bdf::encode(m_dots).size())},
+        {"out.8xfont", {}, int(formats::fonttext::encode(m_dots).size())},
+    };
+    for (const auto& output : outputs) {
+        SCOPED_TRACE(testing::Message() << output.name << ", " << output.size << " bytes");
+        const QString full = path(QStringLiteral("full"));
+        ASSERT_TRUE(QDir().mkpath(full));
+        SmallDisk disk(full, 128);
+        if (!disk.mounted())
+            GTEST_SKIP() << disk.why();
+        const QString target = QStringLiteral("full/") + QString::fromLatin1(output.name);
+        ASSERT_TRUE(put(path(target), old));
+        ASSERT_TRUE(disk.fill());
+        run = fontconv(m_dir.path(), QStringList{QStringLiteral("in.bdf"), target} + output.options);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.startsWith("fontconv: " + target.toLocal8Bit() + ": " +
+                                       formats::messages::kFileWriteError))
+            << run.err.constData();
+        EXPECT_EQ(contents(path(target)), old);
+        EXPECT_EQ(entries(full), QStringList{QString::fromLatin1(output.name)});
+    }
 }
 
 // FontForge, when installed, opens a BDF that fontconv wrote: 256 glyphs, encodings 0 to 255, and the

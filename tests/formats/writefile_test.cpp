@@ -5,10 +5,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <sys/mount.h>
 
 #include "formats/result.h"
 #include "test_fonts.h"
+#include "tests/support/small_disk.h"
 
 namespace {
 
@@ -42,27 +42,40 @@ TEST(WriteFile, RefusesPathsThatCannotBeCreated) {
     EXPECT_TRUE(entries(dir).isEmpty());
 }
 
-// A write that fails half-way (a full disk: a 16 KiB tmpfs) leaves the old file as it was and no
-// temporary file.
-TEST(WriteFile, AFailedWriteKeepsTheOldFile) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QByteArray mountPoint = QFile::encodeName(dir.path());
-    if (mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=16k") != 0)
-        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
-    struct Unmount {
-        const char* path;
-        ~Unmount() { umount(path); }
-    } unmount{mountPoint.constData()};
+// The sizes of what the writers write, around the 16 KiB buffer of a file: one byte, the compiled
+// program, the two-colour bitmaps at 200 % and 300 %, one byte past the buffer, and more.
+constexpr int kPayloads[] = {1, 1879, 7286, 15542, 16385, 65536};
 
-    const QString path = dir.filePath("font.8xfont");
-    const QByteArray old(100, 'o');
-    ASSERT_TRUE(testfonts::writeAll(path, old));
-    const formats::WriteResult result = formats::writeFile(path, QByteArray(64 * 1024, 'n'));
-    EXPECT_EQ(result.status, WriteStatus::WriteFailed);
-    EXPECT_FALSE(result.detail.isEmpty());
-    EXPECT_EQ(testfonts::readAll(path), old);
-    EXPECT_EQ(entries(dir), QStringList{"font.8xfont"});
+// A disk with no room, or room for only part of the file: the write fails with the system's reason,
+// the old file stays byte for byte as it was and no temporary file is left. With room for the whole
+// file it is written exactly.
+TEST(WriteFile, AFailedWriteKeepsTheOldFile) {
+    for (const qint64 spare : {qint64(0), 8 * SmallDisk::kPageBytes}) {
+        for (const int size : kPayloads) {
+            SCOPED_TRACE(testing::Message() << size << " bytes, " << spare << " bytes free");
+            QTemporaryDir dir;
+            ASSERT_TRUE(dir.isValid());
+            SmallDisk disk(dir.path(), 128);
+            if (!disk.mounted())
+                GTEST_SKIP() << disk.why();
+            const QString path = dir.filePath("font.8xfont");
+            const QByteArray old(100, 'o');
+            ASSERT_TRUE(testfonts::writeAll(path, old));
+            ASSERT_TRUE(disk.fill(spare));
+
+            const QByteArray bytes(size, 'n');
+            const formats::WriteResult result = formats::writeFile(path, bytes);
+            if (size <= spare) {
+                EXPECT_TRUE(result.ok()) << result.detail.toStdString();
+                EXPECT_EQ(testfonts::readAll(path), bytes);
+            } else {
+                EXPECT_EQ(result.status, WriteStatus::WriteFailed);
+                EXPECT_EQ(result.detail.toStdString(), std::strerror(ENOSPC));
+                EXPECT_EQ(testfonts::readAll(path), old);
+            }
+            EXPECT_EQ(entries(dir), QStringList{"font.8xfont"});
+        }
+    }
 }
 
 } // namespace
