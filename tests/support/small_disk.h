@@ -62,6 +62,18 @@ public:
         return keep >= 0 && ::ftruncate(m_filler, off_t(keep)) == 0;
     }
 
+    // Gives the filler's pages back.
+    void drain() {
+        if (m_filler >= 0)
+            ::close(m_filler);
+        m_filler = -1;
+    }
+
+    // Makes the file system read-only (what it holds stays readable).
+    bool makeReadOnly() {
+        return ::mount(nullptr, m_folder.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
 private:
     QByteArray m_folder;
     bool m_mounted = false;
