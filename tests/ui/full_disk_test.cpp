@@ -37,8 +37,9 @@ protected:
 
 // Every command that writes a file, at each size it writes (the compiled program, the two-colour
 // bitmaps inside and beyond the 16 KiB file buffer, the colour bitmap, the texts), onto a disk with
-// no free page: the text formats say "File write error!", the bitmap's failure reaches the standard
-// error box with the system's reason; the old file stays byte for byte and nothing else is left.
+// no free page, and with room for only part of the file (a short write): the text formats say "File
+// write error!", the bitmap's failure reaches the standard error box with the system's reason, not
+// "Unknown error"; the old file stays byte for byte and nothing else is left.
 TEST_F(FullDisk, EveryWriterKeepsTheOldFileAndSaysSo) {
     const model::FontDots dots = model::dotsOf(form->Glyphs);
     const QString textError = QString::fromLatin1(formats::messages::kFileWriteError);
@@ -49,6 +50,7 @@ TEST_F(FullDisk, EveryWriterKeepsTheOldFileAndSaysSo) {
         qsizetype size;      // of the file it would write
         bool colour = false; // the bitmap mode switched to colour first
         bool inProgramFolder = false;
+        qint64 spare = 0; // free bytes left on the disk: room for part of the file, a short write
     } cases[] = {
         {form->CombileC1, "FULL.8xp", formats::compiled::kFileSize, false, true},
         {form->SaveS1, "font.8xfont", formats::fonttext::encode(dots).size()},
@@ -59,6 +61,8 @@ TEST_F(FullDisk, EveryWriterKeepsTheOldFileAndSaysSo) {
         {form->N3001, "three.bmp", formats::bitmap::encode(dots, 3, true).size()},
         {form->N4001, "four.bmp", formats::bitmap::encode(dots, 4, true).size()},
         {form->N1001, "colour.bmp", formats::bitmap::encode(dots, 1, false).size(), true},
+        {form->N4001, "short.bmp", formats::bitmap::encode(dots, 4, false).size(), true, false, 32 * 1024},
+        {form->SaveS1, "short.8xfont", formats::fonttext::encode(dots).size(), false, false, 32 * 1024},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.file << ", " << c.size << " bytes");
@@ -73,7 +77,7 @@ TEST_F(FullDisk, EveryWriterKeepsTheOldFileAndSaysSo) {
         QFile file(target);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
         file.close();
-        ASSERT_TRUE(disk.fill());
+        ASSERT_TRUE(disk.fill(c.spare));
 
         if (form->MonochromeBmp == c.colour)
             form->N1bitbitmap1->trigger();
