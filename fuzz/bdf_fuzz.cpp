@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const formats::ReadResult first = formats::bdf::decode(bytes);
     if (!first.ok()) {
-        if (first.status != formats::ReadStatus::NotBdf || first.detail.isEmpty() || first.dots != model::FontDots{})
+        if (first.status != formats::ReadStatus::NotBdf || first.detail.isEmpty() ||
+            first.dots != model::FontDots{})
             std::abort();
         return 0;
     }

@@ -21,7 +21,8 @@ const QString& scratchFile() {
 void checkFileLevel(QByteArrayView bytes, const formats::ReadResult& decoded) {
     const QString& path = scratchFile();
     if (std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "wb")) {
-        const bool written = std::fwrite(bytes.data(), 1, std::size_t(bytes.size()), file) == std::size_t(bytes.size());
+        const bool written =
+            std::fwrite(bytes.data(), 1, std::size_t(bytes.size()), file) == std::size_t(bytes.size());
         if (std::fclose(file) != 0 || !written)
             return; // no room to try: not the reader's fault
     } else {
