@@ -50,31 +50,13 @@ void report(const QString& subject, QString message) {
     std::fprintf(stderr, "fontconv: %s: %s\n", qPrintable(subject), qPrintable(message));
 }
 
+// The message of the editor for the failure, then the reason the result carries.
 QString readFailure(const formats::ReadResult& result) {
-    namespace messages = formats::messages;
-    switch (result.status) {
-    case formats::ReadStatus::Ok:
-        break;
-    case formats::ReadStatus::OpenFailed:
-        return QString::fromLatin1(messages::kFileOpenError);
-    case formats::ReadStatus::NotFontText:
-        return QString::fromLatin1(messages::kNotFontTextFile);
-    case formats::ReadStatus::NotTiFile:
-        return QString::fromLatin1(messages::kNotTiFile);
-    case formats::ReadStatus::NotFontProgram:
-        return QString::fromLatin1(messages::kNotFontProgram);
-    case formats::ReadStatus::NotSheetBitmap:
-        return QString::fromLatin1(formats::sheetbitmap::kNotSheetBitmap) + QLatin1Char(' ') + result.detail;
-    case formats::ReadStatus::NotBdf:
-        return QString::fromLatin1(formats::bdf::kNotBdfFont) + QLatin1Char(' ') + result.detail;
-    }
-    return {};
+    return formats::messages::withReason(formats::messages::readMessage(result.status), result.detail);
 }
 
 QString writeFailure(const formats::WriteResult& result) {
-    return QString::fromLatin1(result.status == formats::WriteStatus::OpenFailed
-                                   ? formats::messages::kFileOpenError
-                                   : formats::messages::kFileWriteError);
+    return formats::messages::withReason(formats::messages::writeMessage(result.status), result.detail);
 }
 
 formats::ReadResult readFont(Kind kind, const QString& path) {
@@ -140,8 +122,26 @@ const char kDescription[] =
     "With --text TEXT, OUTPUT is a .png picture of the calculator's 96 x 64 screen showing TEXT in the\n"
     "font (--zoom, --cell and --inverse belong to --text).\n"
     "\n"
+    "A file name that begins with \"-\" follows \"--\", after the options:\n"
+    "  fontconv -- -draft.8xfont draft.bdf\n"
+    "\n"
     "Exit status: 0 done; 1 a file could not be read, was refused or could not be written, or the\n"
-    "font name is not valid; 2 a usage error. A failed run leaves an existing OUTPUT as it was.";
+    "font name is not valid; 2 a usage error. A failed run leaves an existing OUTPUT as it was.\n"
+    "\n"
+    "Examples:\n"
+    "  fontconv myfont.8xfont myfont.8xp\n"
+    "  fontconv --name BIGFONT big_font.8xfont big_font.8xp";
+
+// Whether every argument reads as text in the locale's encoding: Qt decodes the others with
+// replacement characters, which would name a file other than the one given.
+bool argumentsAreText(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray given(argv[i]);
+        if (QString::fromLocal8Bit(given).toLocal8Bit() != given)
+            return false;
+    }
+    return true;
+}
 
 // ---- Text on the calculator screen: --text and its options ----
 
@@ -213,7 +213,10 @@ int main(int argc, char* argv[]) {
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromLatin1(kDescription));
-    const QCommandLineOption helpOption = parser.addHelpOption();
+    // Our own help option: the built-in one adds --help-all, which only lists Qt's options.
+    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
+                                        QStringLiteral("Displays this help."));
+    parser.addOption(helpOption);
     const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption nameOption(
         QStringLiteral("name"),
@@ -236,18 +239,26 @@ int main(int argc, char* argv[]) {
     parser.addPositionalArgument(QStringLiteral("INPUT"), QStringLiteral("The font to read."));
     parser.addPositionalArgument(QStringLiteral("OUTPUT"), QStringLiteral("The file to write."));
 
+    // The help starts with the usage line under the program's name, not the path it was started by.
+    const QString usage = QStringLiteral("Usage: fontconv [options] [--] INPUT OUTPUT");
+    const QString help = usage + QLatin1Char('\n') + parser.helpText().section(QLatin1Char('\n'), 1);
+
     // A usage error: what is wrong, the usage line and where to find the rest.
-    const auto usageError = [&parser](const QString& what) {
-        const QString usage = parser.helpText().section(QLatin1Char('\n'), 0, 0);
+    const auto usageError = [&usage](const QString& what) {
         std::fprintf(stderr, "fontconv: %s\n%s\nRun \"fontconv --help\" for the file kinds and options.\n",
                      qPrintable(what), qPrintable(usage));
         return kExitUsage;
     };
 
+    if (!argumentsAreText(argc, argv))
+        return usageError(QStringLiteral("An argument is not valid text in the locale's encoding; rename "
+                                         "the file with valid characters."));
     if (!parser.parse(QCoreApplication::arguments()))
         return usageError(parser.errorText());
-    if (parser.isSet(helpOption))
-        parser.showHelp(kExitOk);
+    if (parser.isSet(helpOption)) {
+        std::fputs(qPrintable(help), stdout);
+        return kExitOk;
+    }
     if (parser.isSet(versionOption))
         parser.showVersion();
 
@@ -297,13 +308,15 @@ int main(int argc, char* argv[]) {
     settings.color = parser.isSet(colorOption);
 
     if (*outputKind == Kind::Compiled) {
-        const QString name =
-            parser.isSet(nameOption) ? parser.value(nameOption) : QFileInfo(output).completeBaseName();
+        const bool named = parser.isSet(nameOption);
+        const QString name = named ? parser.value(nameOption) : QFileInfo(output).completeBaseName();
         settings.name = name.toUtf8();
         const formats::compiled::NameCheck check = formats::compiled::checkName(settings.name);
         if (check != formats::compiled::NameCheck::Ok) {
-            report(QStringLiteral("font name \"%1\"").arg(name),
-                   QString::fromLatin1(formats::compiled::nameCheckMessage(check)));
+            QString message = QString::fromLatin1(formats::compiled::nameCheckMessage(check));
+            if (!named)
+                message += QStringLiteral(" The name comes from %1; give one with --name.").arg(output);
+            report(QStringLiteral("font name \"%1\"").arg(name), message);
             return kExitFailed;
         }
     }

@@ -1,7 +1,5 @@
 #include "formats/fonttext.h"
 
-#include <QFile>
-
 #include <cstring>
 
 namespace formats::fonttext {
@@ -190,18 +188,14 @@ ReadResult decode(QByteArrayView bytes) {
 ReadResult read(const QString& path) {
     ReadResult failed;
     failed.status = ReadStatus::OpenFailed;
-    if (path.isEmpty()) {
-        failed.detail = QStringLiteral("No file name given");
-        return failed;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    InputFile file;
+    if (!file.open(path)) {
         failed.detail = file.errorString();
         return failed;
     }
     Scanner scanner;
     QByteArray piece(kPieceBytes, Qt::Uninitialized);
-    for (;;) {
+    for (qint64 total = 0;;) {
         const qint64 got = file.read(piece.data(), piece.size());
         if (got < 0) {
             failed.detail = file.errorString();
@@ -209,6 +203,14 @@ ReadResult read(const QString& path) {
         }
         if (got == 0 || !scanner.feed(QByteArrayView(piece.constData(), got)))
             break;
+        total += got;
+        if (total >= kMaxFileSize) {
+            failed.status = ReadStatus::NotFontText;
+            failed.detail = QStringLiteral("The file holds more than %1 MiB before its %2th number.")
+                                .arg(kMaxFileSize / (1024 * 1024))
+                                .arg(model::kDotsPerFont);
+            return failed;
+        }
     }
     return scanner.finish();
 }

@@ -18,7 +18,12 @@ QByteArray encode(const model::FontDots& dots);
 // 8960th, refuses the input with NotFontText.
 ReadResult decode(QByteArrayView bytes);
 
-// Reads the file in pieces and stops after the 8960th number, so memory stays bounded.
+// Files, or streams, that hold more than this before their 8960th number are refused: 16 times the
+// size of the largest file this program writes.
+constexpr qint64 kMaxFileSize = 1024 * 1024;
+
+// Reads the file in pieces and stops after the 8960th number, so memory stays bounded; refuses
+// what does not give 8960 numbers within kMaxFileSize bytes.
 ReadResult read(const QString& path);
 
 WriteResult write(const QString& path, const model::FontDots& dots);

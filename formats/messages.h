@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QString>
+
+#include "formats/result.h"
+
 // The texts the editor shows for file failures and name checks; fontconv prints the same.
 namespace formats::messages {
 
@@ -11,5 +15,14 @@ inline constexpr char kNotFontProgram[] = "This file is not a Font File(*.8xp)!"
 inline constexpr char kNameLength[] = "Please enter 1 to 8 characters.";
 inline constexpr char kNameInvalid[] = "Including invalid character(s).\nPlease use [A-Za-z0-9].";
 inline constexpr char kNameFirstDigit[] = "The first character must be an alphabet.";
+
+// The message for a reader's status (empty for Ok); the reason in the result's detail is not part of it.
+QString readMessage(ReadStatus status);
+
+// The message for a writer's status (empty for Ok).
+QString writeMessage(WriteStatus status);
+
+// The message followed by the reason, when there is one: "File write error! No space left on device".
+QString withReason(const QString& message, const QString& detail);
 
 } // namespace formats::messages

@@ -10,6 +10,7 @@ packages=(
     libtifiles-dev fontforge-nox
     xvfb xauth xdotool imagemagick
     desktop-file-utils shared-mime-info
+    clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds fontedit and runs the whole test suite twice: a plain build, then
-# a build under AddressSanitizer and UndefinedBehaviorSanitizer.
+# a build under AddressSanitizer and UndefinedBehaviorSanitizer; then fuzzes every reader for about
+# a minute each (tools/fuzz.sh).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/tools/install-deps.sh"
@@ -16,3 +17,6 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir "$top/build-asan" --output-on-failure -j"$jobs"
+
+# Every reader under libFuzzer, from the seed corpus: a finding fails the run.
+"$top/tools/fuzz.sh" 60

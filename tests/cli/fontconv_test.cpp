@@ -4,13 +4,16 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <set>
 #include <sys/mount.h>
+#include <unistd.h>
 #include <vector>
 
 #include "formats/assembly.h"
@@ -22,6 +25,7 @@
 #include "formats/sheetbitmap.h"
 #include "model/chartable.h"
 #include "samplefont.h"
+#include "tests/support/small_disk.h"
 
 namespace {
 
@@ -140,20 +144,28 @@ TEST_F(FontconvTest, RefusalsExitWithOneLineNamingTheFile) {
         bool detailFollows = false; // the line goes on with the reason of the refusal
     };
     const QString openError = QString::fromLatin1(formats::messages::kFileOpenError);
+    const QString noSuchFile = QString::fromLocal8Bit(std::strerror(ENOENT));
     const std::vector<Case> cases = {
-        {"missing.8xfont", {}, {"missing.8xfont", "out.bdf"}, "fontconv: missing.8xfont: " + openError},
+        {"missing.8xfont",
+         {},
+         {"missing.8xfont", "out.bdf"},
+         "fontconv: missing.8xfont: " + openError + " " + noSuchFile},
         {"short.8xfont",
          " 0 \r\n 255 \r\n",
          {"short.8xfont", "out.bdf"},
-         "fontconv: short.8xfont: This file is not a Font File(*.8xfont)!"},
+         "fontconv: short.8xfont: This file is not a Font File(*.8xfont)! The text ends after 2 of 8960 "
+         "numbers."},
         {"text.8xp",
          text,
          {"text.8xp", "out.bdf"},
-         "fontconv: text.8xp: This file is not a TI-83 Plus File(*.8xp)!"},
+         "fontconv: text.8xp: This file is not a TI-83 Plus File(*.8xp)! The first 11 bytes are not the "
+         "TI-83 "
+         "Plus file signature."},
         {"other.8xp",
          wrongMarker,
          {"other.8xp", "out.bdf"},
-         "fontconv: other.8xp: This file is not a Font File(*.8xp)!"},
+         "fontconv: other.8xp: This file is not a Font File(*.8xp)! Bytes 74 to 84 are not the font program "
+         "marker."},
         {"text.bmp", text, {"text.bmp", "out.bdf"}, "fontconv: text.bmp: " + notSheet, true},
         {"big.bmp",
          formats::bitmap::encode(m_dots, 5, true),
@@ -178,7 +190,13 @@ TEST_F(FontconvTest, RefusalsExitWithOneLineNamingTheFile) {
         {"in.bdf",
          formats::bdf::encode(m_dots),
          {"in.bdf", "1font.8xp"},
-         "fontconv: font name \"1font\": The first character must be an alphabet."},
+         "fontconv: font name \"1font\": The first character must be an alphabet. The name comes from "
+         "1font.8xp; give one with --name."},
+        {"in.bdf",
+         formats::bdf::encode(m_dots),
+         {"in.bdf", "big_font.8xp"},
+         "fontconv: font name \"big_font\": Including invalid character(s). Please use [A-Za-z0-9]. The name "
+         "comes from big_font.8xp; give one with --name."},
         {"in.bdf",
          formats::bdf::encode(m_dots),
          {"in.bdf", "out.8xp", "--name", "A_B"},
@@ -194,7 +212,7 @@ TEST_F(FontconvTest, RefusalsExitWithOneLineNamingTheFile) {
         {"in.bdf",
          formats::bdf::encode(m_dots),
          {"in.bdf", "no/such/folder/out.bmp"},
-         "fontconv: no/such/folder/out.bmp: " + openError},
+         "fontconv: no/such/folder/out.bmp: " + openError + " " + noSuchFile},
     };
     for (const Case& c : cases) {
         QTemporaryDir dir;
@@ -255,13 +273,71 @@ TEST_F(FontconvTest, UsageErrorsExitWithTwoAndTheUsage) {
     EXPECT_EQ(entries(m_dir.path()), before);
 }
 
+// The help names the program as "fontconv" however it was started, lists only its own options and
+// shows examples; every example given runs.
 TEST_F(FontconvTest, HelpAndVersion) {
     const Outcome help = fontconv(m_dir.path(), {QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_TRUE(help.out.contains("Usage: ") && help.out.contains("--scale") && help.out.contains(".8xfont"));
+    EXPECT_TRUE(help.out.startsWith("Usage: fontconv [options] [--] INPUT OUTPUT\n")) << help.out.constData();
+    EXPECT_TRUE(help.out.contains("--scale") && help.out.contains(".8xfont"));
+    EXPECT_FALSE(help.out.contains("--help-all")) << help.out.constData();
+    EXPECT_FALSE(help.out.contains(FONTCONV_PATH));
+    const QStringList lines = QString::fromLocal8Bit(help.out).split(QLatin1Char('\n'));
+    QStringList examples;
+    for (const QString& line : lines)
+        if (line.startsWith(QLatin1String("  fontconv ")))
+            examples += line.trimmed();
+    EXPECT_GE(examples.size(), 3) << help.out.constData();
+    ASSERT_TRUE(put(path(QStringLiteral("myfont.8xfont")), formats::fonttext::encode(m_dots)));
+    ASSERT_TRUE(put(path(QStringLiteral("big_font.8xfont")), formats::fonttext::encode(m_dots)));
+    ASSERT_TRUE(put(path(QStringLiteral("-draft.8xfont")), formats::fonttext::encode(m_dots)));
+    for (const QString& example : examples) {
+        const Outcome run = fontconv(m_dir.path(), example.split(QLatin1Char(' ')).mid(1));
+        EXPECT_EQ(run.exitCode, 0) << example.toStdString() << ": " << run.err.constData();
+    }
+
     const Outcome version = fontconv(m_dir.path(), {QStringLiteral("--version")});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, "fontconv 1.40\n");
+}
+
+// A name that begins with "-" follows "--"; before it, it is taken for an option.
+TEST_F(FontconvTest, NamesThatBeginWithADashFollowTwoDashes) {
+    ASSERT_TRUE(put(path(QStringLiteral("-in.8xfont")), formats::fonttext::encode(m_dots)));
+    Outcome run = fontconv(m_dir.path(), {"--scale", "2", "--", "-in.8xfont", "-out.bmp"});
+    EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+    EXPECT_TRUE(contents(path(QStringLiteral("-out.bmp"))) == formats::bitmap::encode(m_dots, 2, true));
+    run = fontconv(m_dir.path(), {"-in.8xfont", "out.bmp"});
+    EXPECT_EQ(run.exitCode, 2);
+}
+
+// An argument that is no valid text in the locale's encoding (byte 0xE9 under UTF-8) is refused as a
+// usage error, not taken for a file of another name.
+TEST_F(FontconvTest, ArgumentsThatAreNoTextAreRefused) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    const QByteArray latin1Name = "caf\xe9.8xfont";
+    ASSERT_TRUE(put(path(QStringLiteral("in.8xfont")), formats::fonttext::encode(m_dots)));
+    const int fd = ::open((QFile::encodeName(m_dir.path()) + "/" + latin1Name).constData(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    const QByteArray font = formats::fonttext::encode(m_dots);
+    ASSERT_EQ(::write(fd, font.constData(), size_t(font.size())), font.size());
+    ::close(fd);
+    const QStringList before = QDir(m_dir.path()).entryList(QDir::Files);
+
+    // QProcess hands arguments over as UTF-8: the shell's printf makes the raw byte instead.
+    for (const char* arguments : {"\"$FONTCONV\" \"$(printf 'caf\\351.8xfont')\" out.bdf",
+                                  "\"$FONTCONV\" in.8xfont \"$(printf 'caf\\351.bdf')\""}) {
+        QProcess process;
+        process.setWorkingDirectory(m_dir.path());
+        environment.insert(QStringLiteral("FONTCONV"), QStringLiteral(FONTCONV_PATH));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QString::fromLatin1(arguments)});
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 2) << process.readAllStandardError().constData();
+    }
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), before);
 }
 
 TEST_F(FontconvTest, RunsWithoutADisplay) {
@@ -304,18 +380,83 @@ TEST_F(FontconvTest, AFailedRunLeavesTheExistingOutputAsItWas) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(contents(path(QStringLiteral("out.8xfont"))), old);
 
-    // A full disk: a tiny file system holding the old output has no room for the new one.
-    const QString full = path(QStringLiteral("full"));
-    ASSERT_TRUE(QDir().mkpath(full));
-    if (::mount("tmpfs", full.toLocal8Bit().constData(), "tmpfs", 0, "size=16k") != 0)
-        GTEST_SKIP() << "cannot mount a tmpfs here";
-    const auto unmount = qScopeGuard([&full] { ::umount(full.toLocal8Bit().constData()); });
-    ASSERT_TRUE(put(full + QStringLiteral("/out.8xfont"), old));
-    run = fontconv(m_dir.path(), {QStringLiteral("in.bdf"), QStringLiteral("full/out.8xfont")});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, QByteArray("fontconv: full/out.8xfont: ") + formats::messages::kFileWriteError + "\n");
-    EXPECT_EQ(contents(full + QStringLiteral("/out.8xfont")), old);
-    EXPECT_EQ(entries(full), QStringList{QStringLiteral("out.8xfont")});
+    // A full disk: a tiny file system holding the old output has no room for the new one, whatever
+    // its size: the compiled program, bitmaps inside and beyond the 16 KiB file buffer, the texts.
+    const struct {
+        const char* name;
+        QStringList options;
+        int size;
+    } outputs[] = {
+        {"out.8xp", {}, formats::compiled::kFileSize},
+        {"out.bmp", {"--scale", "2"}, int(formats::bitmap::encode(m_dots, 2, true).size())}, // 7286
+        {"out.bmp", {"--scale", "3"}, int(formats::bitmap::encode(m_dots, 3, true).size())}, // 15542
+        {"out.z80", {}, formats::assembly::kFileSize},
+        {"out.bdf", {}, int(formats::bdf::encode(m_dots).size())},
+        {"out.8xfont", {}, int(formats::fonttext::encode(m_dots).size())},
+    };
+    for (const auto& output : outputs) {
+        SCOPED_TRACE(testing::Message() << output.name << ", " << output.size << " bytes");
+        const QString full = path(QStringLiteral("full"));
+        ASSERT_TRUE(QDir().mkpath(full));
+        SmallDisk disk(full, 128);
+        if (!disk.mounted())
+            GTEST_SKIP() << disk.why();
+        const QString target = QStringLiteral("full/") + QString::fromLatin1(output.name);
+        ASSERT_TRUE(put(path(target), old));
+        ASSERT_TRUE(disk.fill());
+        run = fontconv(m_dir.path(), QStringList{QStringLiteral("in.bdf"), target} + output.options);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, "fontconv: " + target.toLocal8Bit() + ": " + formats::messages::kFileWriteError +
+                               " " + std::strerror(ENOSPC) + "\n");
+        EXPECT_EQ(contents(path(target)), old);
+        EXPECT_EQ(entries(full), QStringList{QString::fromLatin1(output.name)});
+    }
+}
+
+// The README's Makefile rules, taken from the README as they stand, build a program and an assembler
+// include from fonts whose base names are no valid program names.
+TEST_F(FontconvTest, TheReadmesMakefileRulesWork) {
+    const QString make = QStandardPaths::findExecutable(QStringLiteral("make"));
+    if (make.isEmpty())
+        GTEST_SKIP() << "make is not installed";
+    QFile readme(QStringLiteral(FONTEDIT_SOURCE_DIR "/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll());
+    const qsizetype start = text.indexOf(QLatin1String("Makefile rules"));
+    ASSERT_GE(start, 0);
+    QString makefile;
+    bool inBlock = false;
+    for (const QString& line : text.mid(start).split(QLatin1Char('\n')).mid(1)) {
+        if (line.startsWith(QLatin1String("    "))) {
+            inBlock = true;
+            makefile += line.mid(4) + QLatin1Char('\n');
+        } else if (inBlock && !line.isEmpty()) {
+            break;
+        } else if (inBlock) {
+            makefile += QLatin1Char('\n');
+        }
+    }
+    ASSERT_TRUE(makefile.contains(QLatin1String("%.8xp: %.8xfont"))) << makefile.toStdString();
+    ASSERT_TRUE(put(path(QStringLiteral("Makefile")), makefile.toUtf8()));
+    for (const char* font : {"big_font.8xfont", "2nd-try.8xfont", "plain.8xfont"})
+        ASSERT_TRUE(put(path(QString::fromLatin1(font)), formats::fonttext::encode(m_dots)));
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"), QFileInfo(QStringLiteral(FONTCONV_PATH)).absolutePath() +
+                                                   QLatin1Char(':') +
+                                                   environment.value(QStringLiteral("PATH")));
+    QProcess process;
+    process.setWorkingDirectory(m_dir.path());
+    process.setProcessEnvironment(environment);
+    process.start(make, {"big_font.8xp", "2nd-try.8xp", "plain.8xp", "big_font.z80"});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
+    EXPECT_TRUE(contents(path(QStringLiteral("big_font.8xp"))) ==
+                formats::compiled::encode(m_dots, "bigfont"));
+    EXPECT_TRUE(contents(path(QStringLiteral("2nd-try.8xp"))) == formats::compiled::encode(m_dots, "ndtry"));
+    EXPECT_TRUE(contents(path(QStringLiteral("plain.8xp"))) == formats::compiled::encode(m_dots, "plain"));
+    EXPECT_TRUE(contents(path(QStringLiteral("big_font.z80"))) ==
+                formats::assembly::encode(m_dots, formats::assembly::Alignment::Left));
 }
 
 // FontForge, when installed, opens a BDF that fontconv wrote: 256 glyphs, each with its character's code

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cerrno>
 #include <cstring>
-#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "formats/result.h"
 #include "test_fonts.h"
+#include "tests/support/small_disk.h"
 
 namespace {
 
@@ -42,27 +45,104 @@ TEST(WriteFile, RefusesPathsThatCannotBeCreated) {
     EXPECT_TRUE(entries(dir).isEmpty());
 }
 
-// A write that fails half-way (a full disk: a 16 KiB tmpfs) leaves the old file as it was and no
-// temporary file.
+// The sizes of what the writers write, around the 16 KiB buffer of a file: one byte, the compiled
+// program, the two-colour bitmaps at 200 % and 300 %, one byte past the buffer, and more.
+constexpr int kPayloads[] = {1, 1879, 7286, 15542, 16385, 65536};
+
+// A disk with no room, or room for only part of the file: the write fails with the system's reason,
+// the old file stays byte for byte as it was and no temporary file is left. With room for the whole
+// file it is written exactly.
 TEST(WriteFile, AFailedWriteKeepsTheOldFile) {
+    for (const qint64 spare : {qint64(0), 8 * SmallDisk::kPageBytes}) {
+        for (const int size : kPayloads) {
+            SCOPED_TRACE(testing::Message() << size << " bytes, " << spare << " bytes free");
+            QTemporaryDir dir;
+            ASSERT_TRUE(dir.isValid());
+            SmallDisk disk(dir.path(), 128);
+            if (!disk.mounted())
+                GTEST_SKIP() << disk.why();
+            const QString path = dir.filePath("font.8xfont");
+            const QByteArray old(100, 'o');
+            ASSERT_TRUE(testfonts::writeAll(path, old));
+            ASSERT_TRUE(disk.fill(spare));
+
+            const QByteArray bytes(size, 'n');
+            const formats::WriteResult result = formats::writeFile(path, bytes);
+            if (size <= spare) {
+                EXPECT_TRUE(result.ok()) << result.detail.toStdString();
+                EXPECT_EQ(testfonts::readAll(path), bytes);
+            } else {
+                EXPECT_EQ(result.status, WriteStatus::WriteFailed);
+                EXPECT_EQ(result.detail.toStdString(), std::strerror(ENOSPC));
+                EXPECT_EQ(testfonts::readAll(path), old);
+            }
+            EXPECT_EQ(entries(dir), QStringList{"font.8xfont"});
+        }
+    }
+}
+
+// A FIFO (or a device) in the target's place is refused, not replaced by a regular file, also
+// behind a symbolic link; the FIFO stays as it was and no writer is waited for.
+TEST(WriteFile, RefusesTargetsThatAreNoRegularFile) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QByteArray mountPoint = QFile::encodeName(dir.path());
-    if (mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=16k") != 0)
-        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
-    struct Unmount {
-        const char* path;
-        ~Unmount() { umount(path); }
-    } unmount{mountPoint.constData()};
+    const QString fifo = dir.filePath("pipe.8xp");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0) << std::strerror(errno);
+    const QString link = dir.filePath("link.8xp");
+    ASSERT_TRUE(QFile::link(fifo, link));
+    for (const QString& path : {fifo, link}) {
+        const formats::WriteResult result = formats::writeFile(path, "abc");
+        EXPECT_EQ(result.status, WriteStatus::OpenFailed) << path.toStdString();
+        EXPECT_TRUE(result.detail.endsWith(QLatin1String("is no regular file")))
+            << result.detail.toStdString();
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList({"link.8xp", "pipe.8xp"}));
+}
 
-    const QString path = dir.filePath("font.8xfont");
-    const QByteArray old(100, 'o');
-    ASSERT_TRUE(testfonts::writeAll(path, old));
-    const formats::WriteResult result = formats::writeFile(path, QByteArray(64 * 1024, 'n'));
-    EXPECT_EQ(result.status, WriteStatus::WriteFailed);
-    EXPECT_FALSE(result.detail.isEmpty());
-    EXPECT_EQ(testfonts::readAll(path), old);
-    EXPECT_EQ(entries(dir), QStringList{"font.8xfont"});
+// The longest name the folder allows is written (the temporary file has a name of its own); one
+// byte more is refused when opening, with the system's reason, and leaves nothing behind.
+TEST(WriteFile, NamesUpToTheFoldersLimitAreWritten) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const long limit = ::pathconf(QFile::encodeName(dir.path()).constData(), _PC_NAME_MAX);
+    ASSERT_GT(limit, 8);
+    const QString longest = QString(int(limit) - 4, QLatin1Char('a')) + ".bmp";
+    formats::WriteResult result = formats::writeFile(dir.filePath(longest), "abc");
+    EXPECT_TRUE(result.ok()) << result.detail.toStdString();
+    EXPECT_EQ(testfonts::readAll(dir.filePath(longest)), QByteArray("abc"));
+    QFile::remove(dir.filePath(longest));
+
+    result = formats::writeFile(dir.filePath("b" + longest), "abc");
+    EXPECT_EQ(result.status, WriteStatus::OpenFailed);
+    EXPECT_EQ(result.detail.toStdString(), std::strerror(ENAMETOOLONG));
+    EXPECT_TRUE(entries(dir).isEmpty());
+}
+
+// What replacing a file keeps: its mode, and a symbolic link (the file it points to is replaced).
+// The new file is a new inode: another hard link keeps the old bytes, and the owner is the writer.
+TEST(WriteFile, ReplacingKeepsTheModeAndSymbolicLinks) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("font.8xfont");
+    ASSERT_TRUE(testfonts::writeAll(file, "old"));
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    const QString link = dir.filePath("link.8xfont");
+    ASSERT_TRUE(QFile::link(file, link));
+    const QString hardLink = dir.filePath("hard.8xfont");
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(hardLink).constData()), 0);
+
+    const formats::WriteResult result = formats::writeFile(link, "new");
+    ASSERT_TRUE(result.ok()) << result.detail.toStdString();
+    EXPECT_EQ(testfonts::readAll(file), QByteArray("new"));
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), file);
+    EXPECT_EQ(QFile::permissions(file),
+              QFile::ReadOwner | QFile::ReadUser | QFile::WriteOwner | QFile::WriteUser | QFile::ReadGroup);
+    EXPECT_EQ(testfonts::readAll(hardLink), QByteArray("old"));
 }
 
 } // namespace

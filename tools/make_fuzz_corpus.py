@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""Build the seed corpus of the fuzz targets (fuzz/corpus/<target>/) from the default font.
+
+Every file kind the readers take is made from data/default.8xfont with fontconv, then cut at each
+of its structural boundaries (the end of a header, a line, a glyph, a row of pixels), so that the
+fuzzer starts from real files and from every way one can end early.
+
+Usage:
+    tools/make_fuzz_corpus.py --fontconv build/cli/fontconv [--font data/default.8xfont] [--out fuzz/corpus]
+"""
+
+import argparse
+import hashlib
+import os
+import shutil
+import subprocess
+import tempfile
+
+
+def convert(fontconv, font, folder, name, *options):
+    out = os.path.join(folder, name)
+    subprocess.run([fontconv, *options, "--", font, out], check=True)
+    with open(out, "rb") as f:
+        return f.read()
+
+
+def line_ends(data, newline):
+    """The offsets just after each line end."""
+    ends, at = [], data.find(newline)
+    while at >= 0:
+        ends.append(at + len(newline))
+        at = data.find(newline, at + len(newline))
+    return ends
+
+
+def fonttext_seeds(text):
+    ends = line_ends(text, b"\n")
+    cuts = [ends[0], ends[34], ends[35 * 128 - 1], ends[35 * 255 - 1], ends[-2], len(text) - 1, ends[-2] + 2]
+    seeds = {"full": text, "lf": text.replace(b"\r\n", b"\n"), "ctrlz": text[: ends[100]] + b"\x1a" + text[ends[100]:]}
+    seeds.update({f"cut{c}": text[:c] for c in cuts})
+    return seeds
+
+
+def compiled_seeds(program):
+    cuts = [11, 53, 55, 60, 68, 74, 85, 92, 1877, 1878]
+    seeds = {"full": program}
+    seeds.update({f"cut{c}": program[:c] for c in cuts})
+    return seeds
+
+
+def bitmap_seeds(pictures):
+    seeds = {}
+    for name, picture in pictures.items():
+        seeds[name] = picture
+        offset = int.from_bytes(picture[10:14], "little")  # where the pixels start
+        if name in ("mono1", "colour1"):
+            row = (len(picture) - offset) // 129
+            for c in (14, 54, offset, offset + row * 64, len(picture) - 1):
+                seeds[f"{name}-cut{c}"] = picture[:c]
+    return seeds
+
+
+def bdf_seeds(bdf):
+    ends = line_ends(bdf, b"\n")
+    lines = bdf.split(b"\n")
+
+    def after(keyword, nth=1):
+        count = 0
+        for i, line in enumerate(lines):
+            if line.startswith(keyword):
+                count += 1
+                if count == nth:
+                    return ends[i]
+        raise ValueError(keyword)
+
+    first_bitmap = after(b"BITMAP")
+    cuts = [after(b"STARTFONT"), after(b"FONTBOUNDINGBOX"), after(b"ENDPROPERTIES"), after(b"CHARS"),
+            after(b"ENCODING"), first_bitmap, first_bitmap + 1, after(b"ENDCHAR"), after(b"ENDCHAR", 128),
+            after(b"ENDCHAR", 256), len(bdf) - 1]
+    seeds = {"full": bdf}
+    seeds.update({f"cut{c}": bdf[:c] for c in cuts})
+    return seeds
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--fontconv", required=True)
+    top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    parser.add_argument("--font", default=os.path.join(top, "data", "default.8xfont"))
+    parser.add_argument("--out", default=os.path.join(top, "fuzz", "corpus"))
+    args = parser.parse_args()
+    font = os.path.abspath(args.font)
+
+    with tempfile.TemporaryDirectory() as folder:
+        conv = lambda name, *options: convert(os.path.abspath(args.fontconv), font, folder, name, *options)
+        pictures = {f"mono{s}": conv(f"mono{s}.bmp", "--scale", str(s)) for s in (1, 2, 3, 4)}
+        pictures.update({f"colour{s}": conv(f"colour{s}.bmp", "--scale", str(s), "--color") for s in (1, 2)})
+        corpora = {
+            "fonttext_fuzz": fonttext_seeds(conv("font.8xfont")),
+            "compiled_fuzz": compiled_seeds(conv("font.8xp", "--name", "DEFAULT")),
+            "sheetbitmap_fuzz": bitmap_seeds(pictures),
+            "bdf_fuzz": bdf_seeds(conv("font.bdf")),
+        }
+    for target, seeds in corpora.items():
+        folder = os.path.join(args.out, target)
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+        for name, data in seeds.items():
+            digest = hashlib.sha1(data).hexdigest()[:8]
+            with open(os.path.join(folder, f"{name}-{digest}"), "wb") as f:
+                f.write(data)
+        print(f"{target}: {len(seeds)} seeds")
+
+
+if __name__ == "__main__":
+    main()
