@@ -33,7 +33,7 @@ const Reader kReaders[] = {
     {"font text", formats::fonttext::read, ReadStatus::NotFontText},
     {"compiled", formats::compiled::read, ReadStatus::NotTiFile},
     {"sheet bitmap", formats::sheetbitmap::read, ReadStatus::NotSheetBitmap},
-    {"BDF", formats::bdf::read, ReadStatus::NotBdf},
+    {"BDF", [](const QString& path) { return formats::bdf::read(path); }, ReadStatus::NotBdf},
 };
 
 // Opens the FIFO for writing (waiting for the reader), writes the bytes, `repeat` times, and closes it.
