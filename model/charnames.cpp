@@ -3,6 +3,7 @@
 namespace model {
 
 // Sixteen names to a line, one line per sheet row.
+// clang-format off
 const std::array<const char*, kGlyphCount> kCharNames = {
     // 0 to 15
     "(None)", "italic \"n\"", "symbol \"u\"", "symbol \"v\"", "symbol \"w\"", "rightward arrow(cursor)",
@@ -62,5 +63,6 @@ const std::array<const char*, kGlyphCount> kCharNames = {
     "downward arrow(long)", "checked pattern", "$", "upward arrow2(short)", "Eszett", "(None)", "(None)",
     "(None)", "(None)", "(None)", "(None)", "(None)", "(None)", "(None)", "(None)", "(None)",
 };
+// clang-format on
 
 } // namespace model

@@ -9,6 +9,7 @@ namespace model {
 constexpr int kGlyphWidth = 5;   // dot columns, 0 at the left
 constexpr int kGlyphHeight = 7;  // dot rows, 0 at the top
 constexpr int kGlyphCount = 256; // character codes 0 to 255
+
 constexpr int kDotsPerFont = kGlyphCount * kGlyphHeight * kGlyphWidth; // 8960
 
 // The dots of one glyph, indexed [row][column]; 1 is a set (black) dot, 0 a clear one.

@@ -13,7 +13,7 @@ build=${FONTEDIT_FUZZ_BUILD:-$top/build-fuzz}
 targets=(fonttext compiled sheetbitmap bdf)
 
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DFONTEDIT_FUZZ=ON -DFONTEDIT_TESTS=OFF >/dev/null
+    -DFONTEDIT_FUZZ=ON -DFONTEDIT_TESTS=OFF -DFONTEDIT_WERROR=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]/%/_fuzz}"
 
 export ASAN_OPTIONS="detect_leaks=1"

@@ -7,10 +7,10 @@ packages=(
     qt6-base-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev libx11-dev
     fonts-ipafont-gothic
-    libtifiles-dev fontforge-nox
+    libtifiles-dev fontforge-nox xfonts-utils pcf2bdf
     xvfb xauth xdotool imagemagick
     desktop-file-utils shared-mime-info
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
 )
 
 missing=()
