@@ -57,10 +57,17 @@ TEST(CharNames, SpotChecksAcrossTheTable) {
     const struct {
         int index;
         const char* name;
-    } cases[] = {{1, "italic \"n\""},       {5, "rightward arrow(cursor)"}, {8, "integral"},
-                 {29, "small \"10\""},      {92, "\\"},                      {127, "inversed equal"},
-                 {138, "\"A\" with acute accent"}, {187, "Alpha(Upper case)"}, {207, "leftward arrow(cursor)"},
-                 {217, "chi(Lowercase)"},   {244, "Eszett"}};
+    } cases[] = {{1, "italic \"n\""},
+                 {5, "rightward arrow(cursor)"},
+                 {8, "integral"},
+                 {29, "small \"10\""},
+                 {92, "\\"},
+                 {127, "inversed equal"},
+                 {138, "\"A\" with acute accent"},
+                 {187, "Alpha(Upper case)"},
+                 {207, "leftward arrow(cursor)"},
+                 {217, "chi(Lowercase)"},
+                 {244, "Eszett"}};
     for (const auto& c : cases)
         EXPECT_STREQ(model::kCharNames[c.index], c.name) << c.index;
     size_t longest = 0;
