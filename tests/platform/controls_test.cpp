@@ -1,7 +1,11 @@
 // The label and its captions: "&&" shows as "&", a single "&" marks an access key and is not shown.
+#include <QTest>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
+#include "platform/application.h"
 #include "platform/controls.h"
+#include "tests/support/scripted_seam.h"
 
 namespace {
 
@@ -27,6 +31,30 @@ TEST(DisplayText, ShowsDoubledAmpersandsAsOneAndHidesAccessKeyMarks) {
         EXPECT_EQ(label.text(), QString::fromLatin1(c.shown)) << c.caption;
         EXPECT_EQ(label.caption(), QString::fromLatin1(c.caption)) << c.caption; // kept as given
     }
+}
+
+// A push button's click runs its handler through the handler boundary: an exception it raises is
+// shown in the standard error box, and the next click runs the handler again.
+TEST(Button, ClickRunsTheHandlerThroughTheHandlerBoundary) {
+    ScriptedSeam seam;
+    platform::setApplicationTitle(QStringLiteral("Title"));
+    platform::Button button(QStringLiteral("OK"));
+    button.resize(65, 25);
+    int clicks = 0;
+    button.setOnClick([&] {
+        if (++clicks == 1)
+            throw std::runtime_error("Cannot write file");
+    });
+    QTest::mouseClick(&button, Qt::LeftButton);
+    const auto messages = seam.messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QStringLiteral("Cannot write file."));
+    EXPECT_EQ(messages[0].caption, QStringLiteral("Title"));
+    EXPECT_EQ(messages[0].icon, platform::Icon::Error);
+    button.click();
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(seam.messages().size(), 1u);
+    EXPECT_EQ(button.text(), QStringLiteral("OK"));
 }
 
 } // namespace
