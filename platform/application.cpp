@@ -123,12 +123,8 @@ Application::Application(int argc, char** argv)
     qInstallMessageHandler(previousHandler);
     passOnHeldMessages();
     for (int i = 1; i < argc; ++i)
-        m_arguments << QString::fromLocal8Bit(argv[i]);
+        m_parameters << QString::fromLocal8Bit(argv[i]);
     setQuitOnLastWindowClosed(true);
-}
-
-QStringList Application::arguments() const {
-    return m_arguments;
 }
 
 int Application::run(Form& mainForm) {

@@ -1,5 +1,15 @@
 #pragma once
 
+// platform/: the window class library ui/ is written against (VCL), rebuilt on Qt 6 Widgets and
+// reduced to what the program uses. This is its main header: the application object and the
+// handler boundary.
+//
+// Names: the layer uses the project's modern style (types PascalCase, functions and variables
+// camelCase, members m_name, constants kName, namespace platform) except where it mirrors a VCL
+// name that ui/ speaks: the classes Form, Image, Label, LinkLabel, SpeedButton, Button, MainMenu,
+// FileDialog and Application, the public fields Form::ModalResult and FileDialog's Title, Filter,
+// DefaultExt, FileName, FilterIndex and OverwritePrompt, and FileDialog::Execute().
+
 #include <QApplication>
 #include <QString>
 #include <stdexcept>
@@ -45,14 +55,15 @@ public:
     void setTitle(const QString& title) { setApplicationTitle(title); }
     QString title() const { return applicationTitle(); }
 
-    // The arguments after the program's name, as the platform split them.
-    QStringList arguments() const;
+    // The command-line parameters after the program's name, as the platform split them. Named so as
+    // not to hide QCoreApplication::arguments(), which holds only the program's name here.
+    QStringList parameters() const { return m_parameters; }
 
     // Shows the main form (raising its show handler first) and dispatches events until it closes.
     int run(Form& mainForm);
 
 private:
-    QStringList m_arguments;
+    QStringList m_parameters;
 };
 
 // Whether a window can be shown at all: false, after one plain sentence on standard error that says

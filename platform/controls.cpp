@@ -92,4 +92,10 @@ void SpeedButton::setOnClick(std::function<void()> handler) {
     connect(this, &QToolButton::clicked, this, [handler = std::move(handler)] { runHandler(handler); });
 }
 
+Button::Button(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {}
+
+void Button::setOnClick(std::function<void()> handler) {
+    connect(this, &QPushButton::clicked, this, [handler = std::move(handler)] { runHandler(handler); });
+}
+
 } // namespace platform

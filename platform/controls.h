@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QPushButton>
 #include <QToolButton>
 #include <functional>
 
@@ -55,6 +56,14 @@ class SpeedButton : public QToolButton {
 public:
     explicit SpeedButton(QWidget* parent = nullptr);
     void setCaption(const QString& caption) { setText(caption); }
+    void setOnClick(std::function<void()> handler);
+};
+
+// A push button that takes the keyboard focus; a click raises its handler through runHandler.
+class Button : public QPushButton {
+    Q_OBJECT
+public:
+    explicit Button(const QString& caption, QWidget* parent = nullptr);
     void setOnClick(std::function<void()> handler);
 };
 

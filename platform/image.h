@@ -8,7 +8,8 @@ namespace platform {
 
 // An image control: a widget that owns a persistent raster and shows its top-left part. The raster
 // is made at the first drawing with the control's size then in force and is never remade, so a
-// control that later shrinks still draws into the top-left part of the same raster. Pixel ranges
+// control that later shrinks still draws into the top-left part of the same raster (deliberate: the
+// main window lays its views out at their largest size first for that reason). Pixel ranges
 // of every drawing operation include both ends; drawing outside the raster is clipped.
 class Image : public QWidget {
     Q_OBJECT

@@ -56,6 +56,7 @@ public:
 
     // The menu bar.
     platform::MainMenu* MainMenu1;
+    // The menu names are the items' own; "CombileC1", the Compile item, is spelt so on purpose.
     QMenu* FileF1;
     QAction *Open1, *SaveS1, *N3, *CombileC1, *DecompileD1, *N1;
     QMenu* SavetoBMP1;
@@ -72,11 +73,11 @@ public:
     QMenu* HelpH1;
     QAction *Help1, *Version1;
 
-    // Start-up and keys.
+    // ---- Construction, menu and start-up (Unit1.cpp) ----
     void FormShow();
-    void FormKeyDown(int key, Qt::KeyboardModifiers shift);
 
-    // The views.
+    // ---- The views (Unit1_View.cpp): sizes, painting, presses, strokes, the dot-size items, keys
+    // and navigation (the Prev, Next and Jump buttons and the keys that move the cursor) ----
     void SetDotSize(int d);
     void SelectChar(int n);
     void DrawSheet();
@@ -91,8 +92,12 @@ public:
     void N6px1Click();
     void N7px1Click();
     void N8px1Click();
+    void FormKeyDown(int key, Qt::KeyboardModifiers shift);
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
 
-    // Files.
+    // ---- The file commands (Unit1_File.cpp) ----
     void LoadFontFile(const QString& fileName);
     void SaveFontFile(const QString& fileName);
     bool CompileFont(const QString& name);
@@ -113,7 +118,8 @@ public:
     void N1bitbitmap1Click();
     void Exit1Click();
 
-    // Glyph operations.
+    // ---- The edit commands (Unit1_Edit.cpp): glyph operations, the buttons that run them, and
+    // below, undo, redo and moves by one dot ----
     void CutC1Click();
     void CopyC1Click();
     void PasteV1Click();
@@ -129,21 +135,18 @@ public:
     void FlipHorizontal2Click();
     void FlipVertical2Click();
     void Rotate1801Click();
-
-    // Buttons, navigation, help.
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    void SpeedButton3Click();
     void SpeedButton4Click();
     void SpeedButton5Click();
     void SpeedButton6Click();
     void SpeedButton7Click();
     void SpeedButton8Click();
     void SpeedButton9Click();
+
+    // ---- Help and version (Unit1_Help.cpp) ----
     void Help1Click();
     void Version1Click();
 
-    // ---- Undo, redo, strokes and moves by one dot ----
+    // ---- Undo, redo and moves by one dot (Unit1_Edit.cpp) ----
     // Every change to the fonts is one step of UndoStack: commands, presses and strokes in both
     // views, Open and Decompile. A step stores the row bytes of the glyphs it changed.
     QUndoStack* UndoStack;
@@ -166,6 +169,7 @@ public:
     void MoveLeft1Click();
     void MoveRight1Click();
 
+    // ---- Strokes and the mapping between pixels and dots (Unit1_View.cpp) ----
     // Strokes: while the left button stays down after a press, every dot the pointer passes over takes
     // the value the pressed dot took. A stroke ends, as one step, when the button is released.
     void Image1MouseMove(int x, int y);
@@ -185,6 +189,7 @@ public:
     QPoint EditorDotAt(int x, int y) const;
     QRect EditorDotRect(int c, int r) const;
 
+    // ---- The one edit path (Unit1_Edit.cpp) ----
     // Replaces the working font's dots, and the default font's when defaultGlyphs is given, as one
     // step, then repaints both views (DrawSheet, SelectChar(CurrentChar)). Names stay as they are.
     // Open, Decompile and any other whole-font import come through here.
@@ -196,6 +201,7 @@ Q_SIGNALS:
     void FontChanged();
 
 public:
+    // The undo edit path (Unit1_Edit.cpp).
     // The rows one step keeps of the glyphs it changed: for each, its table (0 Glyphs, 1
     // DefaultGlyphs), its index and the other version of its rows. Undoing or redoing a step exchanges
     // the kept rows with the font's.
@@ -208,7 +214,7 @@ public:
     // Undo and redo: exchanges the rows and repaints. A step of one working glyph makes it current.
     void ExchangeGlyphs(KeptGlyphs& kept);
 
-    // The calculator preview and Import (ui/Unit1_Preview.cpp).
+    // ---- The calculator preview and Import (Unit1_Preview.cpp) ----
     QAction* ImportI1;
     QMenu* ViewV1;
     QAction* CalculatorPreviewP1;
@@ -221,12 +227,22 @@ public:
 
 protected:
     void onShow() override { FormShow(); }
-    void keyPressEvent(QKeyEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override; // the views: keys (Unit1_View.cpp)
 
 private:
+    // Construction, menu and start-up (Unit1.cpp).
     void buildMenu();
-    void buildPreviewMenus();
     void showError(const QString& text);
+    // The glyph editor view: 30 pixels a dot, 151 x 211 pixels with its frame.
+    static constexpr int kCell = 30;
+    static constexpr int kEditorWidth = 151;
+    static constexpr int kEditorHeight = 211;
+    QStringList m_arguments;
+
+    // The calculator preview and Import (Unit1_Preview.cpp).
+    void buildPreviewMenus();
+
+    // The edit commands and the one edit path (Unit1_Edit.cpp).
     bool confirm();
     // A single-glyph operation on the current glyph: transform, paint the editor cells, repaint the sheet.
     template <class Transform> void EditCurrent(Transform&& transform);
@@ -244,7 +260,7 @@ private:
     void EditGlyphs(const std::vector<NewGlyph>& glyphs, bool keepUnchanged);
     void PushStep(KeptGlyphs kept);
 
-    // The stroke under way, if any.
+    // The views (Unit1_View.cpp): the stroke under way, if any.
     enum class StrokeView { None, Sheet, Editor };
     struct Stroke {
         StrokeView view = StrokeView::None;
@@ -258,8 +274,6 @@ private:
     void KeepForStroke(int glyph);
     void StrokeTo(QPoint dot);
     void EndStroke();
-
-    QStringList m_arguments;
 };
 
 extern TForm1* Form1;

@@ -1,33 +1,10 @@
-// The Edit menu's glyph operations, the buttons, navigation, help and the version dialog.
-#include <QFileInfo>
+// The edit commands: the Edit menu's glyph operations and moves, the buttons that run them, and the
+// one edit path with undo and redo.
 #include <QUndoStack>
 
 #include "model/transforms.h"
 #include "platform/modal.h"
 #include "ui/Unit1.h"
-#include "ui/Unit2.h"
-
-namespace {
-
-const char kHelpText[] = "    Mouse:\n"
-                         "        Left click - Edit the pixel\n"
-                         "        Right click:\n"
-                         "            In left area - Set the cursor\n"
-                         "            In right area - Edit a pixel\n\n"
-                         "    Keys:\n"
-                         "        Allow keys - Move the cursor\n"
-                         "        A,S,D,W key - Move the cursor\n"
-                         "        Ctrl+X - Cut\n"
-                         "        Ctrl+C - Copy\n"
-                         "        Ctrl+V - Paste\n"
-                         "        Ctrl+D - Default\n"
-                         "        Ctrl+R - Inverse\n"
-                         "        Ctrl+Q - Clear\n"
-                         "        Ctrl+H - Flip Horizontal\n"
-                         "        Ctrl+T - Flip Vertical\n"
-                         "        Ctrl+Y - Rotate 180\n";
-
-} // namespace
 
 bool TForm1::confirm() {
     return platform::modal().messageBox({this, QStringLiteral("Is it all right?"),
@@ -251,37 +228,7 @@ void TForm1::MoveRight1Click() {
     EditAll([](model::GlyphDots& dots, int) { model::moveRight(dots); });
 }
 
-// ---- Buttons ----
-
-void TForm1::SpeedButton1Click() {
-    if (CurrentChar != 0) {
-        CurrentChar = CurrentChar - 1;
-        SelectChar(CurrentChar);
-    }
-}
-
-void TForm1::SpeedButton2Click() {
-    if (CurrentChar != 255) {
-        CurrentChar = CurrentChar + 1;
-        SelectChar(CurrentChar);
-    }
-}
-
-void TForm1::SpeedButton3Click() {
-    const std::optional<QString> text = platform::modal().inputQuery(
-        {this, QStringLiteral("Jump"), QStringLiteral("Enter the character number"), QString()});
-    if (!text)
-        return;
-    bool ok = false;
-    int number = text->trimmed().toInt(&ok, 10);
-    if (!ok)
-        number = -1;
-    if (number < 0 || number > 255) {
-        showError(QStringLiteral("Please enter 0 to 255."));
-        return;
-    }
-    SelectChar(number);
-}
+// ---- Buttons that run edit commands ----
 
 void TForm1::SpeedButton4Click() {
     DefaultZ1Click();
@@ -300,23 +247,4 @@ void TForm1::SpeedButton8Click() {
 }
 void TForm1::SpeedButton9Click() {
     FlipVertical1Click();
-}
-
-// ---- Help ----
-
-void TForm1::Help1Click() {
-    // A file: a folder of that name is no help document.
-    // When the desktop has nothing to open it with, the built-in help is shown instead.
-    if (QFileInfo(QStringLiteral("readme.html")).isFile() &&
-        platform::modal().openDocument(QStringLiteral("readme.html")))
-        return;
-    platform::modal().messageBox({this, QString::fromLatin1(kHelpText), QStringLiteral("Help"),
-                                  platform::Buttons::Ok, platform::Icon::None});
-}
-
-void TForm1::Version1Click() {
-    if (!Form2) // built once the main window has painted: asked for sooner, it is built now
-        Form2 = new TForm2();
-    if (Form2)
-        platform::modal().showModal(*Form2);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/application.h"
 #include "platform/modal.h"
+#include "ui/title.h"
 
 TForm2* Form2 = nullptr;
 
@@ -21,7 +22,6 @@ const char kHomeLink[] = FONTEDIT_HOME_LINK;
 TForm2::TForm2(QWidget* parent) : platform::Form(platform::Form::BorderIcons::CloseOnly, parent) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Version Info"));
-    setWindowIcon(platform::rgbaIcon(QStringLiteral(":/icons/fontedit-16.rgba"), 16, 16));
     setFont(platform::designFont());
 
     QWidget* area = client();
@@ -30,7 +30,7 @@ TForm2::TForm2(QWidget* parent) : platform::Form(platform::Form::BorderIcons::Cl
     Image1->setPixmap(QPixmap(QStringLiteral(":/icons/fontedit-32.png")));
     Label1 = new platform::Label(area);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setCaption(QStringLiteral("Kestrali Font Editor v1.40"));
+    Label1->setCaption(programTitle());
     QFont titleFont(QStringLiteral("Georgia"));
     titleFont.setBold(true);
     Label1->setFont(titleFont);
@@ -49,13 +49,11 @@ TForm2::TForm2(QWidget* parent) : platform::Form(platform::Form::BorderIcons::Cl
     Label5->setObjectName(QStringLiteral("Label5"));
     Label5->setCaption(QString::fromUtf8(kHomeLink));
     Label5->setOnClick([this] { Label5Click(); });
-    Button1 = new QPushButton(QStringLiteral("OK"), area);
+    Button1 = new platform::Button(QStringLiteral("OK"), area);
     Button1->setObjectName(QStringLiteral("Button1"));
-    connect(Button1, &QPushButton::clicked, this, [this] {
-        platform::runHandler([this] {
-            ModalResult = 1;
-            close();
-        });
+    Button1->setOnClick([this] {
+        ModalResult = 1;
+        close();
     });
     platform::runHandler([this] { FormCreate(); });
 }

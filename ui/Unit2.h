@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QPushButton>
-
 #include "platform/controls.h"
 #include "platform/form.h"
 
@@ -17,7 +15,7 @@ public:
     platform::LinkLabel* Label3;
     platform::LinkLabel* Label4;
     platform::LinkLabel* Label5;
-    QPushButton* Button1;
+    platform::Button* Button1;
 
     void FormCreate();
     void Label3Click();

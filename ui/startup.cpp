@@ -4,8 +4,10 @@
 #include <QTimer>
 
 #include "platform/application.h"
+#include "platform/controls.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
+#include "ui/title.h"
 
 namespace {
 
@@ -42,8 +44,11 @@ int runFontEdit(int argc, char* argv[], const std::function<void(TForm1&)>& befo
     // The application object outlives the handler below: its standard error box needs it.
     platform::Application Application(argc, argv);
     try {
-        Application.setTitle(QStringLiteral("Kestrali Font Editor v1.40"));
-        Form1 = new TForm1(Application.arguments());
+        Application.setTitle(programTitle());
+        // One icon for every window of the program, from raw pixels: no image plugin is loaded
+        // before the main window's first paint.
+        Application.setWindowIcon(platform::rgbaIcon(QStringLiteral(":/icons/fontedit-16.rgba"), 16, 16));
+        Form1 = new TForm1(Application.parameters());
         new BuildVersionDialogAfterFirstPaint(Form1->Image2);
         if (beforeRun)
             beforeRun(*Form1);

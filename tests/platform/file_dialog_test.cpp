@@ -20,6 +20,7 @@
 
 #include "platform/filedialog.h"
 #include "platform/modal.h"
+#include "tests/support/scripted_seam.h"
 
 namespace {
 
@@ -212,6 +213,62 @@ TEST(QtNameFilters, KeepTheDescriptionAndLetAllFilesMatchNamesWithoutADot) {
                   QStringLiteral("Kestrali Font Source(*.z80;*.asm)|*.z80;*.asm|All Files(*.*)|*.*")),
               QStringList({QStringLiteral("Kestrali Font Source(*.z80;*.asm) (*.z80 *.asm)"),
                            QStringLiteral("All Files(*.*) (*)")}));
+}
+
+// Execute through a stand-in seam: what the typed name becomes, and when the replace question comes.
+TEST(FileDialogExecute, AppendsTheDefaultExtensionAndAsksBeforeReplacing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : {"a.8xfont", "b.txt", "noext"}) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    using Kind = platform::FileDialog::Kind;
+    using platform::Answer;
+    const struct {
+        const char* what;
+        Kind kind;
+        bool overwritePrompt;
+        const char* defaultExt;
+        const char* typed;
+        std::vector<Answer> answers; // to the replace questions, in order; then the dialog is cancelled
+        bool chosen;
+        const char* fileName; // relative to the folder; "" stays unset
+        size_t questions;
+    } cases[] = {
+        {"new name", Kind::Save, true, "8xfont", "new", {}, true, "new.8xfont", 0},
+        {"dotted folder", Kind::Save, true, "8xfont", "d.v2/new", {}, true, "d.v2/new.8xfont", 0},
+        {"replace: yes", Kind::Save, true, "8xfont", "a", {Answer::Yes}, true, "a.8xfont", 1},
+        {"replace: no", Kind::Save, true, "8xfont", "a", {Answer::No}, false, "", 1},
+        {"own extension kept", Kind::Save, true, "8xfont", "b.txt", {Answer::Yes}, true, "b.txt", 1},
+        {"no default extension", Kind::Save, true, "", "noext", {Answer::Yes}, true, "noext", 1},
+        {"no prompt asked for", Kind::Save, false, "8xfont", "a", {}, true, "a.8xfont", 0},
+        {"open never asks", Kind::Open, true, "8xfont", "a", {}, true, "a.8xfont", 0},
+        {"empty name", Kind::Save, true, "8xfont", "", {}, false, "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedSeam seam;
+        const QString typed = QString::fromLatin1(c.typed);
+        seam.fileAnswers = {typed.isEmpty() ? typed : dir.filePath(typed), std::nullopt};
+        seam.messageAnswers.assign(c.answers.begin(), c.answers.end());
+        platform::FileDialog dialog(nullptr, c.kind);
+        dialog.Title = QStringLiteral("Save to 8xfont file...");
+        dialog.Filter = QString::fromLatin1(kFontTextFilter);
+        dialog.DefaultExt = QString::fromLatin1(c.defaultExt);
+        dialog.OverwritePrompt = c.overwritePrompt;
+        EXPECT_EQ(dialog.Execute(), c.chosen);
+        const QString expected = QString::fromLatin1(c.fileName);
+        EXPECT_EQ(dialog.FileName, expected.isEmpty() ? expected : dir.filePath(expected));
+        const auto messages = seam.messages();
+        ASSERT_EQ(messages.size(), c.questions);
+        for (const auto& message : messages) {
+            EXPECT_EQ(message.buttons, platform::Buttons::YesNo);
+            EXPECT_EQ(message.caption, dialog.Title);
+            EXPECT_TRUE(
+                message.text.endsWith(QStringLiteral(" already exists.\nDo you want to replace it?")));
+        }
+    }
 }
 
 } // namespace

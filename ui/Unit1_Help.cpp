@@ -1,0 +1,48 @@
+// Help and version.
+#include <QFileInfo>
+
+#include "platform/modal.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+
+namespace {
+
+// The built-in help, word for word as the program has always shown it ("Allow keys" included).
+const char kHelpText[] = "    Mouse:\n"
+                         "        Left click - Edit the pixel\n"
+                         "        Right click:\n"
+                         "            In left area - Set the cursor\n"
+                         "            In right area - Edit a pixel\n\n"
+                         "    Keys:\n"
+                         "        Allow keys - Move the cursor\n"
+                         "        A,S,D,W key - Move the cursor\n"
+                         "        Ctrl+X - Cut\n"
+                         "        Ctrl+C - Copy\n"
+                         "        Ctrl+V - Paste\n"
+                         "        Ctrl+D - Default\n"
+                         "        Ctrl+R - Inverse\n"
+                         "        Ctrl+Q - Clear\n"
+                         "        Ctrl+H - Flip Horizontal\n"
+                         "        Ctrl+T - Flip Vertical\n"
+                         "        Ctrl+Y - Rotate 180\n";
+
+} // namespace
+
+// ---- Help ----
+
+void TForm1::Help1Click() {
+    // A file: a folder of that name is no help document.
+    // When the desktop has nothing to open it with, the built-in help is shown instead.
+    if (QFileInfo(QStringLiteral("readme.html")).isFile() &&
+        platform::modal().openDocument(QStringLiteral("readme.html")))
+        return;
+    platform::modal().messageBox({this, QString::fromLatin1(kHelpText), QStringLiteral("Help"),
+                                  platform::Buttons::Ok, platform::Icon::None});
+}
+
+void TForm1::Version1Click() {
+    if (!Form2) // built once the main window has painted: asked for sooner, it is built now
+        Form2 = new TForm2();
+    if (Form2)
+        platform::modal().showModal(*Form2);
+}

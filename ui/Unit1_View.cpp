@@ -1,0 +1,362 @@
+// The views: their sizes, painting, presses, strokes, the dot-size items, keys and navigation.
+#include <QAction>
+#include <QKeyEvent>
+
+#include "platform/application.h"
+#include "platform/modal.h"
+#include "ui/Unit1.h"
+
+namespace {
+
+constexpr QRgb clBlack = 0xFF000000;
+constexpr QRgb clWhite = 0xFFFFFFFF;
+constexpr QRgb clSilver = 0xFFC0C0C0;
+constexpr QRgb clRed = 0xFFFF0000;
+constexpr QRgb clLime = 0xFF00FF00;
+
+// Division that rounds towards minus infinity, so pixels left of or above a view map to negative dots.
+int floorDiv(int a, int b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+bool onSheet(QPoint dot) {
+    return dot.x() >= 0 && dot.x() < 16 * model::kGlyphWidth && dot.y() >= 0 &&
+           dot.y() < 16 * model::kGlyphHeight;
+}
+
+bool inGlyph(QPoint cell) {
+    return cell.x() >= 0 && cell.x() < model::kGlyphWidth && cell.y() >= 0 && cell.y() < model::kGlyphHeight;
+}
+
+// The character a sheet dot belongs to.
+int glyphOf(QPoint dot) {
+    return 16 * (dot.y() / model::kGlyphHeight) + dot.x() / model::kGlyphWidth;
+}
+
+} // namespace
+
+// ---- The views ----
+
+QPoint TForm1::SheetDotAt(int x, int y) const {
+    const int p = DotSize + 1;
+    return {floorDiv(x, p), floorDiv(y, p)};
+}
+
+QRect TForm1::SheetDotRect(int X, int Y) const {
+    const int p = DotSize + 1;
+    return {X * p + 1, Y * p + 1, DotSize, DotSize};
+}
+
+QPoint TForm1::EditorDotAt(int x, int y) const {
+    int c = floorDiv(x, kCell);
+    int r = floorDiv(y, kCell);
+    if (x < kEditorWidth)
+        c = std::min(c, model::kGlyphWidth - 1);
+    if (y < kEditorHeight)
+        r = std::min(r, model::kGlyphHeight - 1);
+    return {c, r};
+}
+
+QRect TForm1::EditorDotRect(int c, int r) const {
+    return {kCell * c + 1, kCell * r + 1, kCell - 1, kCell - 1};
+}
+
+void TForm1::DrawSheetDot(int X, int Y, std::uint8_t value) {
+    const QRect square = SheetDotRect(X, Y);
+    Image1->fillRect(square.left(), square.top(), square.right(), square.bottom(), value ? clBlack : clWhite);
+}
+
+void TForm1::DrawSheet() {
+    for (int cr = 0; cr < 16; ++cr)
+        for (int cc = 0; cc < 16; ++cc)
+            for (int r = 0; r < model::kGlyphHeight; ++r)
+                for (int c = 0; c < model::kGlyphWidth; ++c)
+                    DrawSheetDot(5 * cc + c, 7 * cr + r, Glyphs[16 * cr + cc].Dots[r][c]);
+}
+
+void TForm1::DrawEditorDot(int c, int r, std::uint8_t value) {
+    const QRect cell = EditorDotRect(c, r);
+    Image2->fillRect(cell.left(), cell.top(), cell.right(), cell.bottom(), value ? clBlack : clWhite);
+}
+
+void TForm1::SelectChar(int n) {
+    const int p = DotSize + 1;
+    const int W = 80 * p + 1;
+    const int H = 112 * p + 1;
+    for (int k = 0; k <= 16; ++k)
+        Image1->line(k * 5 * p, 0, k * 5 * p, H - 1, clRed);
+    for (int k = 0; k <= 16; ++k)
+        Image1->line(0, k * 7 * p, W - 1, k * 7 * p, clRed);
+    const int cc = n % 16;
+    const int cr = n / 16;
+    Image1->frameRect(5 * p * cc, 7 * p * cr, 5 * p * (cc + 1), 7 * p * (cr + 1), clLime);
+    for (int r = 0; r < model::kGlyphHeight; ++r)
+        for (int c = 0; c < model::kGlyphWidth; ++c)
+            DrawEditorDot(c, r, Glyphs[n].Dots[r][c]);
+    CurrentChar = n;
+    Label1->setCaption(QString::number(n) + QStringLiteral("  ") + QString::fromLatin1(Glyphs[n].Name));
+}
+
+void TForm1::SetDotSize(int d) {
+    DotSize = d;
+    const int p = d + 1;
+    Image1->resize(80 * d + 81, Image1->height());
+    Image1->resize(Image1->width(), 112 * d + 113);
+    const int W = Image1->width();
+    const int H = Image1->height();
+    setClientSize(clientWidth(), H + 8);
+    Image2->resize(kEditorWidth, kEditorHeight);
+    setClientSize(W + Image2->width() + 24, clientHeight());
+    const int L = W + 16;
+    Label1->move(L, Label1->y());
+    Image2->move(L, Image2->y());
+    SpeedButton1->move(L, SpeedButton1->y());
+    SpeedButton3->move(SpeedButton1->x() + SpeedButton1->width() + 8, SpeedButton3->y());
+    SpeedButton2->move(SpeedButton3->x() + SpeedButton3->width() + 8, SpeedButton2->y());
+    SpeedButton4->move(SpeedButton1->x(), SpeedButton4->y());
+    SpeedButton7->move(SpeedButton1->x(), SpeedButton7->y());
+    SpeedButton5->move(SpeedButton3->x(), SpeedButton5->y());
+    SpeedButton8->move(SpeedButton3->x(), SpeedButton8->y());
+    SpeedButton6->move(SpeedButton2->x(), SpeedButton6->y());
+    SpeedButton9->move(SpeedButton2->x(), SpeedButton9->y());
+
+    // The glyph editor grid, its frame and the guide line under dot row 1.
+    for (int x = kCell; x < kEditorWidth - 1; x += kCell)
+        Image2->line(x, 0, x, kEditorHeight - 1, clSilver);
+    for (int y = kCell; y < kEditorHeight - 1; y += kCell)
+        Image2->line(0, y, kEditorWidth - 1, y, clSilver);
+    Image2->frameRect(0, 0, kEditorWidth - 1, kEditorHeight - 1, clBlack);
+    Image2->line(0, 2 * kCell, kEditorWidth - 1, 2 * kCell, clBlack);
+
+    // The sheet: white, the silver dot grid, the red character grid.
+    Image1->fillRect(0, 0, W - 1, H - 1, clWhite);
+    for (int x = 0; x < W; x += p)
+        Image1->line(x, 0, x, H - 1, clSilver);
+    for (int y = 0; y < H; y += p)
+        Image1->line(0, y, W - 1, y, clSilver);
+    for (int x = 0; x < W; x += 5 * p)
+        Image1->line(x, 0, x, H - 1, clRed);
+    for (int y = 0; y < H; y += 7 * p)
+        Image1->line(0, y, W - 1, y, clRed);
+    // DrawSheet over the sheet just filled white: the clear dots are white already and no grid line
+    // crosses a dot, so painting the set dots alone gives the same pixels at a fraction of the cost.
+    for (int n = 0; n < model::kGlyphCount; ++n)
+        for (int r = 0; r < model::kGlyphHeight; ++r)
+            for (int c = 0; c < model::kGlyphWidth; ++c)
+                if (Glyphs[n].Dots[r][c])
+                    DrawSheetDot(5 * (n % 16) + c, 7 * (n / 16) + r, Glyphs[n].Dots[r][c]);
+    SelectChar(CurrentChar);
+
+    QAction* const items[] = {N2px1, N3px1, N4px1, N5px1, N6px1, N7px1, N8px1};
+    for (QAction* item : items)
+        item->setChecked(false);
+    if (d >= 2 && d <= 8)
+        items[d - 2]->setChecked(true);
+
+    // A window grown past the screen's edge comes back onto it where it can.
+    keepOnScreen();
+}
+
+void TForm1::Image1MouseDown(int button, int x, int y) {
+    EndStroke();
+    if (x < 0 || y < 0)
+        return;
+    const QPoint dot = SheetDotAt(x, y);
+    if (!onSheet(dot)) // the sheet's last pixel column or row
+        return;
+    const int n = glyphOf(dot);
+    if (button == platform::Image::Left) {
+        BeginStroke(StrokeView::Sheet, dot, n);
+        std::uint8_t& value = Glyphs[n].Dots[dot.y() % model::kGlyphHeight][dot.x() % model::kGlyphWidth];
+        value = value ? 0 : 1;
+        m_stroke.value = value;
+        DrawSheetDot(dot.x(), dot.y(), value);
+        Q_EMIT FontChanged();
+    }
+    SelectChar(n);
+}
+
+void TForm1::Image2MouseDown(int button, int x, int y) {
+    EndStroke();
+    if (x < 0 || y < 0)
+        return;
+    const QPoint cell = EditorDotAt(x, y);
+    // Every button inverts the dot; only the left one goes on into a stroke.
+    BeginStroke(StrokeView::Editor, cell, CurrentChar);
+    std::uint8_t& value = Glyphs[CurrentChar].Dots[cell.y()][cell.x()];
+    value = value ? 0 : 1;
+    m_stroke.value = value;
+    DrawEditorDot(cell.x(), cell.y(), value);
+    DrawSheetDot(5 * (CurrentChar % 16) + cell.x(), 7 * (CurrentChar / 16) + cell.y(), value);
+    Q_EMIT FontChanged();
+    if (button != platform::Image::Left)
+        EndStroke();
+}
+
+void TForm1::Image1MouseMove(int x, int y) {
+    if (m_stroke.view == StrokeView::Sheet)
+        StrokeTo(SheetDotAt(x, y));
+}
+
+void TForm1::Image2MouseMove(int x, int y) {
+    if (m_stroke.view == StrokeView::Editor)
+        StrokeTo(EditorDotAt(x, y));
+}
+
+void TForm1::Image1MouseUp(int button, int /*x*/, int /*y*/) {
+    if (button == platform::Image::Left && m_stroke.view == StrokeView::Sheet)
+        EndStroke();
+}
+
+void TForm1::Image2MouseUp(int button, int /*x*/, int /*y*/) {
+    if (button == platform::Image::Left && m_stroke.view == StrokeView::Editor)
+        EndStroke();
+}
+
+// ---- Strokes ----
+
+void TForm1::BeginStroke(StrokeView view, QPoint dot, int glyph) {
+    m_stroke = Stroke();
+    m_stroke.view = view;
+    m_stroke.last = dot;
+    KeepForStroke(glyph);
+    UndoU1->setEnabled(true); // the stroke under way can be taken back
+}
+
+void TForm1::KeepForStroke(int glyph) {
+    if (m_stroke.keptGlyphs.test(static_cast<size_t>(glyph)))
+        return;
+    m_stroke.keptGlyphs.set(static_cast<size_t>(glyph));
+    m_stroke.kept.push_back(
+        {0, static_cast<std::uint8_t>(glyph), model::toRowBytes(Glyphs[static_cast<size_t>(glyph)].Dots)});
+}
+
+void TForm1::StrokeTo(QPoint to) {
+    if (to == m_stroke.last)
+        return;
+    const bool sheet = m_stroke.view == StrokeView::Sheet;
+    bool changed = false;
+    model::forEachDotOnLine(m_stroke.last.x(), m_stroke.last.y(), to.x(), to.y(), [&](int X, int Y) {
+        const QPoint dot(X, Y);
+        if (!(sheet ? onSheet(dot) : inGlyph(dot)))
+            return;
+        const int n = sheet ? glyphOf(dot) : CurrentChar;
+        const int r = sheet ? Y % model::kGlyphHeight : Y;
+        const int c = sheet ? X % model::kGlyphWidth : X;
+        std::uint8_t& value =
+            Glyphs[static_cast<size_t>(n)].Dots[static_cast<size_t>(r)][static_cast<size_t>(c)];
+        if (value == m_stroke.value)
+            return;
+        KeepForStroke(n);
+        value = m_stroke.value;
+        changed = true;
+        DrawSheetDot(5 * (n % 16) + c, 7 * (n / 16) + r, value);
+        if (n == CurrentChar)
+            DrawEditorDot(c, r, value);
+    });
+    m_stroke.last = to;
+    // On the sheet the character under the pointer becomes current, as a press there would make it.
+    if (sheet && onSheet(to) && glyphOf(to) != CurrentChar)
+        SelectChar(glyphOf(to));
+    if (changed)
+        Q_EMIT FontChanged();
+}
+
+void TForm1::EndStroke() {
+    if (m_stroke.view == StrokeView::None)
+        return;
+    KeptGlyphs kept = std::move(m_stroke.kept);
+    m_stroke = Stroke();
+    PushStep(std::move(kept));
+}
+
+void TForm1::N2px1Click() {
+    SetDotSize(2);
+}
+void TForm1::N3px1Click() {
+    SetDotSize(3);
+}
+void TForm1::N4px1Click() {
+    SetDotSize(4);
+}
+void TForm1::N5px1Click() {
+    SetDotSize(5);
+}
+void TForm1::N6px1Click() {
+    SetDotSize(6);
+}
+void TForm1::N7px1Click() {
+    SetDotSize(7);
+}
+void TForm1::N8px1Click() {
+    SetDotSize(8);
+}
+
+// ---- Navigation: the Prev, Next and Jump buttons and the keys that move the cursor ----
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    platform::runHandler([&] { FormKeyDown(event->key(), event->modifiers()); });
+    platform::Form::keyPressEvent(event);
+}
+
+void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers /*shift*/) {
+    int target = CurrentChar;
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_A:
+        if (CurrentChar % 16 != 0)
+            target = CurrentChar - 1;
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_W:
+        if (CurrentChar >= 16)
+            target = CurrentChar - 16;
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_D:
+        if (CurrentChar % 16 != 15)
+            target = CurrentChar + 1;
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_S:
+        if (CurrentChar <= 239)
+            target = CurrentChar + 16;
+        break;
+    default:
+        return;
+    }
+    if (target == CurrentChar)
+        return;
+    CurrentChar = target;
+    SelectChar(CurrentChar);
+}
+
+void TForm1::SpeedButton1Click() {
+    if (CurrentChar != 0) {
+        CurrentChar = CurrentChar - 1;
+        SelectChar(CurrentChar);
+    }
+}
+
+void TForm1::SpeedButton2Click() {
+    if (CurrentChar != 255) {
+        CurrentChar = CurrentChar + 1;
+        SelectChar(CurrentChar);
+    }
+}
+
+void TForm1::SpeedButton3Click() {
+    const std::optional<QString> text = platform::modal().inputQuery(
+        {this, QStringLiteral("Jump"), QStringLiteral("Enter the character number"), QString()});
+    if (!text)
+        return;
+    bool ok = false;
+    int number = text->trimmed().toInt(&ok, 10);
+    if (!ok)
+        number = -1;
+    if (number < 0 || number > 255) {
+        showError(QStringLiteral("Please enter 0 to 255."));
+        return;
+    }
+    SelectChar(number);
+}
