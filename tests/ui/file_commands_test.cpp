@@ -1,10 +1,10 @@
 #include <sys/mount.h>
 
 #include "formats/assembly.h"
-#include "formats/bitmap.h"
 #include "formats/compiled.h"
 #include "formats/fonttext.h"
 #include "formats/messages.h"
+#include "formats/sheetbitmap.h"
 #include "platform/application.h"
 #include "tests/support/editor_fixture.h"
 
@@ -130,8 +130,9 @@ TEST_F(FileCommands, WritersProduceTheFormatsBytes) {
         {f().LeftalignedL1, "left.asm", "left.asm",
          formats::assembly::encode(dots, formats::assembly::Alignment::Left),
          "Save As ASM file(Left aligned)..."},
-        {f().N1001, "one", "one.bmp", formats::bitmap::encode(dots, 1, true), "Save As Bitmap(100%)..."},
-        {f().N3001, "three", "three.bmp", formats::bitmap::encode(dots, 3, true), "Save As Bitmap(300%)..."},
+        {f().N1001, "one", "one.bmp", formats::sheetbitmap::encode(dots, 1, true), "Save As Bitmap(100%)..."},
+        {f().N3001, "three", "three.bmp", formats::sheetbitmap::encode(dots, 3, true),
+         "Save As Bitmap(300%)..."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.written);
@@ -150,7 +151,7 @@ TEST_F(FileCommands, WritersProduceTheFormatsBytes) {
     EXPECT_FALSE(f().N1bitbitmap1->isChecked());
     seam.fileAnswers = {path(QStringLiteral("colour.bmp"))};
     f().N2001->trigger();
-    EXPECT_EQ(readAll(path(QStringLiteral("colour.bmp"))), formats::bitmap::encode(dots, 2, false));
+    EXPECT_EQ(readAll(path(QStringLiteral("colour.bmp"))), formats::sheetbitmap::encode(dots, 2, false));
     f().N1bitbitmap1->trigger();
     EXPECT_TRUE(f().MonochromeBmp);
     EXPECT_TRUE(f().N1bitbitmap1->isChecked());

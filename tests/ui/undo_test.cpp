@@ -91,7 +91,7 @@ std::pair<std::vector<int>, std::vector<int>> changedGlyphs(const Fonts& a, cons
     return changed;
 }
 
-class UndoTest : public EditorFixture {
+class Undo : public EditorFixture {
 protected:
     // Starts on font A; font B waits in a font text file for Open, font C in a compiled font
     // program for Decompile.
@@ -204,7 +204,7 @@ const Sequence kSequences[] = {
       "Move Left", "Decompile", "Paste on 99"}},
 };
 
-class SequenceTest : public UndoTest, public ::testing::WithParamInterface<Sequence> {
+class UndoSequence : public Undo, public ::testing::WithParamInterface<Sequence> {
 protected:
     // After an undo or redo that brought back state `to` from `from`: the fonts are `to`; a step of
     // one working glyph made that glyph current, a larger step kept the current character; the views
@@ -225,7 +225,7 @@ protected:
     }
 };
 
-TEST_P(SequenceTest, UndoAndRedoReachEveryPointRecordedOnTheWay) {
+TEST_P(UndoSequence, UndoAndRedoReachEveryPointRecordedOnTheWay) {
     TForm1& f = startOnFontA();
     f.SelectChar(17);
     std::vector<Fonts> states = {fontsOf(f)};
@@ -290,11 +290,11 @@ std::string sequenceName(const ::testing::TestParamInfo<Sequence>& test) {
     return test.param.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sequences, SequenceTest, ::testing::ValuesIn(kSequences), sequenceName);
+INSTANTIATE_TEST_SUITE_P(Sequences, UndoSequence, ::testing::ValuesIn(kSequences), sequenceName);
 
 // ---- What makes a step and what does not ----
 
-TEST_F(UndoTest, OnlyChangesToTheFontsMakeSteps) {
+TEST_F(Undo, OnlyChangesToTheFontsMakeSteps) {
     TForm1& f = startOnFontA();
     EXPECT_FALSE(f.UndoU1->isEnabled());
     EXPECT_FALSE(f.RedoO1->isEnabled());
@@ -337,7 +337,7 @@ TEST_F(UndoTest, OnlyChangesToTheFontsMakeSteps) {
     EXPECT_TRUE(model::dotsOf(f.Glyphs) == patternFont(1));
 }
 
-TEST_F(UndoTest, UndoOfOpenBringsBackBothFontsAndDefaultFollows) {
+TEST_F(Undo, UndoOfOpenBringsBackBothFontsAndDefaultFollows) {
     TForm1& f = startOnFontA();
     f.SelectChar(65);
     seam.fileAnswers = {path("b.8xfont")};
@@ -354,7 +354,7 @@ TEST_F(UndoTest, UndoOfOpenBringsBackBothFontsAndDefaultFollows) {
     EXPECT_EQ(f.Glyphs[65].Dots, patternFont(1)[65]);
 }
 
-TEST_F(UndoTest, MoreThanAThousandStepsAllComeBack) {
+TEST_F(Undo, MoreThanAThousandStepsAllComeBack) {
     TForm1& f = startOnFontA();
     f.SelectChar(33);
     const Fonts start = fontsOf(f);
@@ -369,7 +369,7 @@ TEST_F(UndoTest, MoreThanAThousandStepsAllComeBack) {
 }
 
 // The entry point for replacing the font as a whole, as Open, Decompile and imports use it.
-TEST_F(UndoTest, ReplaceFontIsOneStepAndRepaintsBothViews) {
+TEST_F(Undo, ReplaceFontIsOneStepAndRepaintsBothViews) {
     TForm1& f = startOnFontA();
     f.SelectChar(70);
     QSignalSpy changed(&f, &TForm1::FontChanged);
@@ -398,7 +398,7 @@ TEST_F(UndoTest, ReplaceFontIsOneStepAndRepaintsBothViews) {
 
 // ---- Keys ----
 
-TEST_F(UndoTest, UndoAndRedoKeysNeverMoveTheCursor) {
+TEST_F(Undo, UndoAndRedoKeysNeverMoveTheCursor) {
     TForm1& f = startActive(startOnFontA());
     f.SelectChar(17);
     const GlyphDots before = f.Glyphs[17].Dots;
@@ -426,7 +426,7 @@ TEST_F(UndoTest, UndoAndRedoKeysNeverMoveTheCursor) {
     }
 }
 
-TEST_F(UndoTest, AltArrowsMoveTheGlyphAndTheArrowsStillMoveTheCursor) {
+TEST_F(Undo, AltArrowsMoveTheGlyphAndTheArrowsStillMoveTheCursor) {
     TForm1& f = startActive(startClear());
     f.SelectChar(17);
     drag(f.Image2, {{75, 105}}); // dot (3, 2)
@@ -461,7 +461,7 @@ TEST_F(UndoTest, AltArrowsMoveTheGlyphAndTheArrowsStillMoveTheCursor) {
 
 // ---- Strokes ----
 
-TEST_F(UndoTest, SlowSheetStrokeCrossesGlyphsAndSelectsEachAsItEnters) {
+TEST_F(Undo, SlowSheetStrokeCrossesGlyphsAndSelectsEachAsItEnters) {
     TForm1& f = startClear();
     f.SelectChar(200);
     // Along dot row 10 (row 3 of sheet row 1) from dot column 3 to 17, one pixel at a time.
@@ -490,7 +490,7 @@ TEST_F(UndoTest, SlowSheetStrokeCrossesGlyphsAndSelectsEachAsItEnters) {
     viewchecks::expectViewsMatch(f);
 }
 
-TEST_F(UndoTest, FastSheetStrokesLeaveNoGaps) {
+TEST_F(Undo, FastSheetStrokesLeaveNoGaps) {
     const struct {
         const char* name;
         std::vector<QPoint> dots; // the dots under the press and the moves
@@ -523,7 +523,7 @@ TEST_F(UndoTest, FastSheetStrokesLeaveNoGaps) {
     }
 }
 
-TEST_F(UndoTest, AStrokeGivesEveryDotTheValueOfTheFirstOnceAndStaysInsideTheSheet) {
+TEST_F(Undo, AStrokeGivesEveryDotTheValueOfTheFirstOnceAndStaysInsideTheSheet) {
     TForm1& f = startClear();
     // Some set dots along dot row 2, then a stroke that starts on a set dot: it clears.
     for (int X : {0, 3, 4, 9})
@@ -553,7 +553,7 @@ TEST_F(UndoTest, AStrokeGivesEveryDotTheValueOfTheFirstOnceAndStaysInsideTheShee
     EXPECT_EQ(setSheetDots(f), (std::set<std::pair<int, int>>{{0, 2}, {3, 2}, {4, 2}, {9, 2}}));
 }
 
-TEST_F(UndoTest, RightAndMiddleDragsOnTheSheetOnlySelect) {
+TEST_F(Undo, RightAndMiddleDragsOnTheSheetOnlySelect) {
     TForm1& f = startClear();
     for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
         drag(f.Image1, {sheetPixel(5, 7), sheetPixel(40, 40), sheetPixel(70, 100)}, button);
@@ -563,7 +563,7 @@ TEST_F(UndoTest, RightAndMiddleDragsOnTheSheetOnlySelect) {
     }
 }
 
-TEST_F(UndoTest, EditorStrokesStayInTheCurrentGlyph) {
+TEST_F(Undo, EditorStrokesStayInTheCurrentGlyph) {
     TForm1& f = startClear();
     f.SelectChar(40);
     // Slow down column 0, then out of the view above and to the left, where nothing is painted.
@@ -609,7 +609,7 @@ TEST_F(UndoTest, EditorStrokesStayInTheCurrentGlyph) {
     viewchecks::expectViewsMatch(f);
 }
 
-TEST_F(UndoTest, EditorRightPressInvertsOnceAndItsDragDoesNothingMore) {
+TEST_F(Undo, EditorRightPressInvertsOnceAndItsDragDoesNothingMore) {
     TForm1& f = startClear();
     f.SelectChar(40);
     drag(f.Image2, {{15, 15}, {15, 100}, {140, 200}}, Qt::RightButton);
@@ -619,7 +619,7 @@ TEST_F(UndoTest, EditorRightPressInvertsOnceAndItsDragDoesNothingMore) {
     EXPECT_EQ(f.UndoStack->count(), 1);
 }
 
-TEST_F(UndoTest, UndoDuringAStrokeEndsItAndTakesItBack) {
+TEST_F(Undo, UndoDuringAStrokeEndsItAndTakesItBack) {
     TForm1& f = startActive(startClear());
     mouse(f.Image1, QEvent::MouseButtonPress, Qt::LeftButton, 2, 2);
     mouse(f.Image1, QEvent::MouseMove, Qt::LeftButton, 40, 2);
