@@ -55,6 +55,16 @@ inline model::FontDots patternFont() {
     return dots;
 }
 
+// A striped font: dot (r, c) of glyph g is set when 7g + 5r + c + seed is divisible by 3.
+inline model::FontDots stripedFont(int seed) {
+    model::FontDots dots{};
+    for (int g = 0; g < model::kGlyphCount; ++g)
+        for (int r = 0; r < model::kGlyphHeight; ++r)
+            for (int c = 0; c < model::kGlyphWidth; ++c)
+                dots[g][r][c] = (g * 7 + r * 5 + c + seed) % 3 == 0 ? 1 : 0;
+    return dots;
+}
+
 inline model::FontDots filledFont(std::uint8_t value) {
     model::FontDots dots{};
     for (auto& glyph : dots)

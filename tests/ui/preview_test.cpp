@@ -17,21 +17,12 @@
 #include "formats/sheetbitmap.h"
 #include "model/chartable.h"
 #include "tests/support/editor_fixture.h"
+#include "tests/support/fonts.h"
 #include "ui/PreviewWindow.h"
 
 namespace {
 
 namespace screen = formats::calcscreen;
-
-// A start-up font in which every glyph differs.
-model::FontDots startFont() {
-    model::FontDots font{};
-    for (int g = 0; g < model::kGlyphCount; ++g)
-        for (int r = 0; r < 7; ++r)
-            for (int c = 0; c < 5; ++c)
-                font[g][r][c] = ((g * 7 + r * 5 + c) % 3) == 0 ? 1 : 0;
-    return font;
-}
 
 // Window activation reaches the application after the request: wait for it.
 bool activated(QWidget* window) {
@@ -41,7 +32,7 @@ bool activated(QWidget* window) {
 class CalculatorPreview : public EditorFixture {
 protected:
     TForm1& startWithFont() {
-        EXPECT_TRUE(formats::fonttext::write(path("default.8xfont"), startFont()).ok());
+        EXPECT_TRUE(formats::fonttext::write(path("default.8xfont"), testsupport::stripedFont(0)).ok());
         TForm1& f = start();
         f.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
@@ -203,7 +194,7 @@ TEST_F(CalculatorPreview, SavePictureWritesTheScreenAsPng) {
 
 TEST_F(CalculatorPreview, ImportReadsABdfFontOrASheetBitmapIntoTheWorkingFont) {
     TForm1& f = startWithFont();
-    const model::FontDots loaded = startFont();
+    const model::FontDots loaded = testsupport::stripedFont(0);
     model::FontDots other{};
     other[242][0][0] = 1; // "$"
     other[91][6][4] = 1;  // theta

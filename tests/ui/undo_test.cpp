@@ -8,7 +8,6 @@
 #include <QUndoStack>
 #include <functional>
 #include <map>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,23 +16,13 @@
 #include "formats/fonttext.h"
 #include "platform/application.h"
 #include "tests/support/editor_fixture.h"
+#include "tests/support/fonts.h"
 #include "tests/support/view_checks.h"
 
 namespace {
 
 using model::FontDots;
 using model::GlyphDots;
-
-// Dots at random, the same for the same seed.
-FontDots patternFont(int seed) {
-    std::mt19937 rng(static_cast<unsigned>(seed));
-    FontDots dots{};
-    for (auto& glyph : dots)
-        for (auto& row : glyph)
-            for (auto& dot : row)
-                dot = static_cast<std::uint8_t>(rng() & 1u);
-    return dots;
-}
 
 // A mouse event as the window system sends it to the view under the pointer (or holding the grab).
 void mouse(QWidget* view, QEvent::Type type, Qt::MouseButton button, int x, int y) {
@@ -96,9 +85,9 @@ protected:
     // Starts on font A; font B waits in a font text file for Open, font C in a compiled font
     // program for Decompile.
     TForm1& startOnFontA() {
-        EXPECT_TRUE(formats::fonttext::write(path("default.8xfont"), patternFont(1)).ok());
-        EXPECT_TRUE(formats::fonttext::write(path("b.8xfont"), patternFont(2)).ok());
-        EXPECT_TRUE(formats::compiled::write(path("c.8xp"), patternFont(3), "FONTC").ok());
+        EXPECT_TRUE(formats::fonttext::write(path("default.8xfont"), testsupport::randomFont(1)).ok());
+        EXPECT_TRUE(formats::fonttext::write(path("b.8xfont"), testsupport::randomFont(2)).ok());
+        EXPECT_TRUE(formats::compiled::write(path("c.8xp"), testsupport::randomFont(3), "FONTC").ok());
         TForm1& f = start();
         EXPECT_TRUE(seam.messages().empty());
         seam.clear();
@@ -323,7 +312,7 @@ TEST_F(Undo, OnlyChangesToTheFontsMakeSteps) {
     f.RightalignedR1->trigger();
     seam.fileAnswers = {path("out.bmp")};
     f.N1001->trigger();
-    EXPECT_TRUE(model::dotsOf(f.Glyphs) == patternFont(1));
+    EXPECT_TRUE(model::dotsOf(f.Glyphs) == testsupport::randomFont(1));
     EXPECT_EQ(f.UndoStack->count(), 0);
     EXPECT_FALSE(f.UndoU1->isEnabled());
 
@@ -334,7 +323,7 @@ TEST_F(Undo, OnlyChangesToTheFontsMakeSteps) {
     f.UndoU1->trigger();
     EXPECT_FALSE(f.UndoU1->isEnabled());
     EXPECT_TRUE(f.RedoO1->isEnabled());
-    EXPECT_TRUE(model::dotsOf(f.Glyphs) == patternFont(1));
+    EXPECT_TRUE(model::dotsOf(f.Glyphs) == testsupport::randomFont(1));
 }
 
 TEST_F(Undo, UndoOfOpenBringsBackBothFontsAndDefaultFollows) {
@@ -342,16 +331,16 @@ TEST_F(Undo, UndoOfOpenBringsBackBothFontsAndDefaultFollows) {
     f.SelectChar(65);
     seam.fileAnswers = {path("b.8xfont")};
     f.Open1->trigger();
-    ASSERT_TRUE(model::dotsOf(f.DefaultGlyphs) == patternFont(2));
+    ASSERT_TRUE(model::dotsOf(f.DefaultGlyphs) == testsupport::randomFont(2));
 
     f.UndoU1->trigger();
-    EXPECT_TRUE(model::dotsOf(f.Glyphs) == patternFont(1));
-    EXPECT_TRUE(model::dotsOf(f.DefaultGlyphs) == patternFont(1));
+    EXPECT_TRUE(model::dotsOf(f.Glyphs) == testsupport::randomFont(1));
+    EXPECT_TRUE(model::dotsOf(f.DefaultGlyphs) == testsupport::randomFont(1));
     EXPECT_EQ(f.CurrentChar, 65);
     // Default restores from the font loaded before the undone Open.
     f.InverseR1->trigger();
     f.DefaultZ1->trigger();
-    EXPECT_EQ(f.Glyphs[65].Dots, patternFont(1)[65]);
+    EXPECT_EQ(f.Glyphs[65].Dots, testsupport::randomFont(1)[65]);
 }
 
 TEST_F(Undo, MoreThanAThousandStepsAllComeBack) {
@@ -373,11 +362,11 @@ TEST_F(Undo, ReplaceFontIsOneStepAndRepaintsBothViews) {
     TForm1& f = startOnFontA();
     f.SelectChar(70);
     QSignalSpy changed(&f, &TForm1::FontChanged);
-    const FontDots b = patternFont(2), c = patternFont(3);
+    const FontDots b = testsupport::randomFont(2), c = testsupport::randomFont(3);
 
     f.ReplaceFont(b);
     EXPECT_TRUE(model::dotsOf(f.Glyphs) == b);
-    EXPECT_TRUE(model::dotsOf(f.DefaultGlyphs) == patternFont(1));
+    EXPECT_TRUE(model::dotsOf(f.DefaultGlyphs) == testsupport::randomFont(1));
     viewchecks::expectViewsMatch(f);
     f.ReplaceFont(c, &b);
     EXPECT_TRUE(model::dotsOf(f.Glyphs) == c);
@@ -386,12 +375,12 @@ TEST_F(Undo, ReplaceFontIsOneStepAndRepaintsBothViews) {
     EXPECT_EQ(changed.count(), 2);
 
     f.UndoU1->trigger();
-    EXPECT_TRUE(fontsOf(f) == (Fonts{b, patternFont(1)}));
+    EXPECT_TRUE(fontsOf(f) == (Fonts{b, testsupport::randomFont(1)}));
     f.UndoU1->trigger();
-    EXPECT_TRUE(fontsOf(f) == (Fonts{patternFont(1), patternFont(1)}));
+    EXPECT_TRUE(fontsOf(f) == (Fonts{testsupport::randomFont(1), testsupport::randomFont(1)}));
     viewchecks::expectViewsMatch(f);
     f.RedoO1->trigger();
-    EXPECT_TRUE(fontsOf(f) == (Fonts{b, patternFont(1)}));
+    EXPECT_TRUE(fontsOf(f) == (Fonts{b, testsupport::randomFont(1)}));
     EXPECT_EQ(changed.count(), 5);
     EXPECT_EQ(f.CurrentChar, 70);
 }
