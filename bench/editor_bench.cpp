@@ -4,66 +4,18 @@
 #include <malloc.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QMouseEvent>
-#include <QTemporaryDir>
 #include <QUndoStack>
 #include <benchmark/benchmark.h>
 #include <memory>
 
-#include "platform/modal.h"
+#include "tests/support/offscreen_editor.h"
 #include "ui/Unit1.h"
 
 namespace {
 
-// Answers every box with OK and every other question with Cancel.
-class OkSeam final : public platform::ModalSeam {
-public:
-    platform::Answer messageBox(const platform::MessageRequest&) override { return platform::Answer::Ok; }
-    std::optional<QString> inputQuery(const platform::InputRequest&) override { return std::nullopt; }
-    std::optional<platform::FileAnswer> fileDialog(const platform::FileRequest&) override {
-        return std::nullopt;
-    }
-    bool openDocument(const QString&) override { return true; }
-    int showModal(platform::Form&) override { return 0; }
-};
-
-// One application for the whole program, made at first use on the offscreen platform.
-void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "editor_bench";
-    static char* argv[] = {name, nullptr};
-    static OkSeam seam;
-    static const bool made = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QApplication(argc, argv); // lives until the process ends
-        platform::setModalSeam(&seam);
-        return true;
-    }();
-    (void)made;
-}
-
-// A main window shown as at start-up, in an empty directory (so it starts all clear), with a font
-// where every third dot is set.
-std::unique_ptr<TForm1> startEditor() {
-    ensureApplication();
-    static QTemporaryDir dir;
-    QDir::setCurrent(dir.path());
-    auto form = std::make_unique<TForm1>(QStringList());
-    Form1 = form.get();
-    form->show();
-    for (int g = 0; g < model::kGlyphCount; ++g)
-        for (int r = 0; r < model::kGlyphHeight; ++r)
-            for (int c = 0; c < model::kGlyphWidth; ++c)
-                form->Glyphs[g].Dots[r][c] = (g + r + c) % 3 == 0 ? 1 : 0;
-    form->DrawSheet();
-    QCoreApplication::processEvents();
-    return form;
-}
-
 void BM_DrawSheetAtDotSize8(benchmark::State& state) {
-    auto form = startEditor();
+    auto form = testsupport::startOffscreenEditor();
     form->SetDotSize(8);
     for (auto _ : state)
         form->DrawSheet();
@@ -72,7 +24,7 @@ void BM_DrawSheetAtDotSize8(benchmark::State& state) {
 BENCHMARK(BM_DrawSheetAtDotSize8)->Unit(benchmark::kMicrosecond);
 
 void BM_SelectChar(benchmark::State& state) {
-    auto form = startEditor();
+    auto form = testsupport::startOffscreenEditor();
     int n = 0;
     for (auto _ : state) {
         form->SelectChar(n);
@@ -93,7 +45,7 @@ void sendPress(QWidget* target, QPointF at, QEvent::Type type) {
 // update of the view is done too.
 void BM_SheetPress(benchmark::State& state) {
     const bool paint = state.range(0) != 0;
-    auto form = startEditor();
+    auto form = testsupport::startOffscreenEditor();
     const QPointF points[] = {{27, 38}, {77, 108}}; // characters 17 and 34
     int i = 0;
     for (auto _ : state) {
@@ -109,7 +61,7 @@ BENCHMARK(BM_SheetPress)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Inverse all, confirmed with OK: 256 glyphs with their editor cells, the sheet, the selection.
 void BM_InverseAll(benchmark::State& state) {
-    auto form = startEditor();
+    auto form = testsupport::startOffscreenEditor();
     for (auto _ : state)
         form->InverseAll1Click();
 }
@@ -121,7 +73,7 @@ BENCHMARK(BM_InverseAll)->Unit(benchmark::kMicrosecond);
 // last one set, so strokes set and clear the row in turn. With paint: the queued screen update too.
 void BM_StrokeMove(benchmark::State& state) {
     const bool paint = state.range(0) != 0;
-    auto form = startEditor();
+    auto form = testsupport::startOffscreenEditor();
     const auto send = [&](QEvent::Type type, int x) {
         const QPointF at(x, 52);
         QMouseEvent event(type, at, form->Image1->mapToGlobal(at),
@@ -153,7 +105,7 @@ BENCHMARK(BM_StrokeMove)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // Undo, then redo, of an Inverse all (256 glyphs): the rows exchanged, the whole sheet and the
 // selection repainted. Argument: the dot size.
 void BM_UndoRedoAllGlyphStep(benchmark::State& state) {
-    auto form = startEditor();
+    auto form = testsupport::startOffscreenEditor();
     form->SetDotSize(static_cast<int>(state.range(0)));
     form->InverseAll1Click();
     bool undo = true;
@@ -169,7 +121,7 @@ BENCHMARK(BM_UndoRedoAllGlyphStep)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond
 
 // The heap that 1000 all-glyph steps (Inverse all) hold in the history, from malloc's own count.
 void BM_HistoryOf1000AllGlyphSteps(benchmark::State& state) {
-    auto form = startEditor();
+    auto form = testsupport::startOffscreenEditor();
     double bytes = 0;
     for (auto _ : state) {
         form->UndoStack->clear();

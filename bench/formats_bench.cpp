@@ -12,28 +12,18 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <random>
 #include <unistd.h>
 
 #include "formats/assembly.h"
-#include "formats/bitmap.h"
 #include "formats/compiled.h"
 #include "formats/fonttext.h"
+#include "formats/sheetbitmap.h"
+#include "tests/support/fonts.h"
 
 namespace {
 
-model::FontDots benchFont() {
-    std::mt19937 rng(2024);
-    model::FontDots dots{};
-    for (auto& glyph : dots)
-        for (auto& row : glyph)
-            for (auto& dot : row)
-                dot = static_cast<std::uint8_t>(rng() & 1u);
-    return dots;
-}
-
 const model::FontDots& font() {
-    static const model::FontDots dots = benchFont();
+    static const model::FontDots dots = testsupport::randomFont(2024);
     return dots;
 }
 
@@ -96,10 +86,10 @@ QByteArray source() {
     return formats::assembly::encode(font(), formats::assembly::Alignment::Right);
 }
 QByteArray monoSheet() {
-    return formats::bitmap::encode(font(), 4, true);
+    return formats::sheetbitmap::encode(font(), 4, true);
 }
 QByteArray colourSheet() {
-    return formats::bitmap::encode(font(), 4, false);
+    return formats::sheetbitmap::encode(font(), 4, false);
 }
 
 void FontTextWrite(benchmark::State& state) {
@@ -142,7 +132,7 @@ void AssemblyWrite(benchmark::State& state) {
 void BitmapWrite(benchmark::State& state, bool monochrome) {
     const QString path = benchPath("sheet.bmp");
     for (auto _ : state)
-        benchmark::DoNotOptimize(formats::bitmap::write(path, font(), 4, monochrome));
+        benchmark::DoNotOptimize(formats::sheetbitmap::write(path, font(), 4, monochrome));
     setBytes(state, (monochrome ? monoSheet() : colourSheet()).size());
 }
 

@@ -3,55 +3,19 @@
 // once open, adds to a full sheet repaint of the main window. The goal for a whole screen redraw is
 // under 5 % of a 60 Hz frame (833 us).
 #include <QApplication>
-#include <QDir>
 #include <QPlainTextEdit>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 
 #include "formats/calcscreen.h"
 #include "model/chartable.h"
-#include "platform/modal.h"
+#include "tests/support/fonts.h"
+#include "tests/support/offscreen_editor.h"
 #include "ui/PreviewWindow.h"
 #include "ui/Unit1.h"
 
 namespace {
-
-class OkSeam final : public platform::ModalSeam {
-public:
-    platform::Answer messageBox(const platform::MessageRequest&) override { return platform::Answer::Ok; }
-    std::optional<QString> inputQuery(const platform::InputRequest&) override { return std::nullopt; }
-    std::optional<platform::FileAnswer> fileDialog(const platform::FileRequest&) override {
-        return std::nullopt;
-    }
-    bool openDocument(const QString&) override { return true; }
-    int showModal(platform::Form&) override { return 0; }
-};
-
-void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "screen_bench";
-    static char* argv[] = {name, nullptr};
-    static OkSeam seam;
-    static const bool made = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QApplication(argc, argv); // lives until the process ends
-        platform::setModalSeam(&seam);
-        return true;
-    }();
-    (void)made;
-}
-
-model::FontDots patternFont() {
-    model::FontDots font{};
-    for (int g = 0; g < model::kGlyphCount; ++g)
-        for (int r = 0; r < model::kGlyphHeight; ++r)
-            for (int c = 0; c < model::kGlyphWidth; ++c)
-                font[g][r][c] = (g + r + c) % 3 == 0 ? 1 : 0;
-    return font;
-}
 
 // A full page: 8 lines of 16 characters, escapes included.
 QString pageText() {
@@ -68,7 +32,7 @@ QString pageText() {
 
 // The picture function alone, at each zoom of the preview.
 void BM_RenderScreen(benchmark::State& state) {
-    const model::FontDots font = patternFont();
+    const model::FontDots font = testsupport::patternFont();
     const QList<uint> typed = pageText().toUcs4();
     const std::vector<int> codes = model::screenCodes(std::u32string(typed.begin(), typed.end()), false);
     formats::calcscreen::Options options;
@@ -80,23 +44,10 @@ void BM_RenderScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderScreen)->DenseRange(2, 6)->Unit(benchmark::kMicrosecond);
 
-std::unique_ptr<TForm1> startEditor() {
-    ensureApplication();
-    static QTemporaryDir dir;
-    QDir::setCurrent(dir.path());
-    auto form = std::make_unique<TForm1>(QStringList());
-    Form1 = form.get();
-    form->show();
-    model::setDots(form->Glyphs, patternFont());
-    form->DrawSheet();
-    QCoreApplication::processEvents();
-    return form;
-}
-
 // The preview's whole redraw after a change to the font: the font read, the text mapped, the screen
 // drawn at the start zoom of 4 (and 6, the largest).
 void BM_PreviewRedraw(benchmark::State& state) {
-    auto form = startEditor();
+    auto form = testsupport::startOffscreenEditor();
     form->CalculatorPreviewP1Click();
     PreviewWindow& preview = *form->Preview;
     preview.textBox()->setPlainText(pageText());
@@ -111,7 +62,7 @@ BENCHMARK(BM_PreviewRedraw)->Arg(4)->Arg(6)->Unit(benchmark::kMicrosecond);
 // A full sheet repaint of the main window, without the preview and with it open (each painted dot
 // tells the preview; it redraws once, when next painted).
 void BM_DrawSheetWithPreview(benchmark::State& state) {
-    auto form = startEditor();
+    auto form = testsupport::startOffscreenEditor();
     if (state.range(0) != 0) {
         form->CalculatorPreviewP1Click();
         form->Preview->textBox()->setPlainText(pageText());

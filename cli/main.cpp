@@ -12,7 +12,6 @@
 
 #include "formats/assembly.h"
 #include "formats/bdf.h"
-#include "formats/bitmap.h"
 #include "formats/calcscreen.h"
 #include "formats/compiled.h"
 #include "formats/fonttext.h"
@@ -98,7 +97,7 @@ formats::WriteResult writeFont(Kind kind, const QString& path, const model::Font
     case Kind::Assembly:
         return formats::assembly::write(path, dots, settings.alignment);
     case Kind::SheetBitmap:
-        return formats::bitmap::write(path, dots, settings.scale, !settings.color);
+        return formats::sheetbitmap::write(path, dots, settings.scale, !settings.color);
     case Kind::Bdf:
         return formats::bdf::write(path, dots);
     }
@@ -315,7 +314,8 @@ int main(int argc, char* argv[]) {
         if (check != formats::compiled::NameCheck::Ok) {
             QString message = QString::fromLatin1(formats::compiled::nameCheckMessage(check));
             if (!named)
-                message += QStringLiteral(" The name comes from %1; give one with --name.").arg(output);
+                message +=
+                    QLatin1Char(' ') + QString::fromLatin1(formats::messages::kNameFromOutput).arg(output);
             report(QStringLiteral("font name \"%1\"").arg(name), message);
             return kExitFailed;
         }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "formats/fileio.h"
 #include "model/charnames.h"
 #include "model/chartable.h"
 

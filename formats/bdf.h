@@ -23,9 +23,6 @@
 // do not), as does any malformed line; the refusal's detail names the line or the glyph.
 namespace formats::bdf {
 
-// What the editor shows for a refused BDF font, before the detail.
-inline constexpr char kNotBdfFont[] = "This file is not a BDF Font File(*.bdf)!";
-
 // Fonts larger than this are refused without being read.
 constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
 

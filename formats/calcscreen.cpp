@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "formats/fileio.h"
 #include "model/chartable.h"
 
 namespace formats::calcscreen {

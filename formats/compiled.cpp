@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "formats/fileio.h"
 #include "formats/messages.h"
 
 namespace formats::compiled {

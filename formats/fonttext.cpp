@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "formats/fileio.h"
+
 namespace formats::fonttext {
 
 namespace {

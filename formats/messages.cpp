@@ -1,8 +1,5 @@
 #include "formats/messages.h"
 
-#include "formats/bdf.h"
-#include "formats/sheetbitmap.h"
-
 namespace formats::messages {
 
 QString readMessage(ReadStatus status) {
@@ -18,9 +15,9 @@ QString readMessage(ReadStatus status) {
     case ReadStatus::NotFontProgram:
         return QString::fromLatin1(kNotFontProgram);
     case ReadStatus::NotSheetBitmap:
-        return QString::fromLatin1(sheetbitmap::kNotSheetBitmap);
+        return QString::fromLatin1(kNotSheetBitmap);
     case ReadStatus::NotBdf:
-        return QString::fromLatin1(bdf::kNotBdfFont);
+        return QString::fromLatin1(kNotBdfFont);
     }
     return {};
 }

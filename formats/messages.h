@@ -4,7 +4,8 @@
 
 #include "formats/result.h"
 
-// The texts the editor shows for file failures and name checks; fontconv prints the same.
+// The texts the editor shows for file failures and name checks; fontconv prints the same, followed by
+// the reason the result carries.
 namespace formats::messages {
 
 inline constexpr char kFileOpenError[] = "File open error!";
@@ -12,9 +13,14 @@ inline constexpr char kFileWriteError[] = "File write error!";
 inline constexpr char kNotFontTextFile[] = "This file is not a Font File(*.8xfont)!";
 inline constexpr char kNotTiFile[] = "This file is not a TI-83 Plus File(*.8xp)!";
 inline constexpr char kNotFontProgram[] = "This file is not a Font File(*.8xp)!";
+// A refused import, before the detail that says why.
+inline constexpr char kNotSheetBitmap[] = "This file is not a Font Sheet Bitmap(*.bmp)!";
+inline constexpr char kNotBdfFont[] = "This file is not a BDF Font File(*.bdf)!";
 inline constexpr char kNameLength[] = "Please enter 1 to 8 characters.";
 inline constexpr char kNameInvalid[] = "Including invalid character(s).\nPlease use [A-Za-z0-9].";
 inline constexpr char kNameFirstDigit[] = "The first character must be an alphabet.";
+// fontconv's hint after a failed name check when the name came from the output file (%1).
+inline constexpr char kNameFromOutput[] = "The name comes from %1; give one with --name.";
 
 // The message for a reader's status (empty for Ok); the reason in the result's detail is not part of it.
 QString readMessage(ReadStatus status);

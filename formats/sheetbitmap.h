@@ -1,19 +1,32 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 
 #include "formats/result.h"
 
-// Reading back a font sheet bitmap as the editor writes it (see formats/bitmap.h): a BMP file of
-// 97 x 129 pixels times a scale of 1 to 4, two-colour or colour. Every pixel is pure black or pure
-// white, every dot is an s x s block of one colour, and the gap columns and rows between the cells
-// are white. Anything else is refused with NotSheetBitmap and a detail that says why.
+// The font sheet bitmap: 16 x 16 cells of 6 x 8 pixels (5 x 7 dots and a white gap), plus a closing
+// white column and row: 97 x 129 pixels, scaled by a whole number 1 to 4. Written as a BMP file,
+// two-colour or colour; read back only as the editor writes it: every pixel pure black or pure white,
+// every dot an s x s block of one colour, and the gap columns and rows between the cells white.
+// Anything else is refused with NotSheetBitmap and a detail that says why.
 namespace formats::sheetbitmap {
 
-// What the editor shows for a refused picture, before the detail.
-inline constexpr char kNotSheetBitmap[] = "This file is not a Font Sheet Bitmap(*.bmp)!";
-
+// The sheet's geometry at scale 1.
+constexpr int kCellsPerRow = 16;
+constexpr int kCellWidth = model::kGlyphWidth + 1;                               // 5 dots and a white column
+constexpr int kCellHeight = model::kGlyphHeight + 1;                             // 7 dots and a white row
+constexpr int kBaseWidth = kCellsPerRow * kCellWidth + 1;                        // 97
+constexpr int kBaseHeight = model::kGlyphCount / kCellsPerRow * kCellHeight + 1; // 129
 constexpr int kMaxScale = 4;
+
+// The picture at the given scale, pure black and white.
+QImage render(const model::FontDots& dots, int scale);
+
+// BMP bytes: 1 bit per pixel with a two-entry colour table when monochrome, else 24 bits per pixel.
+QByteArray encode(const model::FontDots& dots, int scale, bool monochrome);
+
+WriteResult write(const QString& path, const model::FontDots& dots, int scale, bool monochrome);
 
 ReadResult decode(QByteArrayView bytes);
 ReadResult read(const QString& path);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "formats/fileio.h"
 #include "formats/fonttext.h"
 
 namespace {

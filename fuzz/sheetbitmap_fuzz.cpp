@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "formats/bitmap.h"
 #include "formats/sheetbitmap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -21,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const bool monochrome : {true, false}) {
         const formats::ReadResult again =
-            formats::sheetbitmap::decode(formats::bitmap::encode(first.dots, 1, monochrome));
+            formats::sheetbitmap::decode(formats::sheetbitmap::encode(first.dots, 1, monochrome));
         if (!again.ok() || again.dots != first.dots)
             std::abort();
     }

@@ -2,10 +2,10 @@
 #include <QDir>
 
 #include "formats/assembly.h"
-#include "formats/bitmap.h"
 #include "formats/compiled.h"
 #include "formats/fonttext.h"
 #include "formats/messages.h"
+#include "formats/sheetbitmap.h"
 #include "platform/application.h"
 #include "platform/modal.h"
 #include "ui/Unit1.h"
@@ -16,20 +16,12 @@ const char kFontTextFilter[] = "Kestrali Font File(*.8xfont)|*.8xfont|All Files(
 const char kCompiledFilter[] = "Compiled Kestrali Font File(*.8xp)|*.8xp|All Files(*.*)|*.*";
 const char kAssemblyFilter[] = "Kestrali Font Source(*.z80;*.asm)|*.z80;*.asm|All Files(*.*)|*.*";
 
-QString writeMessage(const formats::WriteResult& result) {
-    return QString::fromLatin1(result.status == formats::WriteStatus::OpenFailed
-                                   ? formats::messages::kFileOpenError
-                                   : formats::messages::kFileWriteError);
-}
-
 } // namespace
 
 void TForm1::LoadFontFile(const QString& fileName) {
     const formats::ReadResult result = formats::fonttext::read(fileName);
     if (!result.ok()) {
-        showError(QString::fromLatin1(result.status == formats::ReadStatus::OpenFailed
-                                          ? formats::messages::kFileOpenError
-                                          : formats::messages::kNotFontTextFile));
+        showError(formats::messages::readMessage(result.status));
         return;
     }
     ReplaceFont(result.dots, &result.dots); // one step: undo brings back both tables
@@ -38,7 +30,7 @@ void TForm1::LoadFontFile(const QString& fileName) {
 void TForm1::SaveFontFile(const QString& fileName) {
     const formats::WriteResult result = formats::fonttext::write(fileName, model::dotsOf(Glyphs));
     if (!result.ok())
-        showError(writeMessage(result));
+        showError(formats::messages::writeMessage(result.status));
 }
 
 int TForm1::WordByteSum(std::uint16_t word) {
@@ -52,7 +44,7 @@ bool TForm1::CompileFont(const QString& name) {
     const formats::WriteResult result =
         formats::compiled::write(path, model::dotsOf(Glyphs), name.toLatin1());
     if (!result.ok()) {
-        showError(writeMessage(result));
+        showError(formats::messages::writeMessage(result.status));
         return false;
     }
     return true;
@@ -74,6 +66,7 @@ void TForm1::CombileC1Click() {
         showError(QString::fromLatin1(formats::compiled::nameCheckMessage(check)));
         return;
     }
+    // "Complie" is no typo to fix: it is this program's own message, kept letter for letter.
     if (CompileFont(*text))
         platform::modal().messageBox({this, QStringLiteral("Complie completed!"), QStringLiteral("Compiling"),
                                       platform::Buttons::Ok, platform::Icon::None});
@@ -81,20 +74,11 @@ void TForm1::CombileC1Click() {
 
 void TForm1::DecompileFont(const QString& fileName) {
     const formats::ReadResult result = formats::compiled::read(fileName);
-    switch (result.status) {
-    case formats::ReadStatus::Ok:
-        ReplaceFont(result.dots);
-        return;
-    case formats::ReadStatus::OpenFailed:
-        showError(QString::fromLatin1(formats::messages::kFileOpenError));
-        return;
-    case formats::ReadStatus::NotTiFile:
-        showError(QString::fromLatin1(formats::messages::kNotTiFile));
-        return;
-    default:
-        showError(QString::fromLatin1(formats::messages::kNotFontProgram));
+    if (!result.ok()) {
+        showError(formats::messages::readMessage(result.status));
         return;
     }
+    ReplaceFont(result.dots);
 }
 
 void TForm1::SaveAsm(const QString& fileName, int alignment) {
@@ -102,12 +86,14 @@ void TForm1::SaveAsm(const QString& fileName, int alignment) {
         fileName, model::dotsOf(Glyphs),
         alignment == 1 ? formats::assembly::Alignment::Left : formats::assembly::Alignment::Right);
     if (!result.ok())
-        showError(writeMessage(result));
+        showError(formats::messages::writeMessage(result.status));
 }
 
 void TForm1::SaveBitmap(const QString& fileName, int scale) {
     const formats::WriteResult result =
-        formats::bitmap::write(fileName, model::dotsOf(Glyphs), scale, MonochromeBmp);
+        formats::sheetbitmap::write(fileName, model::dotsOf(Glyphs), scale, MonochromeBmp);
+    // Deliberately no message box of our own: unlike the other writers, a failed bitmap is raised
+    // as an exception and shown by the application's standard error box.
     if (!result.ok()) {
         QString message = QStringLiteral("Cannot write file \"%1\"").arg(QDir::toNativeSeparators(fileName));
         if (!result.detail.isEmpty())

@@ -3,6 +3,7 @@
 #include <QMenu>
 
 #include "formats/bdf.h"
+#include "formats/fileio.h"
 #include "formats/messages.h"
 #include "formats/sheetbitmap.h"
 #include "platform/modal.h"
@@ -46,19 +47,16 @@ void TForm1::ImportFont(const QString& fileName) {
     }
     const formats::ReadResult result =
         bitmap ? formats::sheetbitmap::read(fileName) : formats::bdf::read(fileName);
-    switch (result.status) {
-    case formats::ReadStatus::Ok:
-        ReplaceFont(result.dots);
-        return;
-    case formats::ReadStatus::OpenFailed:
-        showError(QString::fromLatin1(formats::messages::kFileOpenError));
-        return;
-    default:
-        showError(
-            QString::fromLatin1(bitmap ? formats::sheetbitmap::kNotSheetBitmap : formats::bdf::kNotBdfFont) +
-            QLatin1Char('\n') + result.detail);
+    if (!result.ok()) {
+        // A file that cannot be opened shows the message alone; a refused one also says why, on the
+        // next line.
+        const QString message = formats::messages::readMessage(result.status);
+        showError(result.status == formats::ReadStatus::OpenFailed
+                      ? message
+                      : message + QLatin1Char('\n') + result.detail);
         return;
     }
+    ReplaceFont(result.dots);
 }
 
 void TForm1::ImportI1Click() {

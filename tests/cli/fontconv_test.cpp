@@ -18,14 +18,14 @@
 
 #include "formats/assembly.h"
 #include "formats/bdf.h"
-#include "formats/bitmap.h"
 #include "formats/compiled.h"
 #include "formats/fonttext.h"
 #include "formats/messages.h"
 #include "formats/sheetbitmap.h"
 #include "model/chartable.h"
-#include "samplefont.h"
+#include "tests/support/fonts.h"
 #include "tests/support/small_disk.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -47,34 +47,24 @@ Outcome fontconv(const QString& folder, const QStringList& arguments,
     return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
 }
 
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool put(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+using testsupport::readAll;
+using testsupport::writeAll;
 
 QStringList entries(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-class FontconvTest : public ::testing::Test {
+class Fontconv : public testsupport::TempFolderTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
-    QString path(const QString& name) const { return m_dir.filePath(name); }
-    QTemporaryDir m_dir;
-    const model::FontDots m_dots = testfont::sample();
+    const model::FontDots m_dots = testsupport::sampleFont();
 };
 
-TEST_F(FontconvTest, ConvertsEveryInputKindToEveryOutputKindByteForByte) {
+TEST_F(Fontconv, ConvertsEveryInputKindToEveryOutputKindByteForByte) {
     const std::vector<std::pair<QString, QByteArray>> inputs = {
         {QStringLiteral("in.8xfont"), formats::fonttext::encode(m_dots)},
         {QStringLiteral("in.8xp"), formats::compiled::encode(m_dots, "SAMPLE")},
-        {QStringLiteral("in.bmp"), formats::bitmap::encode(m_dots, 1, true)},
-        {QStringLiteral("in4.bmp"), formats::bitmap::encode(m_dots, 4, false)},
+        {QStringLiteral("in.bmp"), formats::sheetbitmap::encode(m_dots, 1, true)},
+        {QStringLiteral("in4.bmp"), formats::sheetbitmap::encode(m_dots, 4, false)},
         {QStringLiteral("in.bdf"), formats::bdf::encode(m_dots)},
         {QStringLiteral("IN2.BDF"), formats::bdf::encode(m_dots)},
     };
@@ -98,27 +88,29 @@ TEST_F(FontconvTest, ConvertsEveryInputKindToEveryOutputKindByteForByte) {
         {QStringLiteral("OUT.Z80"),
          {QStringLiteral("--align=right")},
          formats::assembly::encode(m_dots, formats::assembly::Alignment::Right)},
-        {QStringLiteral("out.bmp"), {}, formats::bitmap::encode(m_dots, 1, true)},
+        {QStringLiteral("out.bmp"), {}, formats::sheetbitmap::encode(m_dots, 1, true)},
         {QStringLiteral("out3.bmp"),
          {QStringLiteral("--scale"), QStringLiteral("3"), QStringLiteral("--color")},
-         formats::bitmap::encode(m_dots, 3, false)},
-        {QStringLiteral("out2.BMP"), {QStringLiteral("--scale=2")}, formats::bitmap::encode(m_dots, 2, true)},
+         formats::sheetbitmap::encode(m_dots, 3, false)},
+        {QStringLiteral("out2.BMP"),
+         {QStringLiteral("--scale=2")},
+         formats::sheetbitmap::encode(m_dots, 2, true)},
         {QStringLiteral("out.bdf"), {}, formats::bdf::encode(m_dots)},
     };
     for (const auto& [input, bytes] : inputs) {
-        ASSERT_TRUE(put(path(input), bytes));
+        ASSERT_TRUE(writeAll(path(input), bytes));
         for (const Output& output : outputs) {
             const Outcome run = fontconv(m_dir.path(), QStringList{input, output.name} + output.options);
             EXPECT_EQ(run.exitCode, 0) << input.toStdString() << " -> " << output.name.toStdString();
             EXPECT_EQ(run.err, QByteArray()) << input.toStdString() << " -> " << output.name.toStdString();
-            EXPECT_TRUE(contents(path(output.name)) == output.expected)
+            EXPECT_TRUE(readAll(path(output.name)) == output.expected)
                 << input.toStdString() << " -> " << output.name.toStdString();
             QFile::remove(path(output.name));
         }
     }
 }
 
-TEST_F(FontconvTest, RefusalsExitWithOneLineNamingTheFile) {
+TEST_F(Fontconv, RefusalsExitWithOneLineNamingTheFile) {
     QByteArray wrongMarker = formats::compiled::encode(m_dots, "A");
     wrongMarker[80] = 'X';
     QByteArray bigGlyph = formats::bdf::encode(m_dots);
@@ -134,8 +126,8 @@ TEST_F(FontconvTest, RefusalsExitWithOneLineNamingTheFile) {
             font += "STARTCHAR a\nENCODING " + encoding + "\nBBX 1 1 0 0\nBITMAP\n80\nENDCHAR\n";
         return font + "ENDFONT\n";
     };
-    const QString notBdf = QString::fromLatin1(formats::bdf::kNotBdfFont);
-    const QString notSheet = QString::fromLatin1(formats::sheetbitmap::kNotSheetBitmap);
+    const QString notBdf = QString::fromLatin1(formats::messages::kNotBdfFont);
+    const QString notSheet = QString::fromLatin1(formats::messages::kNotSheetBitmap);
     struct Case {
         QString input;
         QByteArray bytes; // the input file's contents; none for a missing file
@@ -168,7 +160,7 @@ TEST_F(FontconvTest, RefusalsExitWithOneLineNamingTheFile) {
          "marker."},
         {"text.bmp", text, {"text.bmp", "out.bdf"}, "fontconv: text.bmp: " + notSheet, true},
         {"big.bmp",
-         formats::bitmap::encode(m_dots, 5, true),
+         formats::sheetbitmap::encode(m_dots, 5, true),
          {"big.bmp", "out.8xfont"},
          "fontconv: big.bmp: " + notSheet,
          true},
@@ -218,7 +210,7 @@ TEST_F(FontconvTest, RefusalsExitWithOneLineNamingTheFile) {
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
         if (!c.bytes.isNull()) {
-            ASSERT_TRUE(put(dir.filePath(c.input), c.bytes));
+            ASSERT_TRUE(writeAll(dir.filePath(c.input), c.bytes));
         }
         const QStringList before = entries(dir.path());
         const Outcome run = fontconv(dir.path(), c.arguments);
@@ -235,14 +227,14 @@ TEST_F(FontconvTest, RefusalsExitWithOneLineNamingTheFile) {
         EXPECT_EQ(entries(dir.path()), before) << "something was written: " << c.line.toStdString();
     }
     // The refused BDF glyph is named in the detail.
-    ASSERT_TRUE(put(path(QStringLiteral("big.bdf")), bigGlyph));
+    ASSERT_TRUE(writeAll(path(QStringLiteral("big.bdf")), bigGlyph));
     const Outcome run = fontconv(m_dir.path(), {QStringLiteral("big.bdf"), QStringLiteral("out.bmp")});
     EXPECT_TRUE(run.err.contains("\"char065\" (encoding 65)")) << run.err.constData();
 }
 
-TEST_F(FontconvTest, UsageErrorsExitWithTwoAndTheUsage) {
-    ASSERT_TRUE(put(path(QStringLiteral("in.bdf")), formats::bdf::encode(m_dots)));
-    ASSERT_TRUE(put(path(QStringLiteral("in.z80")), formats::assembly::encode(m_dots, {})));
+TEST_F(Fontconv, UsageErrorsExitWithTwoAndTheUsage) {
+    ASSERT_TRUE(writeAll(path(QStringLiteral("in.bdf")), formats::bdf::encode(m_dots)));
+    ASSERT_TRUE(writeAll(path(QStringLiteral("in.z80")), formats::assembly::encode(m_dots, {})));
     const std::vector<QStringList> cases = {
         {},
         {"in.bdf"},
@@ -275,7 +267,7 @@ TEST_F(FontconvTest, UsageErrorsExitWithTwoAndTheUsage) {
 
 // The help names the program as "fontconv" however it was started, lists only its own options and
 // shows examples; every example given runs.
-TEST_F(FontconvTest, HelpAndVersion) {
+TEST_F(Fontconv, HelpAndVersion) {
     const Outcome help = fontconv(m_dir.path(), {QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.startsWith("Usage: fontconv [options] [--] INPUT OUTPUT\n")) << help.out.constData();
@@ -288,9 +280,9 @@ TEST_F(FontconvTest, HelpAndVersion) {
         if (line.startsWith(QLatin1String("  fontconv ")))
             examples += line.trimmed();
     EXPECT_GE(examples.size(), 3) << help.out.constData();
-    ASSERT_TRUE(put(path(QStringLiteral("myfont.8xfont")), formats::fonttext::encode(m_dots)));
-    ASSERT_TRUE(put(path(QStringLiteral("big_font.8xfont")), formats::fonttext::encode(m_dots)));
-    ASSERT_TRUE(put(path(QStringLiteral("-draft.8xfont")), formats::fonttext::encode(m_dots)));
+    ASSERT_TRUE(writeAll(path(QStringLiteral("myfont.8xfont")), formats::fonttext::encode(m_dots)));
+    ASSERT_TRUE(writeAll(path(QStringLiteral("big_font.8xfont")), formats::fonttext::encode(m_dots)));
+    ASSERT_TRUE(writeAll(path(QStringLiteral("-draft.8xfont")), formats::fonttext::encode(m_dots)));
     for (const QString& example : examples) {
         const Outcome run = fontconv(m_dir.path(), example.split(QLatin1Char(' ')).mid(1));
         EXPECT_EQ(run.exitCode, 0) << example.toStdString() << ": " << run.err.constData();
@@ -302,22 +294,22 @@ TEST_F(FontconvTest, HelpAndVersion) {
 }
 
 // A name that begins with "-" follows "--"; before it, it is taken for an option.
-TEST_F(FontconvTest, NamesThatBeginWithADashFollowTwoDashes) {
-    ASSERT_TRUE(put(path(QStringLiteral("-in.8xfont")), formats::fonttext::encode(m_dots)));
+TEST_F(Fontconv, NamesThatBeginWithADashFollowTwoDashes) {
+    ASSERT_TRUE(writeAll(path(QStringLiteral("-in.8xfont")), formats::fonttext::encode(m_dots)));
     Outcome run = fontconv(m_dir.path(), {"--scale", "2", "--", "-in.8xfont", "-out.bmp"});
     EXPECT_EQ(run.exitCode, 0) << run.err.constData();
-    EXPECT_TRUE(contents(path(QStringLiteral("-out.bmp"))) == formats::bitmap::encode(m_dots, 2, true));
+    EXPECT_TRUE(readAll(path(QStringLiteral("-out.bmp"))) == formats::sheetbitmap::encode(m_dots, 2, true));
     run = fontconv(m_dir.path(), {"-in.8xfont", "out.bmp"});
     EXPECT_EQ(run.exitCode, 2);
 }
 
 // An argument that is no valid text in the locale's encoding (byte 0xE9 under UTF-8) is refused as a
 // usage error, not taken for a file of another name.
-TEST_F(FontconvTest, ArgumentsThatAreNoTextAreRefused) {
+TEST_F(Fontconv, ArgumentsThatAreNoTextAreRefused) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     const QByteArray latin1Name = "caf\xe9.8xfont";
-    ASSERT_TRUE(put(path(QStringLiteral("in.8xfont")), formats::fonttext::encode(m_dots)));
+    ASSERT_TRUE(writeAll(path(QStringLiteral("in.8xfont")), formats::fonttext::encode(m_dots)));
     const int fd = ::open((QFile::encodeName(m_dir.path()) + "/" + latin1Name).constData(),
                           O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     ASSERT_GE(fd, 0);
@@ -340,45 +332,45 @@ TEST_F(FontconvTest, ArgumentsThatAreNoTextAreRefused) {
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), before);
 }
 
-TEST_F(FontconvTest, RunsWithoutADisplay) {
+TEST_F(Fontconv, RunsWithoutADisplay) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(name));
-    ASSERT_TRUE(put(path(QStringLiteral("in.bmp")), formats::bitmap::encode(m_dots, 2, false)));
+    ASSERT_TRUE(writeAll(path(QStringLiteral("in.bmp")), formats::sheetbitmap::encode(m_dots, 2, false)));
     for (const auto& [output, expected] :
-         {std::pair{QStringLiteral("out.bmp"), formats::bitmap::encode(m_dots, 1, true)},
+         {std::pair{QStringLiteral("out.bmp"), formats::sheetbitmap::encode(m_dots, 1, true)},
           std::pair{QStringLiteral("out.bdf"), formats::bdf::encode(m_dots)}}) {
         const Outcome run = fontconv(m_dir.path(), {QStringLiteral("in.bmp"), output}, environment);
         EXPECT_EQ(run.exitCode, 0) << run.err.constData();
-        EXPECT_TRUE(contents(path(output)) == expected) << output.toStdString();
+        EXPECT_TRUE(readAll(path(output)) == expected) << output.toStdString();
     }
 }
 
 // Glyphs of a Unicode font whose code points no character has are left out, and fontconv says how many.
-TEST_F(FontconvTest, SaysHowManyGlyphsOfAUnicodeFontAreLeftOut) {
+TEST_F(Fontconv, SaysHowManyGlyphsOfAUnicodeFontAreLeftOut) {
     QByteArray font = formats::bdf::encode(m_dots);
     const QByteArray extra = "STARTCHAR euro\nENCODING 8364\nBBX 1 1 0 0\nBITMAP\n80\nENDCHAR\n"
                              "STARTCHAR yen\nENCODING 165\nBBX 1 1 0 0\nBITMAP\n80\nENDCHAR\n";
     font.replace("CHARS 256\n", "CHARS 258\n");
     font.replace("ENDFONT\n", extra + "ENDFONT\n");
-    ASSERT_TRUE(put(path(QStringLiteral("extra.bdf")), font));
+    ASSERT_TRUE(writeAll(path(QStringLiteral("extra.bdf")), font));
     const Outcome run = fontconv(m_dir.path(), {QStringLiteral("extra.bdf"), QStringLiteral("out.8xfont")});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err,
               QByteArray("fontconv: extra.bdf: 2 glyph(s) left out: no character has their code points\n"));
-    EXPECT_TRUE(contents(path(QStringLiteral("out.8xfont"))) == formats::fonttext::encode(m_dots));
+    EXPECT_TRUE(readAll(path(QStringLiteral("out.8xfont"))) == formats::fonttext::encode(m_dots));
 }
 
-TEST_F(FontconvTest, AFailedRunLeavesTheExistingOutputAsItWas) {
+TEST_F(Fontconv, AFailedRunLeavesTheExistingOutputAsItWas) {
     const QByteArray old = "the old file\n";
-    ASSERT_TRUE(put(path(QStringLiteral("in.bdf")), formats::bdf::encode(m_dots)));
-    ASSERT_TRUE(put(path(QStringLiteral("bad.8xp")), "not a TI file"));
+    ASSERT_TRUE(writeAll(path(QStringLiteral("in.bdf")), formats::bdf::encode(m_dots)));
+    ASSERT_TRUE(writeAll(path(QStringLiteral("bad.8xp")), "not a TI file"));
 
     // A refused input.
-    ASSERT_TRUE(put(path(QStringLiteral("out.8xfont")), old));
+    ASSERT_TRUE(writeAll(path(QStringLiteral("out.8xfont")), old));
     Outcome run = fontconv(m_dir.path(), {QStringLiteral("bad.8xp"), QStringLiteral("out.8xfont")});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(contents(path(QStringLiteral("out.8xfont"))), old);
+    EXPECT_EQ(readAll(path(QStringLiteral("out.8xfont"))), old);
 
     // A full disk: a tiny file system holding the old output has no room for the new one, whatever
     // its size: the compiled program, bitmaps inside and beyond the 16 KiB file buffer, the texts.
@@ -388,8 +380,8 @@ TEST_F(FontconvTest, AFailedRunLeavesTheExistingOutputAsItWas) {
         int size;
     } outputs[] = {
         {"out.8xp", {}, formats::compiled::kFileSize},
-        {"out.bmp", {"--scale", "2"}, int(formats::bitmap::encode(m_dots, 2, true).size())}, // 7286
-        {"out.bmp", {"--scale", "3"}, int(formats::bitmap::encode(m_dots, 3, true).size())}, // 15542
+        {"out.bmp", {"--scale", "2"}, int(formats::sheetbitmap::encode(m_dots, 2, true).size())}, // 7286
+        {"out.bmp", {"--scale", "3"}, int(formats::sheetbitmap::encode(m_dots, 3, true).size())}, // 15542
         {"out.z80", {}, formats::assembly::kFileSize},
         {"out.bdf", {}, int(formats::bdf::encode(m_dots).size())},
         {"out.8xfont", {}, int(formats::fonttext::encode(m_dots).size())},
@@ -402,20 +394,20 @@ TEST_F(FontconvTest, AFailedRunLeavesTheExistingOutputAsItWas) {
         if (!disk.mounted())
             GTEST_SKIP() << disk.why();
         const QString target = QStringLiteral("full/") + QString::fromLatin1(output.name);
-        ASSERT_TRUE(put(path(target), old));
+        ASSERT_TRUE(writeAll(path(target), old));
         ASSERT_TRUE(disk.fill());
         run = fontconv(m_dir.path(), QStringList{QStringLiteral("in.bdf"), target} + output.options);
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.err, "fontconv: " + target.toLocal8Bit() + ": " + formats::messages::kFileWriteError +
                                " " + std::strerror(ENOSPC) + "\n");
-        EXPECT_EQ(contents(path(target)), old);
+        EXPECT_EQ(readAll(path(target)), old);
         EXPECT_EQ(entries(full), QStringList{QString::fromLatin1(output.name)});
     }
 }
 
 // The README's Makefile rules, taken from the README as they stand, build a program and an assembler
 // include from fonts whose base names are no valid program names.
-TEST_F(FontconvTest, TheReadmesMakefileRulesWork) {
+TEST_F(Fontconv, TheReadmesMakefileRulesWork) {
     const QString make = QStandardPaths::findExecutable(QStringLiteral("make"));
     if (make.isEmpty())
         GTEST_SKIP() << "make is not installed";
@@ -437,9 +429,9 @@ TEST_F(FontconvTest, TheReadmesMakefileRulesWork) {
         }
     }
     ASSERT_TRUE(makefile.contains(QLatin1String("%.8xp: %.8xfont"))) << makefile.toStdString();
-    ASSERT_TRUE(put(path(QStringLiteral("Makefile")), makefile.toUtf8()));
+    ASSERT_TRUE(writeAll(path(QStringLiteral("Makefile")), makefile.toUtf8()));
     for (const char* font : {"big_font.8xfont", "2nd-try.8xfont", "plain.8xfont"})
-        ASSERT_TRUE(put(path(QString::fromLatin1(font)), formats::fonttext::encode(m_dots)));
+        ASSERT_TRUE(writeAll(path(QString::fromLatin1(font)), formats::fonttext::encode(m_dots)));
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("PATH"), QFileInfo(QStringLiteral(FONTCONV_PATH)).absolutePath() +
@@ -451,30 +443,30 @@ TEST_F(FontconvTest, TheReadmesMakefileRulesWork) {
     process.start(make, {"big_font.8xp", "2nd-try.8xp", "plain.8xp", "big_font.z80"});
     ASSERT_TRUE(process.waitForFinished(60000));
     ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
-    EXPECT_TRUE(contents(path(QStringLiteral("big_font.8xp"))) ==
+    EXPECT_TRUE(readAll(path(QStringLiteral("big_font.8xp"))) ==
                 formats::compiled::encode(m_dots, "bigfont"));
-    EXPECT_TRUE(contents(path(QStringLiteral("2nd-try.8xp"))) == formats::compiled::encode(m_dots, "ndtry"));
-    EXPECT_TRUE(contents(path(QStringLiteral("plain.8xp"))) == formats::compiled::encode(m_dots, "plain"));
-    EXPECT_TRUE(contents(path(QStringLiteral("big_font.z80"))) ==
+    EXPECT_TRUE(readAll(path(QStringLiteral("2nd-try.8xp"))) == formats::compiled::encode(m_dots, "ndtry"));
+    EXPECT_TRUE(readAll(path(QStringLiteral("plain.8xp"))) == formats::compiled::encode(m_dots, "plain"));
+    EXPECT_TRUE(readAll(path(QStringLiteral("big_font.z80"))) ==
                 formats::assembly::encode(m_dots, formats::assembly::Alignment::Left));
 }
 
 // FontForge, when installed, opens a BDF that fontconv wrote: 256 glyphs, each with its character's code
 // point from the character table, and the BDF it generates again from it converts back to the same font.
-TEST_F(FontconvTest, FontForgeRoundTripKeepsTheFont) {
+TEST_F(Fontconv, FontForgeRoundTripKeepsTheFont) {
     const QString fontforge = QStandardPaths::findExecutable(QStringLiteral("fontforge"));
     if (fontforge.isEmpty())
         GTEST_SKIP() << "FontForge is not installed";
     const QByteArray font = formats::fonttext::encode(m_dots);
-    ASSERT_TRUE(put(path(QStringLiteral("in.8xfont")), font));
+    ASSERT_TRUE(writeAll(path(QStringLiteral("in.8xfont")), font));
     ASSERT_EQ(fontconv(m_dir.path(), {QStringLiteral("in.8xfont"), QStringLiteral("font.bdf")}).exitCode, 0);
-    ASSERT_TRUE(put(path(QStringLiteral("check.py")), "import fontforge, sys\n"
-                                                      "font = fontforge.open(sys.argv[1])\n"
-                                                      "glyphs = list(font.glyphs())\n"
-                                                      "print(len(glyphs))\n"
-                                                      "print(' '.join(str(g.unicode) for g in glyphs))\n"
-                                                      "print(' '.join(g.glyphname for g in glyphs))\n"
-                                                      "font.generate(sys.argv[2], 'bdf')\n"));
+    ASSERT_TRUE(writeAll(path(QStringLiteral("check.py")), "import fontforge, sys\n"
+                                                           "font = fontforge.open(sys.argv[1])\n"
+                                                           "glyphs = list(font.glyphs())\n"
+                                                           "print(len(glyphs))\n"
+                                                           "print(' '.join(str(g.unicode) for g in glyphs))\n"
+                                                           "print(' '.join(g.glyphname for g in glyphs))\n"
+                                                           "font.generate(sys.argv[2], 'bdf')\n"));
     QProcess process;
     process.setWorkingDirectory(m_dir.path());
     process.start(fontforge,
@@ -501,24 +493,24 @@ TEST_F(FontconvTest, FontForgeRoundTripKeepsTheFont) {
     // FontForge writes its own bounding boxes and glyph order; the code points place the glyphs.
     const QStringList written = QDir(m_dir.path()).entryList({QStringLiteral("back*.bdf")});
     ASSERT_EQ(written.size(), 1);
-    EXPECT_TRUE(contents(path(written[0])).contains("CHARSET_REGISTRY \"ISO10646\""));
+    EXPECT_TRUE(readAll(path(written[0])).contains("CHARSET_REGISTRY \"ISO10646\""));
     const Outcome back = fontconv(m_dir.path(), {written[0], QStringLiteral("back.8xfont")});
     EXPECT_EQ(back.exitCode, 0) << back.err.constData();
     EXPECT_EQ(back.err, QByteArray());
-    EXPECT_TRUE(contents(path(QStringLiteral("back.8xfont"))) == font);
+    EXPECT_TRUE(readAll(path(QStringLiteral("back.8xfont"))) == font);
 }
 
 } // namespace
 
 // The X font tools, when installed: bdftopcf compiles a BDF that fontconv wrote without a word, and
 // the BDF that pcf2bdf writes back from it (glyphs padded to the advance width) converts to the same font.
-TEST_F(FontconvTest, XFontToolsCompileTheBdf) {
+TEST_F(Fontconv, XFontToolsCompileTheBdf) {
     const QString bdftopcf = QStandardPaths::findExecutable(QStringLiteral("bdftopcf"));
     const QString pcf2bdf = QStandardPaths::findExecutable(QStringLiteral("pcf2bdf"));
     if (bdftopcf.isEmpty() || pcf2bdf.isEmpty())
         GTEST_SKIP() << "bdftopcf or pcf2bdf is not installed";
     const QByteArray font = formats::fonttext::encode(m_dots);
-    ASSERT_TRUE(put(path(QStringLiteral("in.8xfont")), font));
+    ASSERT_TRUE(writeAll(path(QStringLiteral("in.8xfont")), font));
     ASSERT_EQ(fontconv(m_dir.path(), {QStringLiteral("in.8xfont"), QStringLiteral("font.bdf")}).exitCode, 0);
     for (const auto& [tool, arguments] : {std::pair{bdftopcf, QStringList{"-o", "font.pcf", "font.bdf"}},
                                           std::pair{pcf2bdf, QStringList{"-o", "back.bdf", "font.pcf"}}}) {
@@ -531,5 +523,5 @@ TEST_F(FontconvTest, XFontToolsCompileTheBdf) {
     }
     const Outcome back = fontconv(m_dir.path(), {QStringLiteral("back.bdf"), QStringLiteral("back.8xfont")});
     EXPECT_EQ(back.exitCode, 0) << back.err.constData();
-    EXPECT_TRUE(contents(path(QStringLiteral("back.8xfont"))) == font);
+    EXPECT_TRUE(readAll(path(QStringLiteral("back.8xfont"))) == font);
 }

@@ -9,7 +9,8 @@
 #include "formats/calcscreen.h"
 #include "formats/fonttext.h"
 #include "model/chartable.h"
-#include "samplefont.h"
+#include "tests/support/fonts.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -18,15 +19,14 @@ struct Outcome {
     QByteArray err;
 };
 
-class FontconvTextTest : public ::testing::Test {
+class FontconvText : public testsupport::TempFolderTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
+        TempFolderTest::SetUp();
         QFile font(path(QStringLiteral("in.8xfont")));
         ASSERT_TRUE(font.open(QIODevice::WriteOnly));
         font.write(formats::fonttext::encode(m_dots));
     }
-    QString path(const QString& name) const { return m_dir.filePath(name); }
     Outcome fontconv(const QStringList& arguments) const {
         QProcess process;
         process.setWorkingDirectory(m_dir.path());
@@ -37,11 +37,10 @@ protected:
     }
     QStringList files() const { return QDir(m_dir.path()).entryList(QDir::Files, QDir::Name); }
 
-    QTemporaryDir m_dir;
-    const model::FontDots m_dots = testfont::sample();
+    const model::FontDots m_dots = testsupport::sampleFont();
 };
 
-TEST_F(FontconvTextTest, WritesTheScreenPictureWithTheOptionsGiven) {
+TEST_F(FontconvText, WritesTheScreenPictureWithTheOptionsGiven) {
     const std::u32string text = U"Hello \u03B8$[\\nline 2\\065\\\\";
     const struct {
         QStringList options;
@@ -76,7 +75,7 @@ TEST_F(FontconvTextTest, WritesTheScreenPictureWithTheOptionsGiven) {
     EXPECT_EQ(one.pixel(0, 7), formats::calcscreen::kGround);
 }
 
-TEST_F(FontconvTextTest, UsageErrorsAndRefusalsWriteNothing) {
+TEST_F(FontconvText, UsageErrorsAndRefusalsWriteNothing) {
     const QStringList text = {QStringLiteral("--text"), QStringLiteral("A")};
     const struct {
         QStringList arguments;

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
 #include "formats/assembly.h"
 #include "formats/compiled.h"
-#include "test_fonts.h"
+#include "tests/support/fonts.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -79,7 +78,7 @@ TEST(Assembly, FullRows) {
 // Read as base 2, a right-aligned row is the compiled program's row byte; left-aligned, that byte
 // shifted left by three.
 TEST(Assembly, RowsAreTheCompiledRowBytes) {
-    const model::FontDots dots = testfonts::randomFont(21);
+    const model::FontDots dots = testsupport::randomFont(21);
     const QByteArray program = formats::compiled::encode(dots, "A");
     const QByteArray right = assembly::encode(dots, Alignment::Right);
     const QByteArray left = assembly::encode(dots, Alignment::Left);
@@ -99,14 +98,14 @@ TEST(Assembly, RowsAreTheCompiledRowBytes) {
     }
 }
 
-TEST(Assembly, WriteStoresTheSource) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const model::FontDots dots = testfonts::randomFont(22);
-    const QString file = dir.filePath("font.z80");
+class AssemblyFile : public testsupport::TempFolderTest {};
+
+TEST_F(AssemblyFile, WriteStoresTheSource) {
+    const model::FontDots dots = testsupport::randomFont(22);
+    const QString file = m_dir.filePath("font.z80");
     ASSERT_TRUE(assembly::write(file, dots, Alignment::Left).ok());
-    EXPECT_EQ(testfonts::readAll(file), assembly::encode(dots, Alignment::Left));
-    EXPECT_EQ(assembly::write(dir.filePath("no/such/folder.z80"), dots, Alignment::Right).status,
+    EXPECT_EQ(testsupport::readAll(file), assembly::encode(dots, Alignment::Left));
+    EXPECT_EQ(assembly::write(m_dir.filePath("no/such/folder.z80"), dots, Alignment::Right).status,
               formats::WriteStatus::OpenFailed);
 }
 

@@ -1,13 +1,13 @@
 #include "formats/calcscreen.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <set>
 #include <tuple>
 #include <vector>
 
 #include "model/chartable.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -161,13 +161,13 @@ TEST(CalcScreen, ZoomAndInverse) {
     EXPECT_GT(qGreen(screen::kGround), qBlue(screen::kGround));
 }
 
-TEST(CalcScreen, WritesThePictureAsPng) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
+class CalcScreenFile : public testsupport::TempFolderTest {};
+
+TEST_F(CalcScreenFile, WritesThePictureAsPng) {
     screen::Options options;
     options.zoom = 3;
     const QImage picture = screen::render(distinctFont(), codes(U"PNG"), options);
-    const QString path = dir.filePath(QStringLiteral("screen.png"));
+    const QString path = m_dir.filePath(QStringLiteral("screen.png"));
     ASSERT_TRUE(screen::writePng(path, picture).ok());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -175,7 +175,7 @@ TEST(CalcScreen, WritesThePictureAsPng) {
     EXPECT_TRUE(bytes.startsWith("\x89PNG\r\n\x1a\n"));
     const QImage back = QImage::fromData(bytes, "PNG").convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(back, picture);
-    EXPECT_EQ(screen::writePng(dir.filePath(QStringLiteral("no/such/dir/screen.png")), picture).status,
+    EXPECT_EQ(screen::writePng(m_dir.filePath(QStringLiteral("no/such/dir/screen.png")), picture).status,
               formats::WriteStatus::OpenFailed);
 }
 

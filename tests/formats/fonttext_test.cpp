@@ -12,7 +12,8 @@
 #include <unistd.h>
 
 #include "formats/fonttext.h"
-#include "test_fonts.h"
+#include "tests/support/fonts.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -42,9 +43,9 @@ TEST(FontText, ASetDotIsALineOfZeroTwoBytesShorter) {
     EXPECT_EQ(bytes.size(), 62718);
     EXPECT_TRUE(bytes.startsWith(" 0 \r\n 255 \r\n"));
 
-    const model::FontDots random = testfonts::randomFont(7);
-    EXPECT_EQ(fonttext::encode(random).size(), 62720 - 2 * testfonts::setDotCount(random));
-    EXPECT_EQ(fonttext::encode(testfonts::filledFont(1)), numbers(8960, " 0 "));
+    const model::FontDots random = testsupport::randomFont(7);
+    EXPECT_EQ(fonttext::encode(random).size(), 62720 - 2 * testsupport::setDotCount(random));
+    EXPECT_EQ(fonttext::encode(testsupport::filledFont(1)), numbers(8960, " 0 "));
 }
 
 TEST(FontText, NumbersRunByCharacterThenRowThenColumn) {
@@ -68,7 +69,7 @@ TEST(FontText, NumbersRunByCharacterThenRowThenColumn) {
 
 TEST(FontText, EncodedFontsDecodeToTheSameDots) {
     for (unsigned seed = 0; seed < 20; ++seed) {
-        const model::FontDots dots = testfonts::randomFont(seed);
+        const model::FontDots dots = testsupport::randomFont(seed);
         const formats::ReadResult read = fonttext::decode(fonttext::encode(dots));
         ASSERT_TRUE(read.ok()) << seed;
         EXPECT_EQ(read.dots, dots) << seed;
@@ -92,7 +93,7 @@ TEST(FontText, OnlyZeroIsASetDot) {
 }
 
 TEST(FontText, AnyWhiteSpaceSeparatesNumbers) {
-    const model::FontDots dots = testfonts::randomFont(3);
+    const model::FontDots dots = testsupport::randomFont(3);
     const QByteArray own = fonttext::encode(dots);
     QByteArray lf = own;
     lf.replace("\r\n", "\n");
@@ -121,7 +122,7 @@ TEST(FontText, ASignStartsTheNextNumber) {
 }
 
 TEST(FontText, WhatFollowsThe8960thNumberIsIgnored) {
-    const model::FontDots dots = testfonts::randomFont(4);
+    const model::FontDots dots = testsupport::randomFont(4);
     const QByteArray own = fonttext::encode(dots);
     for (const QByteArray& tail :
          {QByteArray(" 0 0 0\r\n"), QByteArray("not a number"), QByteArray("-"), QByteArray("\x00\xFF", 2)}) {
@@ -136,7 +137,7 @@ TEST(FontText, WhatFollowsThe8960thNumberIsIgnored) {
 }
 
 TEST(FontText, ByteTwentySixEndsTheInput) {
-    const model::FontDots dots = testfonts::randomFont(5);
+    const model::FontDots dots = testsupport::randomFont(5);
     const QByteArray own = fonttext::encode(dots);
     const formats::ReadResult after = fonttext::decode(own + "\x1A" + "garbage 0 0 0");
     ASSERT_TRUE(after.ok());
@@ -177,18 +178,13 @@ TEST(FontText, TooFewNumbersOrTextThatIsNoNumberIsRefused) {
     }
 }
 
-class FontTextFile : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
-    QString path(const char* name) const { return m_dir.filePath(name); }
-    QTemporaryDir m_dir;
-};
+class FontTextFile : public testsupport::TempFolderTest {};
 
 TEST_F(FontTextFile, WrittenFilesReadBack) {
-    const model::FontDots dots = testfonts::randomFont(11);
+    const model::FontDots dots = testsupport::randomFont(11);
     const QString file = path("font.8xfont");
     ASSERT_TRUE(fonttext::write(file, dots).ok());
-    EXPECT_EQ(testfonts::readAll(file), fonttext::encode(dots));
+    EXPECT_EQ(testsupport::readAll(file), fonttext::encode(dots));
     const formats::ReadResult read = fonttext::read(file);
     ASSERT_TRUE(read.ok());
     EXPECT_EQ(read.dots, dots);
@@ -207,7 +203,7 @@ TEST_F(FontTextFile, NumbersAcrossPieceBordersReadWhole) {
     for (const char* straddling : {"01", "-1", "+0"}) {
         const QByteArray text = QByteArray(64 * 1024 - 1, ' ') + straddling + numbers(8959, " 0");
         const QString file = path("big.8xfont");
-        ASSERT_TRUE(testfonts::writeAll(file, text));
+        ASSERT_TRUE(testsupport::writeAll(file, text));
         const formats::ReadResult read = fonttext::read(file);
         ASSERT_TRUE(read.ok()) << straddling;
         EXPECT_EQ(read.dots[0][0][0], straddling[1] == '0' ? 1 : 0) << straddling;
@@ -222,7 +218,7 @@ TEST_F(FontTextFile, ReadingStopsAfterTheLastNumber) {
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0) << std::strerror(errno);
     const auto savedHandler = std::signal(SIGPIPE, SIG_IGN); // the writer learns of the closed end by EPIPE
 
-    const model::FontDots dots = testfonts::randomFont(12);
+    const model::FontDots dots = testsupport::randomFont(12);
     std::atomic<qint64> written = 0;
     std::thread writer([&] {
         const int fd = open(QFile::encodeName(fifo).constData(), O_WRONLY);
@@ -248,7 +244,7 @@ TEST_F(FontTextFile, ReadingStopsAfterTheLastNumber) {
 
 TEST_F(FontTextFile, AShortFileIsRefused) {
     const QString file = path("short.8xfont");
-    ASSERT_TRUE(testfonts::writeAll(file, numbers(35, " 0 ")));
+    ASSERT_TRUE(testsupport::writeAll(file, numbers(35, " 0 ")));
     const formats::ReadResult read = fonttext::read(file);
     EXPECT_EQ(read.status, ReadStatus::NotFontText);
     EXPECT_FALSE(read.detail.isEmpty());

@@ -16,8 +16,10 @@
 
 #include "formats/bdf.h"
 #include "formats/compiled.h"
+#include "formats/fileio.h"
 #include "formats/fonttext.h"
 #include "formats/sheetbitmap.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -49,10 +51,10 @@ std::thread feed(const QString& fifo, QByteArray bytes, qint64 repeat = 1) {
     });
 }
 
-class HostileFiles : public ::testing::Test {
+class HostileFiles : public testsupport::TempFolderTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
+        TempFolderTest::SetUp();
         m_savedHandler = std::signal(SIGPIPE, SIG_IGN); // a writer learns of a closed end by EPIPE
     }
     void TearDown() override { std::signal(SIGPIPE, m_savedHandler); }
@@ -61,7 +63,6 @@ protected:
         EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0) << std::strerror(errno);
         return path;
     }
-    QTemporaryDir m_dir;
     void (*m_savedHandler)(int) = nullptr;
 };
 

@@ -10,16 +10,15 @@
 #undef restrict
 
 #include "formats/compiled.h"
-#include "test_fonts.h"
+#include "tests/support/fonts.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
-class TiFiles : public ::testing::Test {
+class TiFiles : public testsupport::TempFolderTest {
 protected:
     static void SetUpTestSuite() { tifiles_library_init(); }
     static void TearDownTestSuite() { tifiles_library_exit(); }
-    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
-
     // Reads the file with libtifiles; returns its error code (0 for none).
     int readRegular(const QString& path, FileContent** out) {
         FileContent* content = tifiles_content_create_regular(CALC_TI83P);
@@ -27,12 +26,10 @@ protected:
         *out = content;
         return error;
     }
-
-    QTemporaryDir m_dir;
 };
 
 TEST_F(TiFiles, TheCompiledFontIsAValidProtectedProgram) {
-    const model::FontDots dots = testfonts::randomFont(70);
+    const model::FontDots dots = testsupport::randomFont(70);
     const QString file = m_dir.filePath("font1.8xp");
     ASSERT_TRUE(formats::compiled::write(file, dots, "font1").ok());
     ASSERT_NE(tifiles_file_is_ti(file.toLocal8Bit().constData()), 0);
@@ -58,10 +55,10 @@ TEST_F(TiFiles, TheCompiledFontIsAValidProtectedProgram) {
 
 // The reader works the checksum out on its own: an altered one no longer matches.
 TEST_F(TiFiles, AnAlteredChecksumIsCaught) {
-    QByteArray bytes = formats::compiled::encode(testfonts::randomFont(71), "A");
+    QByteArray bytes = formats::compiled::encode(testsupport::randomFont(71), "A");
     bytes[1877] = char(bytes[1877] ^ 0x01);
     const QString file = m_dir.filePath("bad.8xp");
-    ASSERT_TRUE(testfonts::writeAll(file, bytes));
+    ASSERT_TRUE(testsupport::writeAll(file, bytes));
     FileContent* content = nullptr;
     readRegular(file, &content); // warns about the mismatch and reads on
     EXPECT_NE(content->checksum, content->stored_checksum);

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "tests/support/fonts.h"
 #include "tests/support/scripted_seam.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -33,10 +33,7 @@ protected:
 
     QString path(const QString& name) const { return dir.filePath(name); }
 
-    static QByteArray readAll(const QString& fileName) {
-        QFile file(fileName);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    static QByteArray readAll(const QString& fileName) { return testsupport::readAll(fileName); }
 
     ScriptedSeam seam;
     QTemporaryDir dir;

@@ -145,7 +145,7 @@ void expectNamesAsBuilt(const TForm1& form) {
     }
 }
 
-class EditTest : public EditorFixture {
+class EditCommands : public EditorFixture {
 protected:
     // Starts with font A as the start-up font; the working font then holds `working`, shown, and
     // kChar is current.
@@ -217,9 +217,9 @@ std::vector<SingleCase> singleCases() {
     return cases;
 }
 
-class SingleGlyphTest : public EditTest, public ::testing::WithParamInterface<SingleCase> {};
+class SingleGlyph : public EditCommands, public ::testing::WithParamInterface<SingleCase> {};
 
-TEST_P(SingleGlyphTest, ChangesOnlyTheCurrentGlyphAndRepaintsIt) {
+TEST_P(SingleGlyph, ChangesOnlyTheCurrentGlyphAndRepaintsIt) {
     const SingleOp& op = *GetParam().op;
     FontDots working = fontB();
     working[kChar] = kAsymmetric;
@@ -251,9 +251,9 @@ std::string singleName(const ::testing::TestParamInfo<SingleCase>& test) {
     return std::string(test.param.op->name) + (test.param.viaButton ? "Button" : "Handler");
 }
 
-INSTANTIATE_TEST_SUITE_P(Ops, SingleGlyphTest, ::testing::ValuesIn(singleCases()), singleName);
+INSTANTIATE_TEST_SUITE_P(Ops, SingleGlyph, ::testing::ValuesIn(singleCases()), singleName);
 
-TEST_F(EditTest, PasteKeepsTheClipboardSoEveryPasteGivesTheSameDots) {
+TEST_F(EditCommands, PasteKeepsTheClipboardSoEveryPasteGivesTheSameDots) {
     FontDots working = fontB();
     working[kChar] = kAsymmetric;
     TForm1& f = startWith(working);
@@ -271,7 +271,7 @@ TEST_F(EditTest, PasteKeepsTheClipboardSoEveryPasteGivesTheSameDots) {
     EXPECT_EQ(f.Glyphs[kChar].Dots, kAsymmetric);
 }
 
-TEST_F(EditTest, CutThenPasteOnAnotherCharacterMovesTheDots) {
+TEST_F(EditCommands, CutThenPasteOnAnotherCharacterMovesTheDots) {
     FontDots working = fontB();
     working[kChar] = kAsymmetric;
     TForm1& f = startWith(working);
@@ -290,7 +290,7 @@ TEST_F(EditTest, CutThenPasteOnAnotherCharacterMovesTheDots) {
     EXPECT_EQ(sheetDifference(f, f.Image1->raster(), expected), "");
 }
 
-TEST_F(EditTest, DefaultRestoresTheLastFontTextFileNotTheDecompiledFont) {
+TEST_F(EditCommands, DefaultRestoresTheLastFontTextFileNotTheDecompiledFont) {
     ASSERT_TRUE(formats::fonttext::write(path("a.8xfont"), fontA()).ok());
     ASSERT_TRUE(formats::compiled::write(path("b.8xp"), fontB(), "FONTB").ok());
     TForm1& f = start(); // no start-up font: both tables clear
@@ -344,7 +344,7 @@ void PrintTo(const AllOp& op, std::ostream* out) {
     *out << op.name << " all";
 }
 
-class AllGlyphsTest : public EditTest, public ::testing::WithParamInterface<AllOp> {
+class AllGlyphs : public EditCommands, public ::testing::WithParamInterface<AllOp> {
 protected:
     void expectConfirmationAsked() {
         ASSERT_EQ(seam.calls.size(), 1u);
@@ -358,7 +358,7 @@ protected:
     }
 };
 
-TEST_P(AllGlyphsTest, CancelChangesNothing) {
+TEST_P(AllGlyphs, CancelChangesNothing) {
     TForm1& f = startWith(fontB());
     const Snapshot before(f);
 
@@ -374,7 +374,7 @@ TEST_P(AllGlyphsTest, CancelChangesNothing) {
     EXPECT_EQ(f.Label1->caption(), before.caption);
 }
 
-TEST_P(AllGlyphsTest, OkChangesEveryGlyphAndShowsTheCurrentOneAgain) {
+TEST_P(AllGlyphs, OkChangesEveryGlyphAndShowsTheCurrentOneAgain) {
     TForm1& f = startWith(fontB());
     const Snapshot before(f);
 
@@ -399,9 +399,9 @@ std::string allName(const ::testing::TestParamInfo<AllOp>& test) {
     return test.param.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Ops, AllGlyphsTest, ::testing::ValuesIn(kAllOps), allName);
+INSTANTIATE_TEST_SUITE_P(Ops, AllGlyphs, ::testing::ValuesIn(kAllOps), allName);
 
-TEST_F(EditTest, InverseAllTwiceGivesTheFontBack) {
+TEST_F(EditCommands, InverseAllTwiceGivesTheFontBack) {
     TForm1& f = startWith(fontB());
     const Snapshot before(f);
 

@@ -1,23 +1,15 @@
 #include <sys/mount.h>
 
 #include "formats/assembly.h"
-#include "formats/bitmap.h"
 #include "formats/compiled.h"
 #include "formats/fonttext.h"
 #include "formats/messages.h"
+#include "formats/sheetbitmap.h"
 #include "platform/application.h"
 #include "tests/support/editor_fixture.h"
+#include "tests/support/fonts.h"
 
 namespace {
-
-model::FontDots patternFont(int seed) {
-    model::FontDots dots{};
-    for (int n = 0; n < 256; ++n)
-        for (int r = 0; r < 7; ++r)
-            for (int c = 0; c < 5; ++c)
-                dots[n][r][c] = static_cast<std::uint8_t>(((n * 7 + r * 5 + c + seed) % 3) == 0);
-    return dots;
-}
 
 class FileCommands : public EditorFixture {
 protected:
@@ -32,7 +24,7 @@ protected:
 
 TEST_F(FileCommands, OpenLoadsBothTablesAndShowsTheCurrentGlyph) {
     const QString file = path(QStringLiteral("a.8xfont"));
-    const model::FontDots dots = patternFont(1);
+    const model::FontDots dots = testsupport::stripedFont(1);
     ASSERT_TRUE(formats::fonttext::write(file, dots).ok());
     f().SelectChar(65);
     seam.fileAnswers = {file};
@@ -67,7 +59,7 @@ TEST_F(FileCommands, FilesThatCannotBeLoadedChangeNothing) {
     ASSERT_TRUE(notTi.open(QIODevice::WriteOnly));
     notTi.write(QByteArray(1879, 'x'));
     notTi.close();
-    QByteArray otherProgram = formats::compiled::encode(patternFont(2), "A");
+    QByteArray otherProgram = formats::compiled::encode(testsupport::stripedFont(2), "A");
     otherProgram[80] = 'X'; // inside "kestrali"
     QFile other(path(QStringLiteral("other.8xp")));
     ASSERT_TRUE(other.open(QIODevice::WriteOnly));
@@ -114,7 +106,7 @@ TEST_F(FileCommands, CancelledDialogsDoNothing) {
 }
 
 TEST_F(FileCommands, WritersProduceTheFormatsBytes) {
-    model::setDots(f().Glyphs, patternFont(3));
+    model::setDots(f().Glyphs, testsupport::stripedFont(3));
     const model::FontDots dots = model::dotsOf(f().Glyphs);
     const struct {
         QAction* command;
@@ -130,8 +122,9 @@ TEST_F(FileCommands, WritersProduceTheFormatsBytes) {
         {f().LeftalignedL1, "left.asm", "left.asm",
          formats::assembly::encode(dots, formats::assembly::Alignment::Left),
          "Save As ASM file(Left aligned)..."},
-        {f().N1001, "one", "one.bmp", formats::bitmap::encode(dots, 1, true), "Save As Bitmap(100%)..."},
-        {f().N3001, "three", "three.bmp", formats::bitmap::encode(dots, 3, true), "Save As Bitmap(300%)..."},
+        {f().N1001, "one", "one.bmp", formats::sheetbitmap::encode(dots, 1, true), "Save As Bitmap(100%)..."},
+        {f().N3001, "three", "three.bmp", formats::sheetbitmap::encode(dots, 3, true),
+         "Save As Bitmap(300%)..."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.written);
@@ -150,7 +143,7 @@ TEST_F(FileCommands, WritersProduceTheFormatsBytes) {
     EXPECT_FALSE(f().N1bitbitmap1->isChecked());
     seam.fileAnswers = {path(QStringLiteral("colour.bmp"))};
     f().N2001->trigger();
-    EXPECT_EQ(readAll(path(QStringLiteral("colour.bmp"))), formats::bitmap::encode(dots, 2, false));
+    EXPECT_EQ(readAll(path(QStringLiteral("colour.bmp"))), formats::sheetbitmap::encode(dots, 2, false));
     f().N1bitbitmap1->trigger();
     EXPECT_TRUE(f().MonochromeBmp);
     EXPECT_TRUE(f().N1bitbitmap1->isChecked());
@@ -162,7 +155,7 @@ TEST_F(FileCommands, WritersProduceTheFormatsBytes) {
 // command reads or writes, so a remembered font name never leads to writing assembler over it.
 TEST_F(FileCommands, SharedDialogsRememberTheLastName) {
     const QString font = path(QStringLiteral("start.8xfont"));
-    ASSERT_TRUE(formats::fonttext::write(font, patternFont(4)).ok());
+    ASSERT_TRUE(formats::fonttext::write(font, testsupport::stripedFont(4)).ok());
     const struct {
         QAction* command;
         std::optional<QString> chosen; // nothing: cancelled
@@ -249,20 +242,20 @@ TEST_F(FileCommands, ReplacingAFileAsksFirst) {
 
 TEST_F(FileCommands, DecompileReadsTheGlyphsBackAndDefaultStillRestoresTheFontText) {
     const QString text = path(QStringLiteral("base.8xfont"));
-    ASSERT_TRUE(formats::fonttext::write(text, patternFont(5)).ok());
+    ASSERT_TRUE(formats::fonttext::write(text, testsupport::stripedFont(5)).ok());
     f().LoadFontFile(text);
     const QString program = path(QStringLiteral("prog.8xp"));
-    ASSERT_TRUE(formats::compiled::write(program, patternFont(6), "PROG").ok());
+    ASSERT_TRUE(formats::compiled::write(program, testsupport::stripedFont(6), "PROG").ok());
     f().SelectChar(200);
     seam.fileAnswers = {program};
     f().DecompileD1->trigger();
     EXPECT_TRUE(seam.messages().empty());
-    EXPECT_EQ(model::dotsOf(f().Glyphs), patternFont(6));
-    EXPECT_EQ(model::dotsOf(f().DefaultGlyphs), patternFont(5));
+    EXPECT_EQ(model::dotsOf(f().Glyphs), testsupport::stripedFont(6));
+    EXPECT_EQ(model::dotsOf(f().DefaultGlyphs), testsupport::stripedFont(5));
     EXPECT_EQ(f().CurrentChar, 200);
     EXPECT_EQ(f().Glyphs[200].Name, "Tau(Lower case)");
     f().DefaultZ1Click();
-    EXPECT_EQ(f().Glyphs[200].Dots, patternFont(5)[200]);
+    EXPECT_EQ(f().Glyphs[200].Dots, testsupport::stripedFont(5)[200]);
 }
 
 TEST_F(FileCommands, CompileChecksTheNameThenWritesIntoTheProgramsFolder) {
@@ -286,7 +279,7 @@ TEST_F(FileCommands, CompileChecksTheNameThenWritesIntoTheProgramsFolder) {
         {"1\xc3\xa9", formats::messages::kNameInvalid},
         {"1_", formats::messages::kNameInvalid},
     };
-    model::setDots(f().Glyphs, patternFont(7));
+    model::setDots(f().Glyphs, testsupport::stripedFont(7));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         seam.clear();
@@ -310,7 +303,8 @@ TEST_F(FileCommands, CompileChecksTheNameThenWritesIntoTheProgramsFolder) {
         } else {
             EXPECT_EQ(messages[0].text, QStringLiteral("Complie completed!"));
             EXPECT_EQ(messages[0].caption, QStringLiteral("Compiling"));
-            EXPECT_EQ(readAll(output), formats::compiled::encode(patternFont(7), typed.toLatin1()));
+            EXPECT_EQ(readAll(output),
+                      formats::compiled::encode(testsupport::stripedFont(7), typed.toLatin1()));
             QFile::remove(output);
         }
     }
@@ -335,7 +329,7 @@ TEST_F(FileCommands, FullDiskKeepsTheOldFile) {
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("the old font");
     old.close();
-    model::setDots(f().Glyphs, patternFont(8));
+    model::setDots(f().Glyphs, testsupport::stripedFont(8));
 
     f().SaveFontFile(file);
     auto messages = seam.messages();

@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "formats/assembly.h"
-#include "formats/bitmap.h"
 #include "formats/compiled.h"
 #include "formats/fonttext.h"
 #include "formats/messages.h"
+#include "formats/sheetbitmap.h"
 #include "platform/application.h"
 #include "tests/support/editor_fixture.h"
 #include "tests/support/small_disk.h"
@@ -56,12 +56,13 @@ TEST_F(FullDisk, EveryWriterKeepsTheOldFileAndSaysSo) {
         {form->SaveS1, "font.8xfont", formats::fonttext::encode(dots).size()},
         {form->RightalignedR1, "right.z80", formats::assembly::kFileSize},
         {form->LeftalignedL1, "left.asm", formats::assembly::kFileSize},
-        {form->N1001, "one.bmp", formats::bitmap::encode(dots, 1, true).size()},
-        {form->N2001, "two.bmp", formats::bitmap::encode(dots, 2, true).size()},
-        {form->N3001, "three.bmp", formats::bitmap::encode(dots, 3, true).size()},
-        {form->N4001, "four.bmp", formats::bitmap::encode(dots, 4, true).size()},
-        {form->N1001, "colour.bmp", formats::bitmap::encode(dots, 1, false).size(), true},
-        {form->N4001, "short.bmp", formats::bitmap::encode(dots, 4, false).size(), true, false, 32 * 1024},
+        {form->N1001, "one.bmp", formats::sheetbitmap::encode(dots, 1, true).size()},
+        {form->N2001, "two.bmp", formats::sheetbitmap::encode(dots, 2, true).size()},
+        {form->N3001, "three.bmp", formats::sheetbitmap::encode(dots, 3, true).size()},
+        {form->N4001, "four.bmp", formats::sheetbitmap::encode(dots, 4, true).size()},
+        {form->N1001, "colour.bmp", formats::sheetbitmap::encode(dots, 1, false).size(), true},
+        {form->N4001, "short.bmp", formats::sheetbitmap::encode(dots, 4, false).size(), true, false,
+         32 * 1024},
         {form->SaveS1, "short.8xfont", formats::fonttext::encode(dots).size(), false, false, 32 * 1024},
     };
     for (const auto& c : cases) {

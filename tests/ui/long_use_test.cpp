@@ -22,13 +22,14 @@
 #include <string>
 
 #include "formats/assembly.h"
-#include "formats/bitmap.h"
 #include "formats/compiled.h"
 #include "formats/fonttext.h"
 #include "formats/messages.h"
+#include "formats/sheetbitmap.h"
 #include "model/charnames.h"
 #include "platform/application.h"
 #include "tests/support/editor_fixture.h"
+#include "tests/support/fonts.h"
 #include "tests/support/small_disk.h"
 
 namespace {
@@ -57,15 +58,6 @@ unsigned envNumber(const char* name, unsigned fallback) {
     bool ok = false;
     const unsigned value = qEnvironmentVariable(name).toUInt(&ok);
     return ok ? value : fallback;
-}
-
-FontDots randomFont(std::mt19937& rng) {
-    FontDots dots{};
-    for (auto& glyph : dots)
-        for (auto& row : glyph)
-            for (auto& dot : row)
-                dot = std::uint8_t(rng() & 1u);
-    return dots;
 }
 
 GlyphDots transformed(const GlyphDots& g, int kind) {
@@ -515,7 +507,7 @@ protected:
             QAction* const commands[] = {f.N1001, f.N2001, f.N3001, f.N4001};
             const bool mono = m.monochrome;
             write(
-                {"s.bmp", "t.bmp"}, [=] { return formats::bitmap::encode(glyphs(), scale, mono); },
+                {"s.bmp", "t.bmp"}, [=] { return formats::sheetbitmap::encode(glyphs(), scale, mono); },
                 [&f, commands, scale] { commands[scale - 1]->trigger(); }, true);
             break;
         }
@@ -666,16 +658,16 @@ TEST_F(LongUse, RandomOperationsKeepTheWindowAndTheFilesRight) {
         readOnlyDisk.reset();
     }
     // A start-up font, a font text file that is none, a program of another kind.
-    const FontDots startFont = randomFont(rng);
+    const FontDots startFont = testsupport::randomFont(rng);
     addFile(path(QStringLiteral("default.8xfont")), formats::fonttext::encode(startFont));
     m.files.erase(path(QStringLiteral("default.8xfont")));
     addFile(work + "/bad.8xfont", " 0 \r\n 255 \r\nhello\r\n");
-    addFile(work + "/c.8xfont", formats::fonttext::encode(randomFont(rng)));
+    addFile(work + "/c.8xfont", formats::fonttext::encode(testsupport::randomFont(rng)));
     addFile(work + "/plain.8xp", QByteArray(1879, 'x'));
-    QByteArray other = formats::compiled::encode(randomFont(rng), "OTHER");
+    QByteArray other = formats::compiled::encode(testsupport::randomFont(rng), "OTHER");
     other[80] = 'X';
     addFile(work + "/other.8xp", other);
-    addFile(work + "/good.8xp", formats::compiled::encode(randomFont(rng), "GOOD"));
+    addFile(work + "/good.8xp", formats::compiled::encode(testsupport::randomFont(rng), "GOOD"));
 
     start();
     form->activateWindow();

@@ -111,9 +111,9 @@ void collect(const QString& parent, const QList<QAction*>& actions, std::vector<
     }
 }
 
-class MenuTest : public EditorFixture {};
+class Menus : public EditorFixture {};
 
-TEST_F(MenuTest, TreeMatchesTheDesign) {
+TEST_F(Menus, TreeMatchesTheDesign) {
     TForm1& f = start();
     std::vector<Item> actual;
     collect(QStringLiteral("MainMenu1"), f.MainMenu1->actions(), actual);
@@ -122,7 +122,7 @@ TEST_F(MenuTest, TreeMatchesTheDesign) {
         EXPECT_EQ(actual[i], kTree[i]) << "item " << i;
 }
 
-TEST_F(MenuTest, MonochroBmpTogglesItsFlagAndCheckMark) {
+TEST_F(Menus, MonochroBmpTogglesItsFlagAndCheckMark) {
     TForm1& f = start();
     ASSERT_TRUE(f.MonochromeBmp);
     f.N1bitbitmap1->trigger();
@@ -133,7 +133,7 @@ TEST_F(MenuTest, MonochroBmpTogglesItsFlagAndCheckMark) {
     EXPECT_TRUE(f.N1bitbitmap1->isChecked());
 }
 
-TEST_F(MenuTest, DotSizeItemsMoveTheCheckMark) {
+TEST_F(Menus, DotSizeItemsMoveTheCheckMark) {
     TForm1& f = start();
     f.SelectChar(77);
     QAction* const items[] = {f.N2px1, f.N3px1, f.N4px1, f.N5px1, f.N6px1, f.N7px1, f.N8px1};
@@ -149,7 +149,7 @@ TEST_F(MenuTest, DotSizeItemsMoveTheCheckMark) {
 }
 
 // Each Edit shortcut, pressed in the window, runs its own command on the current glyph.
-TEST_F(MenuTest, EditShortcutsRunTheirCommands) {
+TEST_F(Menus, EditShortcutsRunTheirCommands) {
     using model::GlyphDots;
     const GlyphDots glyph = {{
         {1, 1, 0, 0, 0},

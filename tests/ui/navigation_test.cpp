@@ -42,7 +42,7 @@ void expectCurrent(const TForm1& form, int n) {
     EXPECT_TRUE(frameAround(form, n)) << "no frame around " << n;
 }
 
-class NavigationTest : public EditorFixture {
+class Navigation : public EditorFixture {
 protected:
     TForm1& startActive() {
         TForm1& f = start();
@@ -53,7 +53,7 @@ protected:
     }
 };
 
-TEST_F(NavigationTest, PrevAndNextStepThroughTheIndexWithoutWrapping) {
+TEST_F(Navigation, PrevAndNextStepThroughTheIndexWithoutWrapping) {
     struct Case {
         int start;
         bool next;
@@ -72,7 +72,7 @@ TEST_F(NavigationTest, PrevAndNextStepThroughTheIndexWithoutWrapping) {
     }
 }
 
-TEST_F(NavigationTest, KeysMoveTheCursorWithinTheSheet) {
+TEST_F(Navigation, KeysMoveTheCursorWithinTheSheet) {
     struct Case {
         int start;
         Qt::Key key;
@@ -132,7 +132,7 @@ TEST_F(NavigationTest, KeysMoveTheCursorWithinTheSheet) {
     EXPECT_TRUE(seam.calls.empty());
 }
 
-TEST_F(NavigationTest, CtrlDRunsDefaultInsteadOfMovingRight) {
+TEST_F(Navigation, CtrlDRunsDefaultInsteadOfMovingRight) {
     model::FontDots font{};
     font[17][3][2] = 1;
     ASSERT_TRUE(formats::fonttext::write(path("default.8xfont"), font).ok());
@@ -147,7 +147,7 @@ TEST_F(NavigationTest, CtrlDRunsDefaultInsteadOfMovingRight) {
     expectCurrent(f, 17);
 }
 
-TEST_F(NavigationTest, JumpBoxSelectsANumberOrSaysWhatItWants) {
+TEST_F(Navigation, JumpBoxSelectsANumberOrSaysWhatItWants) {
     struct Case {
         std::optional<QString> typed; // nothing: Cancel
         int end;                      // -1: the error box
@@ -189,7 +189,7 @@ TEST_F(NavigationTest, JumpBoxSelectsANumberOrSaysWhatItWants) {
     }
 }
 
-TEST_F(NavigationTest, HelpWithoutReadmeShowsTheBuiltInText) {
+TEST_F(Navigation, HelpWithoutReadmeShowsTheBuiltInText) {
     const QString expected = QStringLiteral("    Mouse:\n"
                                             "        Left click - Edit the pixel\n"
                                             "        Right click:\n"
@@ -222,7 +222,7 @@ TEST_F(NavigationTest, HelpWithoutReadmeShowsTheBuiltInText) {
     EXPECT_EQ(box.icon, platform::Icon::None);
 }
 
-TEST_F(NavigationTest, HelpOpensReadmeWhenTheFileExists) {
+TEST_F(Navigation, HelpOpensReadmeWhenTheFileExists) {
     enum class Readme { None, File, Folder };
     // The readme, whether the desktop has a viewer for it, whether it is handed to the desktop and
     // whether the built-in help box follows.

@@ -10,37 +10,29 @@
 #include <QTest>
 
 #include "formats/bdf.h"
-#include "formats/bitmap.h"
 #include "formats/calcscreen.h"
+#include "formats/fileio.h"
 #include "formats/fonttext.h"
+#include "formats/messages.h"
 #include "formats/sheetbitmap.h"
 #include "model/chartable.h"
 #include "tests/support/editor_fixture.h"
+#include "tests/support/fonts.h"
 #include "ui/PreviewWindow.h"
 
 namespace {
 
 namespace screen = formats::calcscreen;
 
-// A start-up font in which every glyph differs.
-model::FontDots startFont() {
-    model::FontDots font{};
-    for (int g = 0; g < model::kGlyphCount; ++g)
-        for (int r = 0; r < 7; ++r)
-            for (int c = 0; c < 5; ++c)
-                font[g][r][c] = ((g * 7 + r * 5 + c) % 3) == 0 ? 1 : 0;
-    return font;
-}
-
 // Window activation reaches the application after the request: wait for it.
 bool activated(QWidget* window) {
     return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 2000);
 }
 
-class PreviewTest : public EditorFixture {
+class CalculatorPreview : public EditorFixture {
 protected:
     TForm1& startWithFont() {
-        EXPECT_TRUE(formats::fonttext::write(path("default.8xfont"), startFont()).ok());
+        EXPECT_TRUE(formats::fonttext::write(path("default.8xfont"), testsupport::stripedFont(0)).ok());
         TForm1& f = start();
         f.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
@@ -65,7 +57,7 @@ protected:
     }
 };
 
-TEST_F(PreviewTest, F2ShowsTheWindowWithTheFocusInItsEmptyTextBox) {
+TEST_F(CalculatorPreview, F2ShowsTheWindowWithTheFocusInItsEmptyTextBox) {
     TForm1& f = startWithFont();
     EXPECT_EQ(f.CalculatorPreviewP1->text(), QStringLiteral("Calculator Preview(&P)..."));
     EXPECT_EQ(f.CalculatorPreviewP1->shortcut(), QKeySequence(Qt::Key_F2));
@@ -102,7 +94,7 @@ TEST_F(PreviewTest, F2ShowsTheWindowWithTheFocusInItsEmptyTextBox) {
     EXPECT_EQ(p.textBox()->toPlainText(), QStringLiteral("kept"));
 }
 
-TEST_F(PreviewTest, TypedTextShowsInTheWorkingFontWithTheChosenSettings) {
+TEST_F(CalculatorPreview, TypedTextShowsInTheWorkingFontWithTheChosenSettings) {
     TForm1& f = startWithFont();
     PreviewWindow& p = openPreview(f);
     ASSERT_TRUE(activated(&p));
@@ -129,7 +121,7 @@ TEST_F(PreviewTest, TypedTextShowsInTheWorkingFontWithTheChosenSettings) {
     EXPECT_EQ(p.findChild<QWidget*>(QStringLiteral("screen"))->size(), QSize(192, 128));
 }
 
-TEST_F(PreviewTest, FollowsEveryChangeToTheWorkingFont) {
+TEST_F(CalculatorPreview, FollowsEveryChangeToTheWorkingFont) {
     TForm1& f = startWithFont();
     PreviewWindow& p = openPreview(f);
     p.textBox()->setPlainText(QStringLiteral("AB"));
@@ -172,7 +164,7 @@ TEST_F(PreviewTest, FollowsEveryChangeToTheWorkingFont) {
     EXPECT_EQ(p.screen(), expected(f, {}));
 }
 
-TEST_F(PreviewTest, SavePictureWritesTheScreenAsPng) {
+TEST_F(CalculatorPreview, SavePictureWritesTheScreenAsPng) {
     TForm1& f = startWithFont();
     PreviewWindow& p = openPreview(f);
     p.textBox()->setPlainText(QStringLiteral("Save"));
@@ -200,17 +192,17 @@ TEST_F(PreviewTest, SavePictureWritesTheScreenAsPng) {
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.png")}), QStringList{QStringLiteral("shot.png")});
 }
 
-TEST_F(PreviewTest, ImportReadsABdfFontOrASheetBitmapIntoTheWorkingFont) {
+TEST_F(CalculatorPreview, ImportReadsABdfFontOrASheetBitmapIntoTheWorkingFont) {
     TForm1& f = startWithFont();
-    const model::FontDots loaded = startFont();
+    const model::FontDots loaded = testsupport::stripedFont(0);
     model::FontDots other{};
     other[242][0][0] = 1; // "$"
     other[91][6][4] = 1;  // theta
     ASSERT_TRUE(formats::bdf::write(path("other.bdf"), other).ok());
     model::FontDots sheet{};
     sheet[7][3][3] = 1;
-    ASSERT_TRUE(formats::bitmap::write(path("sheet.bmp"), sheet, 2, false).ok());
-    ASSERT_TRUE(formats::bitmap::write(path("sheet.picture"), sheet, 1, true).ok());
+    ASSERT_TRUE(formats::sheetbitmap::write(path("sheet.bmp"), sheet, 2, false).ok());
+    ASSERT_TRUE(formats::sheetbitmap::write(path("sheet.picture"), sheet, 1, true).ok());
     PreviewWindow& p = openPreview(f);
     p.textBox()->setPlainText(QStringLiteral("$\u03B8"));
 
@@ -243,7 +235,7 @@ TEST_F(PreviewTest, ImportReadsABdfFontOrASheetBitmapIntoTheWorkingFont) {
     EXPECT_TRUE(seam.messages().empty());
 }
 
-TEST_F(PreviewTest, ImportRefusalsAreShownAndChangeNothing) {
+TEST_F(CalculatorPreview, ImportRefusalsAreShownAndChangeNothing) {
     TForm1& f = startWithFont();
     ASSERT_TRUE(
         formats::writeFile(path("empty.bdf"), "STARTFONT 2.1\nFONTBOUNDINGBOX 5 7 0 -1\nCHARS 0\nENDFONT\n")
@@ -254,8 +246,8 @@ TEST_F(PreviewTest, ImportRefusalsAreShownAndChangeNothing) {
                            "BBX 1 1 0 0\nBITMAP\n80\nENDCHAR\nENDFONT\n")
             .ok());
     ASSERT_TRUE(formats::writeFile(path("text.bmp"), "hello").ok());
-    const QString notBdf = QString::fromLatin1(formats::bdf::kNotBdfFont) + QLatin1Char('\n');
-    const QString notSheet = QString::fromLatin1(formats::sheetbitmap::kNotSheetBitmap) + QLatin1Char('\n');
+    const QString notBdf = QString::fromLatin1(formats::messages::kNotBdfFont) + QLatin1Char('\n');
+    const QString notSheet = QString::fromLatin1(formats::messages::kNotSheetBitmap) + QLatin1Char('\n');
     const struct {
         const char* name;
         QString message; // its start

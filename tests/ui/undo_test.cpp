@@ -8,7 +8,6 @@
 #include <QUndoStack>
 #include <functional>
 #include <map>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,23 +16,13 @@
 #include "formats/fonttext.h"
 #include "platform/application.h"
 #include "tests/support/editor_fixture.h"
+#include "tests/support/fonts.h"
 #include "tests/support/view_checks.h"
 
 namespace {
 
 using model::FontDots;
 using model::GlyphDots;
-
-// Dots at random, the same for the same seed.
-FontDots patternFont(int seed) {
-    std::mt19937 rng(static_cast<unsigned>(seed));
-    FontDots dots{};
-    for (auto& glyph : dots)
-        for (auto& row : glyph)
-            for (auto& dot : row)
-                dot = static_cast<std::uint8_t>(rng() & 1u);
-    return dots;
-}
 
 // A mouse event as the window system sends it to the view under the pointer (or holding the grab).
 void mouse(QWidget* view, QEvent::Type type, Qt::MouseButton button, int x, int y) {
@@ -91,14 +80,14 @@ std::pair<std::vector<int>, std::vector<int>> changedGlyphs(const Fonts& a, cons
     return changed;
 }
 
-class UndoTest : public EditorFixture {
+class Undo : public EditorFixture {
 protected:
     // Starts on font A; font B waits in a font text file for Open, font C in a compiled font
     // program for Decompile.
     TForm1& startOnFontA() {
-        EXPECT_TRUE(formats::fonttext::write(path("default.8xfont"), patternFont(1)).ok());
-        EXPECT_TRUE(formats::fonttext::write(path("b.8xfont"), patternFont(2)).ok());
-        EXPECT_TRUE(formats::compiled::write(path("c.8xp"), patternFont(3), "FONTC").ok());
+        EXPECT_TRUE(formats::fonttext::write(path("default.8xfont"), testsupport::randomFont(1)).ok());
+        EXPECT_TRUE(formats::fonttext::write(path("b.8xfont"), testsupport::randomFont(2)).ok());
+        EXPECT_TRUE(formats::compiled::write(path("c.8xp"), testsupport::randomFont(3), "FONTC").ok());
         TForm1& f = start();
         EXPECT_TRUE(seam.messages().empty());
         seam.clear();
@@ -204,7 +193,7 @@ const Sequence kSequences[] = {
       "Move Left", "Decompile", "Paste on 99"}},
 };
 
-class SequenceTest : public UndoTest, public ::testing::WithParamInterface<Sequence> {
+class UndoSequence : public Undo, public ::testing::WithParamInterface<Sequence> {
 protected:
     // After an undo or redo that brought back state `to` from `from`: the fonts are `to`; a step of
     // one working glyph made that glyph current, a larger step kept the current character; the views
@@ -225,7 +214,7 @@ protected:
     }
 };
 
-TEST_P(SequenceTest, UndoAndRedoReachEveryPointRecordedOnTheWay) {
+TEST_P(UndoSequence, UndoAndRedoReachEveryPointRecordedOnTheWay) {
     TForm1& f = startOnFontA();
     f.SelectChar(17);
     std::vector<Fonts> states = {fontsOf(f)};
@@ -290,11 +279,11 @@ std::string sequenceName(const ::testing::TestParamInfo<Sequence>& test) {
     return test.param.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sequences, SequenceTest, ::testing::ValuesIn(kSequences), sequenceName);
+INSTANTIATE_TEST_SUITE_P(Sequences, UndoSequence, ::testing::ValuesIn(kSequences), sequenceName);
 
 // ---- What makes a step and what does not ----
 
-TEST_F(UndoTest, OnlyChangesToTheFontsMakeSteps) {
+TEST_F(Undo, OnlyChangesToTheFontsMakeSteps) {
     TForm1& f = startOnFontA();
     EXPECT_FALSE(f.UndoU1->isEnabled());
     EXPECT_FALSE(f.RedoO1->isEnabled());
@@ -323,7 +312,7 @@ TEST_F(UndoTest, OnlyChangesToTheFontsMakeSteps) {
     f.RightalignedR1->trigger();
     seam.fileAnswers = {path("out.bmp")};
     f.N1001->trigger();
-    EXPECT_TRUE(model::dotsOf(f.Glyphs) == patternFont(1));
+    EXPECT_TRUE(model::dotsOf(f.Glyphs) == testsupport::randomFont(1));
     EXPECT_EQ(f.UndoStack->count(), 0);
     EXPECT_FALSE(f.UndoU1->isEnabled());
 
@@ -334,27 +323,27 @@ TEST_F(UndoTest, OnlyChangesToTheFontsMakeSteps) {
     f.UndoU1->trigger();
     EXPECT_FALSE(f.UndoU1->isEnabled());
     EXPECT_TRUE(f.RedoO1->isEnabled());
-    EXPECT_TRUE(model::dotsOf(f.Glyphs) == patternFont(1));
+    EXPECT_TRUE(model::dotsOf(f.Glyphs) == testsupport::randomFont(1));
 }
 
-TEST_F(UndoTest, UndoOfOpenBringsBackBothFontsAndDefaultFollows) {
+TEST_F(Undo, UndoOfOpenBringsBackBothFontsAndDefaultFollows) {
     TForm1& f = startOnFontA();
     f.SelectChar(65);
     seam.fileAnswers = {path("b.8xfont")};
     f.Open1->trigger();
-    ASSERT_TRUE(model::dotsOf(f.DefaultGlyphs) == patternFont(2));
+    ASSERT_TRUE(model::dotsOf(f.DefaultGlyphs) == testsupport::randomFont(2));
 
     f.UndoU1->trigger();
-    EXPECT_TRUE(model::dotsOf(f.Glyphs) == patternFont(1));
-    EXPECT_TRUE(model::dotsOf(f.DefaultGlyphs) == patternFont(1));
+    EXPECT_TRUE(model::dotsOf(f.Glyphs) == testsupport::randomFont(1));
+    EXPECT_TRUE(model::dotsOf(f.DefaultGlyphs) == testsupport::randomFont(1));
     EXPECT_EQ(f.CurrentChar, 65);
     // Default restores from the font loaded before the undone Open.
     f.InverseR1->trigger();
     f.DefaultZ1->trigger();
-    EXPECT_EQ(f.Glyphs[65].Dots, patternFont(1)[65]);
+    EXPECT_EQ(f.Glyphs[65].Dots, testsupport::randomFont(1)[65]);
 }
 
-TEST_F(UndoTest, MoreThanAThousandStepsAllComeBack) {
+TEST_F(Undo, MoreThanAThousandStepsAllComeBack) {
     TForm1& f = startOnFontA();
     f.SelectChar(33);
     const Fonts start = fontsOf(f);
@@ -369,15 +358,15 @@ TEST_F(UndoTest, MoreThanAThousandStepsAllComeBack) {
 }
 
 // The entry point for replacing the font as a whole, as Open, Decompile and imports use it.
-TEST_F(UndoTest, ReplaceFontIsOneStepAndRepaintsBothViews) {
+TEST_F(Undo, ReplaceFontIsOneStepAndRepaintsBothViews) {
     TForm1& f = startOnFontA();
     f.SelectChar(70);
     QSignalSpy changed(&f, &TForm1::FontChanged);
-    const FontDots b = patternFont(2), c = patternFont(3);
+    const FontDots b = testsupport::randomFont(2), c = testsupport::randomFont(3);
 
     f.ReplaceFont(b);
     EXPECT_TRUE(model::dotsOf(f.Glyphs) == b);
-    EXPECT_TRUE(model::dotsOf(f.DefaultGlyphs) == patternFont(1));
+    EXPECT_TRUE(model::dotsOf(f.DefaultGlyphs) == testsupport::randomFont(1));
     viewchecks::expectViewsMatch(f);
     f.ReplaceFont(c, &b);
     EXPECT_TRUE(model::dotsOf(f.Glyphs) == c);
@@ -386,19 +375,19 @@ TEST_F(UndoTest, ReplaceFontIsOneStepAndRepaintsBothViews) {
     EXPECT_EQ(changed.count(), 2);
 
     f.UndoU1->trigger();
-    EXPECT_TRUE(fontsOf(f) == (Fonts{b, patternFont(1)}));
+    EXPECT_TRUE(fontsOf(f) == (Fonts{b, testsupport::randomFont(1)}));
     f.UndoU1->trigger();
-    EXPECT_TRUE(fontsOf(f) == (Fonts{patternFont(1), patternFont(1)}));
+    EXPECT_TRUE(fontsOf(f) == (Fonts{testsupport::randomFont(1), testsupport::randomFont(1)}));
     viewchecks::expectViewsMatch(f);
     f.RedoO1->trigger();
-    EXPECT_TRUE(fontsOf(f) == (Fonts{b, patternFont(1)}));
+    EXPECT_TRUE(fontsOf(f) == (Fonts{b, testsupport::randomFont(1)}));
     EXPECT_EQ(changed.count(), 5);
     EXPECT_EQ(f.CurrentChar, 70);
 }
 
 // ---- Keys ----
 
-TEST_F(UndoTest, UndoAndRedoKeysNeverMoveTheCursor) {
+TEST_F(Undo, UndoAndRedoKeysNeverMoveTheCursor) {
     TForm1& f = startActive(startOnFontA());
     f.SelectChar(17);
     const GlyphDots before = f.Glyphs[17].Dots;
@@ -426,7 +415,7 @@ TEST_F(UndoTest, UndoAndRedoKeysNeverMoveTheCursor) {
     }
 }
 
-TEST_F(UndoTest, AltArrowsMoveTheGlyphAndTheArrowsStillMoveTheCursor) {
+TEST_F(Undo, AltArrowsMoveTheGlyphAndTheArrowsStillMoveTheCursor) {
     TForm1& f = startActive(startClear());
     f.SelectChar(17);
     drag(f.Image2, {{75, 105}}); // dot (3, 2)
@@ -461,7 +450,7 @@ TEST_F(UndoTest, AltArrowsMoveTheGlyphAndTheArrowsStillMoveTheCursor) {
 
 // ---- Strokes ----
 
-TEST_F(UndoTest, SlowSheetStrokeCrossesGlyphsAndSelectsEachAsItEnters) {
+TEST_F(Undo, SlowSheetStrokeCrossesGlyphsAndSelectsEachAsItEnters) {
     TForm1& f = startClear();
     f.SelectChar(200);
     // Along dot row 10 (row 3 of sheet row 1) from dot column 3 to 17, one pixel at a time.
@@ -490,7 +479,7 @@ TEST_F(UndoTest, SlowSheetStrokeCrossesGlyphsAndSelectsEachAsItEnters) {
     viewchecks::expectViewsMatch(f);
 }
 
-TEST_F(UndoTest, FastSheetStrokesLeaveNoGaps) {
+TEST_F(Undo, FastSheetStrokesLeaveNoGaps) {
     const struct {
         const char* name;
         std::vector<QPoint> dots; // the dots under the press and the moves
@@ -523,7 +512,7 @@ TEST_F(UndoTest, FastSheetStrokesLeaveNoGaps) {
     }
 }
 
-TEST_F(UndoTest, AStrokeGivesEveryDotTheValueOfTheFirstOnceAndStaysInsideTheSheet) {
+TEST_F(Undo, AStrokeGivesEveryDotTheValueOfTheFirstOnceAndStaysInsideTheSheet) {
     TForm1& f = startClear();
     // Some set dots along dot row 2, then a stroke that starts on a set dot: it clears.
     for (int X : {0, 3, 4, 9})
@@ -553,7 +542,7 @@ TEST_F(UndoTest, AStrokeGivesEveryDotTheValueOfTheFirstOnceAndStaysInsideTheShee
     EXPECT_EQ(setSheetDots(f), (std::set<std::pair<int, int>>{{0, 2}, {3, 2}, {4, 2}, {9, 2}}));
 }
 
-TEST_F(UndoTest, RightAndMiddleDragsOnTheSheetOnlySelect) {
+TEST_F(Undo, RightAndMiddleDragsOnTheSheetOnlySelect) {
     TForm1& f = startClear();
     for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
         drag(f.Image1, {sheetPixel(5, 7), sheetPixel(40, 40), sheetPixel(70, 100)}, button);
@@ -563,7 +552,7 @@ TEST_F(UndoTest, RightAndMiddleDragsOnTheSheetOnlySelect) {
     }
 }
 
-TEST_F(UndoTest, EditorStrokesStayInTheCurrentGlyph) {
+TEST_F(Undo, EditorStrokesStayInTheCurrentGlyph) {
     TForm1& f = startClear();
     f.SelectChar(40);
     // Slow down column 0, then out of the view above and to the left, where nothing is painted.
@@ -609,7 +598,7 @@ TEST_F(UndoTest, EditorStrokesStayInTheCurrentGlyph) {
     viewchecks::expectViewsMatch(f);
 }
 
-TEST_F(UndoTest, EditorRightPressInvertsOnceAndItsDragDoesNothingMore) {
+TEST_F(Undo, EditorRightPressInvertsOnceAndItsDragDoesNothingMore) {
     TForm1& f = startClear();
     f.SelectChar(40);
     drag(f.Image2, {{15, 15}, {15, 100}, {140, 200}}, Qt::RightButton);
@@ -619,7 +608,7 @@ TEST_F(UndoTest, EditorRightPressInvertsOnceAndItsDragDoesNothingMore) {
     EXPECT_EQ(f.UndoStack->count(), 1);
 }
 
-TEST_F(UndoTest, UndoDuringAStrokeEndsItAndTakesItBack) {
+TEST_F(Undo, UndoDuringAStrokeEndsItAndTakesItBack) {
     TForm1& f = startActive(startClear());
     mouse(f.Image1, QEvent::MouseButtonPress, Qt::LeftButton, 2, 2);
     mouse(f.Image1, QEvent::MouseMove, Qt::LeftButton, 40, 2);

@@ -11,7 +11,7 @@
 
 namespace {
 
-class VersionDialogTest : public EditorFixture {
+class VersionDialog : public EditorFixture {
 protected:
     void TearDown() override {
         Form2 = nullptr;
@@ -30,7 +30,7 @@ protected:
     TForm2 dialog;
 };
 
-TEST_F(VersionDialogTest, LayoutAsDesigned) {
+TEST_F(VersionDialog, LayoutAsDesigned) {
     struct Case {
         QWidget* control;
         int left, top;
@@ -74,7 +74,7 @@ TEST_F(VersionDialogTest, LayoutAsDesigned) {
     EXPECT_FALSE(dialog.Label2->font().underline());
 }
 
-TEST_F(VersionDialogTest, LinksLookAlikeAndOpenTheirTargets) {
+TEST_F(VersionDialog, LinksLookAlikeAndOpenTheirTargets) {
     showDialog();
     struct Case {
         platform::Label* label;
@@ -107,7 +107,7 @@ TEST_F(VersionDialogTest, LinksLookAlikeAndOpenTheirTargets) {
     EXPECT_NE(dialog.Label4->caption(), dialog.Label5->caption());
 }
 
-TEST_F(VersionDialogTest, EscapeLeavesItOpenEnterAndOkCloseItWithOk) {
+TEST_F(VersionDialog, EscapeLeavesItOpenEnterAndOkCloseItWithOk) {
     struct Case {
         const char* what;
         std::function<void(TForm2&)> act;
@@ -130,7 +130,7 @@ TEST_F(VersionDialogTest, EscapeLeavesItOpenEnterAndOkCloseItWithOk) {
     }
 }
 
-TEST_F(VersionDialogTest, CentredFirstAndReopensWhereItWasMoved) {
+TEST_F(VersionDialog, CentredFirstAndReopensWhereItWasMoved) {
     showDialog();
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const QPoint offset = dialog.frameGeometry().center() - screen.center();
@@ -147,7 +147,7 @@ TEST_F(VersionDialogTest, CentredFirstAndReopensWhereItWasMoved) {
     EXPECT_EQ(dialog.Button1->geometry(), QRect(360, 112, 65, 25));
 }
 
-TEST_F(VersionDialogTest, VersionCommandShowsTheDialogModally) {
+TEST_F(VersionDialog, VersionCommandShowsTheDialogModally) {
     TForm1& f = start();
     Form2 = &dialog;
     seam.clear();
@@ -161,7 +161,7 @@ TEST_F(VersionDialogTest, VersionCommandShowsTheDialogModally) {
 
 // The dialog is built right after the main window's first paint; asked for sooner, the command
 // builds it itself.
-TEST_F(VersionDialogTest, VersionCommandBuildsTheDialogWhenItIsNotBuiltYet) {
+TEST_F(VersionDialog, VersionCommandBuildsTheDialogWhenItIsNotBuiltYet) {
     TForm1& f = start();
     Form2 = nullptr;
     seam.clear();

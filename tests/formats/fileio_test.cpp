@@ -9,40 +9,39 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "formats/result.h"
-#include "test_fonts.h"
+#include "formats/fileio.h"
+#include "tests/support/fonts.h"
 #include "tests/support/small_disk.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 using formats::WriteStatus;
 
+class WriteFile : public testsupport::TempFolderTest {};
+
 QStringList entries(const QTemporaryDir& dir) {
     return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
-TEST(WriteFile, WritesTheBytesExactlyAndReplacesAnOldFile) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath("out.bin");
-    ASSERT_TRUE(testfonts::writeAll(path, QByteArray(5000, 'x')));
+TEST_F(WriteFile, WritesTheBytesExactlyAndReplacesAnOldFile) {
+    const QString path = m_dir.filePath("out.bin");
+    ASSERT_TRUE(testsupport::writeAll(path, QByteArray(5000, 'x')));
 
     const QByteArray bytes("\r\n\x00\x1A\xFF tail", 10);
     const formats::WriteResult result = formats::writeFile(path, bytes);
     EXPECT_TRUE(result.ok()) << result.detail.toStdString();
-    EXPECT_EQ(testfonts::readAll(path), bytes);
-    EXPECT_EQ(entries(dir), QStringList{"out.bin"}); // no temporary file left behind
+    EXPECT_EQ(testsupport::readAll(path), bytes);
+    EXPECT_EQ(entries(m_dir), QStringList{"out.bin"}); // no temporary file left behind
 }
 
-TEST(WriteFile, RefusesPathsThatCannotBeCreated) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    for (const QString& path : {QString(), dir.filePath("missing/out.bin"), dir.path()}) {
+TEST_F(WriteFile, RefusesPathsThatCannotBeCreated) {
+    for (const QString& path : {QString(), m_dir.filePath("missing/out.bin"), m_dir.path()}) {
         const formats::WriteResult result = formats::writeFile(path, "abc");
         EXPECT_EQ(result.status, WriteStatus::OpenFailed) << path.toStdString();
         EXPECT_FALSE(result.detail.isEmpty()) << path.toStdString();
     }
-    EXPECT_TRUE(entries(dir).isEmpty());
+    EXPECT_TRUE(entries(m_dir).isEmpty());
 }
 
 // The sizes of what the writers write, around the 16 KiB buffer of a file: one byte, the compiled
@@ -52,7 +51,7 @@ constexpr int kPayloads[] = {1, 1879, 7286, 15542, 16385, 65536};
 // A disk with no room, or room for only part of the file: the write fails with the system's reason,
 // the old file stays byte for byte as it was and no temporary file is left. With room for the whole
 // file it is written exactly.
-TEST(WriteFile, AFailedWriteKeepsTheOldFile) {
+TEST_F(WriteFile, AFailedWriteKeepsTheOldFile) {
     for (const qint64 spare : {qint64(0), 8 * SmallDisk::kPageBytes}) {
         for (const int size : kPayloads) {
             SCOPED_TRACE(testing::Message() << size << " bytes, " << spare << " bytes free");
@@ -63,18 +62,18 @@ TEST(WriteFile, AFailedWriteKeepsTheOldFile) {
                 GTEST_SKIP() << disk.why();
             const QString path = dir.filePath("font.8xfont");
             const QByteArray old(100, 'o');
-            ASSERT_TRUE(testfonts::writeAll(path, old));
+            ASSERT_TRUE(testsupport::writeAll(path, old));
             ASSERT_TRUE(disk.fill(spare));
 
             const QByteArray bytes(size, 'n');
             const formats::WriteResult result = formats::writeFile(path, bytes);
             if (size <= spare) {
                 EXPECT_TRUE(result.ok()) << result.detail.toStdString();
-                EXPECT_EQ(testfonts::readAll(path), bytes);
+                EXPECT_EQ(testsupport::readAll(path), bytes);
             } else {
                 EXPECT_EQ(result.status, WriteStatus::WriteFailed);
                 EXPECT_EQ(result.detail.toStdString(), std::strerror(ENOSPC));
-                EXPECT_EQ(testfonts::readAll(path), old);
+                EXPECT_EQ(testsupport::readAll(path), old);
             }
             EXPECT_EQ(entries(dir), QStringList{"font.8xfont"});
         }
@@ -83,12 +82,10 @@ TEST(WriteFile, AFailedWriteKeepsTheOldFile) {
 
 // A FIFO (or a device) in the target's place is refused, not replaced by a regular file, also
 // behind a symbolic link; the FIFO stays as it was and no writer is waited for.
-TEST(WriteFile, RefusesTargetsThatAreNoRegularFile) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString fifo = dir.filePath("pipe.8xp");
+TEST_F(WriteFile, RefusesTargetsThatAreNoRegularFile) {
+    const QString fifo = m_dir.filePath("pipe.8xp");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0) << std::strerror(errno);
-    const QString link = dir.filePath("link.8xp");
+    const QString link = m_dir.filePath("link.8xp");
     ASSERT_TRUE(QFile::link(fifo, link));
     for (const QString& path : {fifo, link}) {
         const formats::WriteResult result = formats::writeFile(path, "abc");
@@ -100,49 +97,45 @@ TEST(WriteFile, RefusesTargetsThatAreNoRegularFile) {
     ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
     EXPECT_EQ(
-        QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+        QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
         QStringList({"link.8xp", "pipe.8xp"}));
 }
 
 // The longest name the folder allows is written (the temporary file has a name of its own); one
 // byte more is refused when opening, with the system's reason, and leaves nothing behind.
-TEST(WriteFile, NamesUpToTheFoldersLimitAreWritten) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const long limit = ::pathconf(QFile::encodeName(dir.path()).constData(), _PC_NAME_MAX);
+TEST_F(WriteFile, NamesUpToTheFoldersLimitAreWritten) {
+    const long limit = ::pathconf(QFile::encodeName(m_dir.path()).constData(), _PC_NAME_MAX);
     ASSERT_GT(limit, 8);
     const QString longest = QString(int(limit) - 4, QLatin1Char('a')) + ".bmp";
-    formats::WriteResult result = formats::writeFile(dir.filePath(longest), "abc");
+    formats::WriteResult result = formats::writeFile(m_dir.filePath(longest), "abc");
     EXPECT_TRUE(result.ok()) << result.detail.toStdString();
-    EXPECT_EQ(testfonts::readAll(dir.filePath(longest)), QByteArray("abc"));
-    QFile::remove(dir.filePath(longest));
+    EXPECT_EQ(testsupport::readAll(m_dir.filePath(longest)), QByteArray("abc"));
+    QFile::remove(m_dir.filePath(longest));
 
-    result = formats::writeFile(dir.filePath("b" + longest), "abc");
+    result = formats::writeFile(m_dir.filePath("b" + longest), "abc");
     EXPECT_EQ(result.status, WriteStatus::OpenFailed);
     EXPECT_EQ(result.detail.toStdString(), std::strerror(ENAMETOOLONG));
-    EXPECT_TRUE(entries(dir).isEmpty());
+    EXPECT_TRUE(entries(m_dir).isEmpty());
 }
 
 // What replacing a file keeps: its mode, and a symbolic link (the file it points to is replaced).
 // The new file is a new inode: another hard link keeps the old bytes, and the owner is the writer.
-TEST(WriteFile, ReplacingKeepsTheModeAndSymbolicLinks) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString file = dir.filePath("font.8xfont");
-    ASSERT_TRUE(testfonts::writeAll(file, "old"));
+TEST_F(WriteFile, ReplacingKeepsTheModeAndSymbolicLinks) {
+    const QString file = m_dir.filePath("font.8xfont");
+    ASSERT_TRUE(testsupport::writeAll(file, "old"));
     ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
-    const QString link = dir.filePath("link.8xfont");
+    const QString link = m_dir.filePath("link.8xfont");
     ASSERT_TRUE(QFile::link(file, link));
-    const QString hardLink = dir.filePath("hard.8xfont");
+    const QString hardLink = m_dir.filePath("hard.8xfont");
     ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(hardLink).constData()), 0);
 
     const formats::WriteResult result = formats::writeFile(link, "new");
     ASSERT_TRUE(result.ok()) << result.detail.toStdString();
-    EXPECT_EQ(testfonts::readAll(file), QByteArray("new"));
+    EXPECT_EQ(testsupport::readAll(file), QByteArray("new"));
     EXPECT_EQ(QFileInfo(link).symLinkTarget(), file);
     EXPECT_EQ(QFile::permissions(file),
               QFile::ReadOwner | QFile::ReadUser | QFile::WriteOwner | QFile::WriteUser | QFile::ReadGroup);
-    EXPECT_EQ(testfonts::readAll(hardLink), QByteArray("old"));
+    EXPECT_EQ(testsupport::readAll(hardLink), QByteArray("old"));
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "formats/result.h"
+#include "formats/fileio.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,13 +1,13 @@
 #include "formats/bdf.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <utility>
 #include <vector>
 
 #include "model/chartable.h"
-#include "samplefont.h"
+#include "tests/support/fonts.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -104,15 +104,15 @@ TEST(BdfEncode, WritesEachGlyphWithItsNameEncodingAndRows) {
     }
 }
 
-TEST(BdfRoundTrip, FileWrittenReadsBackToTheSameDots) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
+class BdfFile : public testsupport::TempFolderTest {};
+
+TEST_F(BdfFile, FileWrittenReadsBackToTheSameDots) {
     model::FontDots allSet;
     for (auto& g : allSet)
         for (auto& row : g)
             row.fill(1);
-    for (const model::FontDots& dots : {testfont::sample(), model::FontDots{}, allSet}) {
-        const QString path = dir.filePath(QStringLiteral("font.bdf"));
+    for (const model::FontDots& dots : {testsupport::sampleFont(), model::FontDots{}, allSet}) {
+        const QString path = m_dir.filePath(QStringLiteral("font.bdf"));
         ASSERT_TRUE(formats::bdf::write(path, dots).ok());
         const formats::ReadResult result = formats::bdf::read(path);
         ASSERT_TRUE(result.ok()) << result.detail.toStdString();
@@ -265,7 +265,7 @@ TEST(BdfDecode, RefusesGlyphsWithDotsOutsideTheCellNamingThem) {
 
 TEST(BdfDecode, RefusesMalformedFonts) {
     const QByteArray a = glyph("a", "65", "1 1 0 0", "80");
-    const QByteArray whole = formats::bdf::encode(testfont::sample());
+    const QByteArray whole = formats::bdf::encode(testsupport::sampleFont());
     struct Case {
         const char* what;
         QByteArray text;
@@ -306,14 +306,13 @@ TEST(BdfDecode, RefusesMalformedFonts) {
     }
 }
 
-TEST(BdfRead, RefusesMissingAndOversizedFiles) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    EXPECT_EQ(formats::bdf::read(dir.filePath(QStringLiteral("missing.bdf"))).status, ReadStatus::OpenFailed);
-    EXPECT_EQ(formats::bdf::read(dir.path()).status, ReadStatus::OpenFailed);
+TEST_F(BdfFile, RefusesMissingAndOversizedFiles) {
+    EXPECT_EQ(formats::bdf::read(m_dir.filePath(QStringLiteral("missing.bdf"))).status,
+              ReadStatus::OpenFailed);
+    EXPECT_EQ(formats::bdf::read(m_dir.path()).status, ReadStatus::OpenFailed);
 
     // A font one byte over the limit, made of a valid font and a long comment (sparse on disk).
-    QFile big(dir.filePath(QStringLiteral("big.bdf")));
+    QFile big(m_dir.filePath(QStringLiteral("big.bdf")));
     ASSERT_TRUE(big.open(QIODevice::WriteOnly));
     big.write("STARTFONT 2.1\nCOMMENT ");
     ASSERT_TRUE(big.resize(formats::bdf::kMaxFileSize + 1));
