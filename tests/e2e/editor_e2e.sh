@@ -9,24 +9,11 @@ start_xvfb
 
 # Start on a copy of an all-clear font so every dot starts white; no readme.html here.
 mkdir "$work/run"
-for _ in $(seq 8960); do printf ' 255 \r\n'; done >"$work/run/start.8xfont"
+write_clear_font "$work/run/start.8xfont"
 cd "$work/run"
-"$editor" start.8xfont >"$work/editor.log" 2>&1 &
-editor_pid=$!
-
-window=$(wait_window '^Kestrali Font Editor v1.40$') || true
-[ -n "$window" ] || fail "no window titled 'Kestrali Font Editor v1.40'"
-xdotool windowfocus --sync "$window"
-sleep 0.5
-
-
-eval "$(xdotool getwindowgeometry --shell "$window")"
-win_x=$X win_y=$Y win_w=$WIDTH win_h=$HEIGHT
+# The client area starts below the menu bar, found as the sheet's top red row at sheet x = 31.
+start_editor "$editor" start.8xfont
 [ "$win_w" -eq 576 ] || fail "window width $win_w, expected the client width 576"
-
-# The client area starts below the menu bar: find the sheet's top red row at sheet x = 31.
-shot "$window" start
-menu_h=$(menu_height start)
 [ -n "$menu_h" ] || fail "sheet grid not found"
 [ $((win_h - menu_h)) -eq 569 ] || fail "client height $((win_h - menu_h)), expected 569"
 echo "window ${win_w}x${win_h}, menu bar $menu_h, client 576x$((win_h - menu_h))"

@@ -13,17 +13,7 @@ start_xvfb
 mkdir "$work/run"
 cp "$source_dir/data/default.8xfont" "$work/run/start.8xfont"
 cd "$work/run"
-"$editor" start.8xfont >"$work/editor.log" 2>&1 &
-editor_pid=$!
-
-window=$(wait_window '^Kestrali Font Editor v1.40$') || true
-[ -n "$window" ] || fail "no window titled 'Kestrali Font Editor v1.40'"
-xdotool windowfocus --sync "$window"
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$window")"
-win_x=$X win_y=$Y
-shot "$window" start
-menu_h=$(menu_height start)
+start_editor "$editor" start.8xfont
 
 # F2 opens the preview, with the keyboard focus in its text box.
 xdotool key F2

@@ -9,19 +9,9 @@ start_xvfb
 
 # Start on an all-clear font so every dot starts white.
 mkdir "$work/run"
-for _ in $(seq 8960); do printf ' 255 \r\n'; done >"$work/run/start.8xfont"
+write_clear_font "$work/run/start.8xfont"
 cd "$work/run"
-"$editor" start.8xfont >"$work/editor.log" 2>&1 &
-editor_pid=$!
-
-window=$(wait_window '^Kestrali Font Editor v1.40$') || true
-[ -n "$window" ] || fail "no window titled 'Kestrali Font Editor v1.40'"
-xdotool windowfocus --sync "$window"
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$window")"
-win_x=$X win_y=$Y
-shot "$window" start
-menu_h=$(menu_height start)
+start_editor "$editor" start.8xfont
 
 # At dot size 4 sheet dot (X, Y) is painted at sheet x 5X+1..5X+4; the sheet starts at client x 8.
 # sheet_x/sheet_y: the middle of a dot in window coordinates (screenshots); to_screen: for xdotool.

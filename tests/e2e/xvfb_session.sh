@@ -47,6 +47,24 @@ menu_height() {
     fail "sheet grid not found"
 }
 
+# write_clear_font FILE: a font text file whose every dot is clear (white)
+write_clear_font() { for _ in $(seq 8960); do printf ' 255 \r\n'; done >"$1"; }
+
+# start_editor EDITOR FONT: starts the editor on FONT in the current folder and waits for its main
+# window; sets editor_pid, window, win_x, win_y, win_w, win_h and menu_h (screenshot "start").
+start_editor() {
+    "$1" "$2" >"$work/editor.log" 2>&1 &
+    editor_pid=$!
+    window=$(wait_window '^Kestrali Font Editor v1.40$') || true
+    [ -n "$window" ] || fail "no window titled 'Kestrali Font Editor v1.40'"
+    xdotool windowfocus --sync "$window"
+    sleep 0.5
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    win_x=$X win_y=$Y win_w=$WIDTH win_h=$HEIGHT
+    shot "$window" start
+    menu_h=$(menu_height start)
+}
+
 # wait_exit: waits for the editor to end and sets exit_status
 wait_exit() {
     for _ in $(seq 50); do kill -0 "$editor_pid" 2>/dev/null || break; sleep 0.1; done
