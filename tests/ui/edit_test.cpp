@@ -9,14 +9,14 @@
 #include "formats/fonttext.h"
 #include "model/charnames.h"
 #include "tests/support/editor_fixture.h"
+#include "tests/support/view_checks.h"
 
 namespace {
 
 using model::FontDots;
 using model::GlyphDots;
-
-constexpr QRgb kBlack = 0xFF000000;
-constexpr QRgb kWhite = 0xFFFFFFFF;
+using viewchecks::kBlack;
+using viewchecks::kWhite;
 
 // The character the single-glyph cases work on: sheet row 2, column 5.
 constexpr int kChar = 37;

@@ -31,16 +31,17 @@
 #include "tests/support/editor_fixture.h"
 #include "tests/support/fonts.h"
 #include "tests/support/small_disk.h"
+#include "tests/support/view_checks.h"
 
 namespace {
 
 using model::FontDots;
 using model::GlyphDots;
+using viewchecks::kBlack;
+using viewchecks::kLime;
+using viewchecks::kRed;
+using viewchecks::kWhite;
 
-constexpr QRgb kBlack = 0xFF000000;
-constexpr QRgb kWhite = 0xFFFFFFFF;
-constexpr QRgb kRed = 0xFFFF0000;
-constexpr QRgb kLime = 0xFF00FF00;
 constexpr int kCell = 30;
 
 // What the window must hold: the plain state, and the bytes of every file in the folders it writes.
