@@ -12,6 +12,35 @@ namespace platform {
 namespace {
 // From this many pixels on, a fill goes through QPainter, whose set-up costs less than it saves.
 constexpr int kPainterFillArea = 4096;
+// Past this many remembered fills the whole raster is made, which bounds the list's memory.
+constexpr std::size_t kMaxPending = 65536;
+
+// Fills a rectangle that lies inside the image.
+void fillPixels(QImage& image, const QRect& rect, QRgb colour) {
+    const int count = rect.width();
+    const int rows = rect.height();
+    if (count * rows >= kPainterFillArea) {
+        // A large area (a whole sheet): Qt's own fill, which writes many pixels per instruction.
+        QPainter painter(&image);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(rect, QColor::fromRgb(colour));
+        return;
+    }
+    // bits() once: scanLine() on a non-const image checks for sharing on every row.
+    uchar* const base = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const int left = rect.left();
+    if (count == 1) { // a vertical line: one pixel a row
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            reinterpret_cast<QRgb*>(base + y * stride)[left] = colour;
+    } else {
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(base + y * stride) + left;
+            std::fill(row, row + count, colour);
+        }
+    }
+}
+
 } // namespace
 
 Image::Image(QWidget* parent) : QWidget(parent) {
@@ -21,10 +50,57 @@ Image::Image(QWidget* parent) : QWidget(parent) {
 }
 
 void Image::ensureRaster() {
-    if (m_raster.isNull()) {
-        m_raster = QImage(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
-        m_raster.fill(Qt::white);
+    if (m_size.isEmpty())
+        m_size = QSize(std::max(1, width()), std::max(1, height()));
+}
+
+const QImage& Image::raster() const {
+    makePixels(m_size);
+    return m_pixels;
+}
+
+void Image::makePixels(QSize size) const {
+    const QSize made = m_pixels.size();
+    const QSize target = size.boundedTo(m_size).expandedTo(made);
+    if (target == made || target.isEmpty())
+        return;
+    QImage grown(target, QImage::Format_RGB32);
+    if (grown.isNull()) // out of memory: the part made so far stays as it is
+        return;
+    if (!m_pixels.isNull()) {
+        uchar* const to = grown.bits();
+        for (int y = 0; y < made.height(); ++y)
+            std::copy_n(m_pixels.constScanLine(y), qsizetype(made.width()) * 4,
+                        to + y * grown.bytesPerLine());
     }
+    // The new pixels: those right of the old part in its rows, and every row below it.
+    const QRect parts[] = {QRect(made.width(), 0, target.width() - made.width(), made.height()),
+                           QRect(0, made.height(), target.width(), target.height() - made.height())};
+    for (const QRect& part : parts) {
+        if (part.isEmpty())
+            continue;
+        fillPixels(grown, part, 0xFFFFFFFF);
+        for (const Fill& fill : m_pending) {
+            const QRect over = fill.rect & part;
+            if (!over.isEmpty())
+                fillPixels(grown, over, fill.colour);
+        }
+    }
+    m_pixels = std::move(grown);
+    const QRect madeRect(QPoint(0, 0), target);
+    if (target == m_size) {
+        std::vector<Fill>().swap(m_pending);
+    } else {
+        std::erase_if(m_pending, [&](const Fill& fill) { return madeRect.contains(fill.rect); });
+    }
+}
+
+void Image::remember(const QRect& rect, QRgb colour) {
+    if (rect.width() * rect.height() >= kPainterFillArea) // a large fill hides the fills it covers
+        std::erase_if(m_pending, [&](const Fill& fill) { return rect.contains(fill.rect); });
+    m_pending.push_back({rect, colour});
+    if (m_pending.size() > kMaxPending)
+        makePixels(m_size);
 }
 
 void Image::touched(const QRect& rect) {
@@ -38,33 +114,22 @@ void Image::touched(const QRect& rect) {
 void Image::fillRect(int x1, int y1, int x2, int y2, QRgb colour) {
     ensureRaster();
     const int left = std::max(std::min(x1, x2), 0);
-    const int right = std::min(std::max(x1, x2), m_raster.width() - 1);
+    const int right = std::min(std::max(x1, x2), m_size.width() - 1);
     const int top = std::max(std::min(y1, y2), 0);
-    const int bottom = std::min(std::max(y1, y2), m_raster.height() - 1);
+    const int bottom = std::min(std::max(y1, y2), m_size.height() - 1);
     if (left > right || top > bottom)
         return;
-    const int count = right - left + 1;
-    const int rows = bottom - top + 1;
-    if (count * rows >= kPainterFillArea) {
-        // A large area (a whole sheet): Qt's own fill, which writes many pixels per instruction.
-        QPainter painter(&m_raster);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(QRect(left, top, count, rows), QColor::fromRgb(colour));
+    const QRect rect(QPoint(left, top), QPoint(right, bottom));
+    const QRect made = m_pixels.rect();
+    if (made.contains(rect)) {
+        fillPixels(m_pixels, rect, colour);
     } else {
-        // bits() once: scanLine() on a non-const image checks for sharing on every row.
-        uchar* const base = m_raster.bits();
-        const qsizetype stride = m_raster.bytesPerLine();
-        if (count == 1) { // a vertical line: one pixel a row
-            for (int y = top; y <= bottom; ++y)
-                reinterpret_cast<QRgb*>(base + y * stride)[left] = colour;
-        } else {
-            for (int y = top; y <= bottom; ++y) {
-                QRgb* row = reinterpret_cast<QRgb*>(base + y * stride) + left;
-                std::fill(row, row + count, colour);
-            }
-        }
+        const QRect inside = rect & made;
+        if (!inside.isEmpty())
+            fillPixels(m_pixels, inside, colour);
+        remember(rect, colour);
     }
-    touched(QRect(QPoint(left, top), QPoint(right, bottom)));
+    touched(rect);
 }
 
 void Image::line(int x1, int y1, int x2, int y2, QRgb colour) {
@@ -84,11 +149,12 @@ void Image::setPixel(int x, int y, QRgb colour) {
 }
 
 void Image::paintEvent(QPaintEvent* event) {
+    makePixels(size());
     QPainter painter(this);
     const QRect rect = event->rect();
-    if (!m_raster.isNull())
-        painter.drawImage(rect.topLeft(), m_raster, rect.intersected(m_raster.rect()));
-    const QRegion outside = QRegion(rect) - QRegion(m_raster.rect());
+    if (!m_pixels.isNull())
+        painter.drawImage(rect.topLeft(), m_pixels, rect.intersected(m_pixels.rect()));
+    const QRegion outside = QRegion(rect) - QRegion(QRect(QPoint(0, 0), m_size));
     for (const QRect& r : outside)
         painter.fillRect(r, Qt::white);
     m_dirty = QRect();

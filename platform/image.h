@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 namespace platform {
 
@@ -11,6 +12,12 @@ namespace platform {
 // control that later shrinks still draws into the top-left part of the same raster (deliberate: the
 // main window lays its views out at their largest size first for that reason). Pixel ranges
 // of every drawing operation include both ends; drawing outside the raster is clipped.
+//
+// The raster's pixels are made when they are first needed: the part the control shows when it is
+// painted, the whole raster when it is read. Until then, the drawing that reaches beyond the pixels
+// made is kept as a list and replayed onto them, so a raster made large and drawn on while its
+// control is hidden costs no memory for the part that is never shown. What is painted and read is
+// the same as if every drawing had gone straight to the raster.
 class Image : public QWidget {
     Q_OBJECT
 public:
@@ -34,8 +41,9 @@ public:
     void frameRect(int x1, int y1, int x2, int y2, QRgb colour);
     void setPixel(int x, int y, QRgb colour);
 
-    const QImage& raster() const { return m_raster; }
-    QRgb pixel(int x, int y) const { return m_raster.pixel(x, y); }
+    // The whole raster (null before the first drawing).
+    const QImage& raster() const;
+    QRgb pixel(int x, int y) const { return raster().pixel(x, y); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -45,11 +53,22 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    struct Fill {
+        QRect rect;
+        QRgb colour;
+    };
+
     void ensureRaster();
     void touched(const QRect& rect);
+    void remember(const QRect& rect, QRgb colour);
+    // Makes the pixels of the raster's top-left part of the given size (at most the raster's).
+    void makePixels(QSize size) const;
     void raiseMouseDown(QMouseEvent* event);
 
-    QImage m_raster;
+    QSize m_size;            // the raster's size, set at the first drawing
+    mutable QImage m_pixels; // the pixels made so far: the raster's top-left part
+    // The fills, in order, that reach beyond the pixels made, over a white raster.
+    mutable std::vector<Fill> m_pending;
     QRect m_dirty;
     MouseDownHandler m_onMouseDown;
     MouseMoveHandler m_onMouseMove;

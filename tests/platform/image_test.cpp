@@ -1,6 +1,9 @@
 // The image control's drawing: inclusive pixel ranges, and whatever falls outside the raster clipped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "platform/image.h"
 
 namespace {
@@ -76,3 +79,74 @@ TEST(ImageDrawing, KeepsTheRasterOfTheFirstDrawing) {
 }
 
 } // namespace
+
+// The raster's pixels are made only when painted or read, with the drawing that reached beyond them
+// replayed: whatever the order of drawing, resizing and painting, every paint and the final raster
+// must be exactly those of a raster that took every drawing at once.
+TEST(ImageDrawing, PaintsAndReadsAsIfEveryDrawingWentStraightToTheRaster) {
+    // Draws onto a plain raster: inclusive corners in any order, clipped.
+    const auto draw = [](QImage& image, int x1, int y1, int x2, int y2, QRgb colour) {
+        const QRect rect =
+            QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2))) &
+            image.rect();
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                image.setPixel(x, y, colour);
+    };
+    const QRgb colours[] = {kWhite, kInk, 0xFFC0C0C0, 0xFFFF0000, 0xFF000000};
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        const auto between = [&](int low, int high) {
+            return std::uniform_int_distribution(low, high)(random);
+        };
+        platform::Image image;
+        // Up to 160 pixels a side: a large fill (4096 pixels or more) takes another path.
+        const QSize first(between(1, 160), between(1, 160));
+        const auto x = [&] { return between(-10, first.width() + 10); };
+        const auto y = [&] { return between(-10, first.height() + 10); };
+        image.resize(first);
+        image.setPixel(-1, -1, kInk); // the first drawing makes the raster, at the control's size
+        QImage expected(first, QImage::Format_RGB32);
+        expected.fill(kWhite);
+        for (int step = 0; step < 300; ++step) {
+            const int what = between(0, 19);
+            const QRgb colour = colours[between(0, 4)];
+            const int x1 = x(), y1 = y();
+            if (what == 0) { // the control changes size (the raster does not), mostly to a smaller one
+                const bool larger = between(0, 4) == 0;
+                image.resize(between(1, first.width() + (larger ? 20 : 0)),
+                             between(1, first.height() + (larger ? 20 : 0)));
+            } else if (what == 1) { // painted: its top-left part, white beyond the raster
+                const QImage shown = image.grab().toImage().convertToFormat(QImage::Format_RGB32);
+                QImage wanted(image.size(), QImage::Format_RGB32);
+                wanted.fill(kWhite);
+                for (int row = 0; row < std::min(wanted.height(), first.height()); ++row)
+                    for (int column = 0; column < std::min(wanted.width(), first.width()); ++column)
+                        wanted.setPixel(column, row, expected.pixel(column, row));
+                ASSERT_TRUE(shown == wanted) << "painted differently at step " << step;
+            } else if (what <= 4) { // a large fill: often hides earlier drawing
+                const int x2 = x(), y2 = y();
+                image.fillRect(x1, y1, x2, y2, colour);
+                draw(expected, x1, y1, x2, y2, colour);
+            } else if (what <= 9) { // a dot of the sheet or the editor
+                const int x2 = x1 + between(0, 6), y2 = y1 + between(0, 6);
+                image.fillRect(x1, y1, x2, y2, colour);
+                draw(expected, x1, y1, x2, y2, colour);
+            } else if (what <= 14) {
+                const int length = between(-200, 200);
+                if (what % 2) {
+                    image.line(x1, y1, x1 + length, y1, colour);
+                    draw(expected, x1, y1, x1 + length, y1, colour);
+                } else {
+                    image.line(x1, y1, x1, y1 + length, colour);
+                    draw(expected, x1, y1, x1, y1 + length, colour);
+                }
+            } else {
+                image.setPixel(x1, y1, colour);
+                draw(expected, x1, y1, x1, y1, colour);
+            }
+        }
+        EXPECT_EQ(image.raster(), expected);
+    }
+}
