@@ -12,7 +12,10 @@ namespace platform {
 namespace {
 // From this many pixels on, a fill goes through QPainter, whose set-up costs less than it saves.
 constexpr int kPainterFillArea = 4096;
-// Past this many remembered fills the whole raster is made, which bounds the list's memory.
+// Past this many remembered fills, the pixels of the part the control shows are made (it is drawn
+// on there, and will be painted); past the larger number, those of the whole raster. Both bound the
+// list's memory.
+constexpr std::size_t kPendingForShownPart = 1024;
 constexpr std::size_t kMaxPending = 65536;
 
 // Fills a rectangle that lies inside the image.
@@ -99,6 +102,8 @@ void Image::remember(const QRect& rect, QRgb colour) {
     if (rect.width() * rect.height() >= kPainterFillArea) // a large fill hides the fills it covers
         std::erase_if(m_pending, [&](const Fill& fill) { return rect.contains(fill.rect); });
     m_pending.push_back({rect, colour});
+    if (m_pending.size() > kPendingForShownPart)
+        makePixels(size());
     if (m_pending.size() > kMaxPending)
         makePixels(m_size);
 }

@@ -94,7 +94,9 @@ TEST(ImageDrawing, PaintsAndReadsAsIfEveryDrawingWentStraightToTheRaster) {
                 image.setPixel(x, y, colour);
     };
     const QRgb colours[] = {kWhite, kInk, 0xFFC0C0C0, 0xFFFF0000, 0xFF000000};
-    for (unsigned seed = 1; seed <= 40; ++seed) {
+    // Seeds past 40 draw long without a paint until the end: the list of fills grows past the point
+    // where the shown part's pixels are made.
+    for (unsigned seed = 1; seed <= 44; ++seed) {
         SCOPED_TRACE(seed);
         std::mt19937 random(seed);
         const auto between = [&](int low, int high) {
@@ -109,8 +111,14 @@ TEST(ImageDrawing, PaintsAndReadsAsIfEveryDrawingWentStraightToTheRaster) {
         image.setPixel(-1, -1, kInk); // the first drawing makes the raster, at the control's size
         QImage expected(first, QImage::Format_RGB32);
         expected.fill(kWhite);
-        for (int step = 0; step < 300; ++step) {
-            const int what = between(0, 19);
+        const bool drawsLong = seed > 40;
+        if (drawsLong) // shows a part of the raster only
+            image.resize(between(1, first.width()), between(1, first.height()));
+        const int steps = drawsLong ? 4000 : 300;
+        for (int step = 0; step <= steps; ++step) {
+            int what = between(0, 19);
+            if (drawsLong) // small drawing only, which leaves earlier drawing seen; a paint at the end
+                what = step == steps ? 1 : (what <= 4 ? 5 + what : what);
             const QRgb colour = colours[between(0, 4)];
             const int x1 = x(), y1 = y();
             if (what == 0) { // the control changes size (the raster does not), mostly to a smaller one
