@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QTimer>
+#include <chrono>
 
 #include "platform/application.h"
 #include "platform/controls.h"
@@ -11,9 +12,13 @@
 
 namespace {
 
-// Builds the version dialog right after the main window's first paint: nothing shows it before the
-// user asks, and the user sees the main window sooner. The Version command builds it itself when
-// asked before then.
+// Builds the version dialog half a second after the main window's first paint: nothing shows it
+// before the user asks, and the user sees the main window sooner. Not at once after the paint: the
+// display server is still putting the window on the screen then, and on a machine with few cores the
+// dialog's fonts and picture would compete with it. The Version command builds the dialog itself
+// when asked before then.
+constexpr std::chrono::milliseconds kVersionDialogDelay(500);
+
 class BuildVersionDialogAfterFirstPaint : public QObject {
 public:
     explicit BuildVersionDialogAfterFirstPaint(QWidget* watched) : QObject(watched) {
@@ -24,7 +29,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
+            QTimer::singleShot(kVersionDialogDelay, this, [this] {
                 platform::runHandler([] {
                     if (!Form2)
                         Form2 = new TForm2();
