@@ -8,47 +8,82 @@
 // Run it in an X server whose root window is black (Xvfb -br) and without a window manager.
 //
 // The watcher must not slow down what it watches: the programs and the X server share the machine's
-// cores with it. So it does not poll the window's pixels; the X server tells it (the DAMAGE
-// extension) when something has been drawn in the window, and only then does it look, once.
+// cores with it. So it does not poll the window's pixels: the X server tells it (the DAMAGE
+// extension) when something has been drawn in the window, and only then does it look. A look copies
+// the window's pixels into shared memory made and touched before the launch (MIT-SHM), which costs
+// the server a copy, instead of sending them through the socket into fresh memory each time (a look
+// then took 13 to 19 ms on the measuring machine, longer than the difference being measured).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <X11/extensions/Xdamage.h>
 #include <chrono>
 #include <csignal>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <sys/ipc.h>
 #include <sys/select.h>
+#include <sys/shm.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-bool showsAPicture(Display* display, Window window) {
+// Shared memory as large as the screen, for the window's pixels.
+struct SharedPixels {
+    XShmSegmentInfo info{};
+    std::size_t size = 0;
+
+    bool make(Display* display) {
+        const Screen* screen = DefaultScreenOfDisplay(display);
+        size = std::size_t(WidthOfScreen(screen)) * std::size_t(HeightOfScreen(screen)) * 4;
+        info.shmid = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
+        if (info.shmid < 0)
+            return false;
+        info.shmaddr = static_cast<char*>(shmat(info.shmid, nullptr, 0));
+        shmctl(info.shmid, IPC_RMID, nullptr); // gone once both sides have let go of it
+        if (info.shmaddr == reinterpret_cast<char*>(-1))
+            return false;
+        std::memset(info.shmaddr, 0, size); // every page made now, not while measuring
+        info.readOnly = False;
+        if (!XShmAttach(display, &info))
+            return false;
+        XSync(display, False);
+        return true;
+    }
+};
+
+bool showsAPicture(Display* display, Window window, SharedPixels& pixels) {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
         return false;
-    XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
-                              AllPlanes, ZPixmap);
+    XImage* image =
+        XShmCreateImage(display, attributes.visual, unsigned(attributes.depth), ZPixmap, pixels.info.shmaddr,
+                        &pixels.info, unsigned(attributes.width), unsigned(attributes.height));
     if (!image)
         return false;
-    // Any byte of a row that differs from the first pixel's (every row of the window at 24 or 32 bits
-    // a pixel; any other depth is compared pixel by pixel).
     bool more = false;
-    const int bytes = image->bits_per_pixel / 8;
-    if (image->bits_per_pixel % 8 == 0 && bytes > 0) {
-        const char* const first = image->data;
-        for (int y = 0; y < image->height && !more; ++y) {
-            const char* row = image->data + std::ptrdiff_t(y) * image->bytes_per_line;
-            for (int x = 0; x < image->width && !more; ++x)
-                more = std::memcmp(row + std::ptrdiff_t(x) * bytes, first, std::size_t(bytes)) != 0;
+    if (std::size_t(image->bytes_per_line) * std::size_t(image->height) <= pixels.size &&
+        XShmGetImage(display, window, image, 0, 0, AllPlanes)) {
+        // Any pixel that differs from the first (at whole bytes a pixel; any other depth is compared
+        // pixel by pixel).
+        const int bytes = image->bits_per_pixel / 8;
+        if (image->bits_per_pixel % 8 == 0 && bytes > 0) {
+            const char* const first = image->data;
+            for (int y = 0; y < image->height && !more; ++y) {
+                const char* row = image->data + std::ptrdiff_t(y) * image->bytes_per_line;
+                for (int x = 0; x < image->width && !more; ++x)
+                    more = std::memcmp(row + std::ptrdiff_t(x) * bytes, first, std::size_t(bytes)) != 0;
+            }
+        } else {
+            const unsigned long first = XGetPixel(image, 0, 0);
+            for (int y = 0; y < image->height && !more; ++y)
+                for (int x = 0; x < image->width && !more; ++x)
+                    more = XGetPixel(image, x, y) != first;
         }
-    } else {
-        const unsigned long first = XGetPixel(image, 0, 0);
-        for (int y = 0; y < image->height && !more; ++y)
-            for (int x = 0; x < image->width && !more; ++x)
-                more = XGetPixel(image, x, y) != first;
     }
+    image->data = nullptr; // the shared memory is not the image's to free
     XDestroyImage(image);
     return more;
 }
@@ -80,6 +115,11 @@ int main(int argc, char* argv[]) {
     int damageEvent = 0, damageError = 0;
     if (!XDamageQueryExtension(display, &damageEvent, &damageError)) {
         std::fprintf(stderr, "launch_to_paint: the X server has no DAMAGE extension\n");
+        return 2;
+    }
+    SharedPixels pixels;
+    if (!XShmQueryExtension(display) || !pixels.make(display)) {
+        std::fprintf(stderr, "launch_to_paint: no shared memory with the X server (MIT-SHM)\n");
         return 2;
     }
     const Window root = DefaultRootWindow(display);
@@ -116,7 +156,7 @@ int main(int argc, char* argv[]) {
         }
         if (look) {
             look = false;
-            if (showsAPicture(display, mapped)) {
+            if (showsAPicture(display, mapped, pixels)) {
                 elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                               .count();
                 break;
@@ -131,7 +171,9 @@ int main(int argc, char* argv[]) {
     }
     kill(child, SIGTERM);
     waitpid(child, nullptr, 0);
+    XShmDetach(display, &pixels.info);
     XCloseDisplay(display);
+    shmdt(pixels.info.shmaddr);
     if (elapsed < 0) {
         std::fprintf(stderr, "launch_to_paint: no painted window from %s within 20 s\n", argv[1]);
         return 1;
