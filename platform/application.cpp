@@ -6,6 +6,12 @@
 #include <cstdlib>
 #include <vector>
 
+#if FONTEDIT_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#include <system_error>
+#include <thread>
+#endif
+
 #include "platform/form.h"
 #include "platform/modal.h"
 
@@ -95,7 +101,36 @@ void passOnHeldMessages() {
     heldMessages().clear();
 }
 
+#if FONTEDIT_HAVE_FONTCONFIG
+// Qt finds its fonts through fontconfig, which first reads its configuration: every file of
+// /etc/fonts, a good part of the work before the first paint. That needs no display, so it is read
+// on a second thread while the main thread connects to the display server, and the windows (whose
+// first text needs it) are built once it is done. fontconfig keeps one configuration for the
+// process, made by whichever thread asks first; Qt then finds it ready.
+std::jthread& fontConfigurationReader() {
+    static std::jthread reader; // joined at the latest when the program ends
+    return reader;
+}
+
+void startReadingFontConfiguration() {
+    try {
+        fontConfigurationReader() = std::jthread([] { FcInit(); });
+    } catch (const std::system_error&) {
+        // No thread: Qt reads the configuration itself when it first needs it.
+    }
+}
+
+void awaitFontConfiguration() {
+    if (fontConfigurationReader().joinable())
+        fontConfigurationReader().join();
+}
+#else
+void startReadingFontConfiguration() {}
+void awaitFontConfiguration() {}
+#endif
+
 int& qtArguments(char* program) {
+    startReadingFontConfiguration();
     programName = program ? QByteArray(program) : QByteArrayLiteral("fontedit");
     qtArgv[0] = programName.data();
     qtArgc = 1;
@@ -122,6 +157,7 @@ Application::Application(int argc, char** argv)
     : QApplication(qtArguments(argc > 0 ? argv[0] : nullptr), qtArgv) {
     qInstallMessageHandler(previousHandler);
     passOnHeldMessages();
+    awaitFontConfiguration();
     for (int i = 1; i < argc; ++i)
         m_parameters << QString::fromLocal8Bit(argv[i]);
     setQuitOnLastWindowClosed(true);
