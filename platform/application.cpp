@@ -7,6 +7,7 @@
 #include <vector>
 
 #if FONTEDIT_HAVE_FONTCONFIG
+#include <QImageReader>
 #include <fontconfig/fontconfig.h>
 #include <system_error>
 #include <thread>
@@ -107,6 +108,9 @@ void passOnHeldMessages() {
 // on a second thread while the main thread connects to the display server, and the windows (whose
 // first text needs it) are built once it is done. fontconfig keeps one configuration for the
 // process, made by whichever thread asks first; Qt then finds it ready.
+// The same thread then has Qt find its image format plugins (it opens each plugin file on disk), as
+// the first image read does: the menu bar's constructor reads the icons of its overflow button,
+// which this program's windows never show, before the first paint.
 std::jthread& fontConfigurationReader() {
     static std::jthread reader; // joined at the latest when the program ends
     return reader;
@@ -114,7 +118,10 @@ std::jthread& fontConfigurationReader() {
 
 void startReadingFontConfiguration() {
     try {
-        fontConfigurationReader() = std::jthread([] { FcInit(); });
+        fontConfigurationReader() = std::jthread([] {
+            FcInit();
+            QImageReader::supportedImageFormats();
+        });
     } catch (const std::system_error&) {
         // No thread: Qt reads the configuration itself when it first needs it.
     }
