@@ -111,33 +111,33 @@ void passOnHeldMessages() {
 // The same thread then has Qt find its image format plugins (it opens each plugin file on disk), as
 // the first image read does: the menu bar's constructor reads the icons of its overflow button,
 // which this program's windows never show, before the first paint.
-std::jthread& fontConfigurationReader() {
+std::jthread& startUpHelper() {
     static std::jthread reader; // joined at the latest when the program ends
     return reader;
 }
 
-void startReadingFontConfiguration() {
+void startStartUpHelper() {
     try {
-        fontConfigurationReader() = std::jthread([] {
+        startUpHelper() = std::jthread([] {
             FcInit();
             QImageReader::supportedImageFormats();
         });
     } catch (const std::system_error&) {
-        // No thread: Qt reads the configuration itself when it first needs it.
+        // No thread: Qt does both itself when it first needs them.
     }
 }
 
-void awaitFontConfiguration() {
-    if (fontConfigurationReader().joinable())
-        fontConfigurationReader().join();
+void awaitStartUpHelper() {
+    if (startUpHelper().joinable())
+        startUpHelper().join();
 }
 #else
-void startReadingFontConfiguration() {}
-void awaitFontConfiguration() {}
+void startStartUpHelper() {}
+void awaitStartUpHelper() {}
 #endif
 
 int& qtArguments(char* program) {
-    startReadingFontConfiguration();
+    startStartUpHelper();
     programName = program ? QByteArray(program) : QByteArrayLiteral("fontedit");
     qtArgv[0] = programName.data();
     qtArgc = 1;
@@ -164,7 +164,7 @@ Application::Application(int argc, char** argv)
     : QApplication(qtArguments(argc > 0 ? argv[0] : nullptr), qtArgv) {
     qInstallMessageHandler(previousHandler);
     passOnHeldMessages();
-    awaitFontConfiguration();
+    awaitStartUpHelper();
     for (int i = 1; i < argc; ++i)
         m_parameters << QString::fromLocal8Bit(argv[i]);
     setQuitOnLastWindowClosed(true);

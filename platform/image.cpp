@@ -125,15 +125,11 @@ void Image::fillRect(int x1, int y1, int x2, int y2, QRgb colour) {
     if (left > right || top > bottom)
         return;
     const QRect rect(QPoint(left, top), QPoint(right, bottom));
-    const QRect made = m_pixels.rect();
-    if (made.contains(rect)) {
-        fillPixels(m_pixels, rect, colour);
-    } else {
-        const QRect inside = rect & made;
-        if (!inside.isEmpty())
-            fillPixels(m_pixels, inside, colour);
+    const QRect inside = rect & m_pixels.rect();
+    if (!inside.isEmpty())
+        fillPixels(m_pixels, inside, colour);
+    if (inside != rect) // it reaches beyond the pixels made
         remember(rect, colour);
-    }
     touched(rect);
 }
 
