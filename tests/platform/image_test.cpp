@@ -94,27 +94,30 @@ TEST(ImageDrawing, PaintsAndReadsAsIfEveryDrawingWentStraightToTheRaster) {
                 image.setPixel(x, y, colour);
     };
     const QRgb colours[] = {kWhite, kInk, 0xFFC0C0C0, 0xFFFF0000, 0xFF000000};
-    // Seeds past 40 draw long without a paint until the end: the list of fills grows past the point
-    // where the shown part's pixels are made.
-    for (unsigned seed = 1; seed <= 44; ++seed) {
+    // Seeds 41 to 44 draw long without a paint until the end: the list of fills grows past the point
+    // where the shown part's pixels are made. Seeds past 44 make a raster as large as the sheet's,
+    // whose pixels take another kind of memory.
+    for (unsigned seed = 1; seed <= 47; ++seed) {
         SCOPED_TRACE(seed);
         std::mt19937 random(seed);
         const auto between = [&](int low, int high) {
             return std::uniform_int_distribution(low, high)(random);
         };
         platform::Image image;
+        const bool large = seed > 44;
         // Up to 160 pixels a side: a large fill (4096 pixels or more) takes another path.
-        const QSize first(between(1, 160), between(1, 160));
+        const QSize first =
+            large ? QSize(between(400, 721), between(560, 1009)) : QSize(between(1, 160), between(1, 160));
         const auto x = [&] { return between(-10, first.width() + 10); };
         const auto y = [&] { return between(-10, first.height() + 10); };
         image.resize(first);
         image.setPixel(-1, -1, kInk); // the first drawing makes the raster, at the control's size
         QImage expected(first, QImage::Format_RGB32);
         expected.fill(kWhite);
-        const bool drawsLong = seed > 40;
+        const bool drawsLong = seed > 40 && !large;
         if (drawsLong) // shows a part of the raster only
             image.resize(between(1, first.width()), between(1, first.height()));
-        const int steps = drawsLong ? 4000 : 300;
+        const int steps = drawsLong ? 4000 : large ? 60 : 300;
         for (int step = 0; step <= steps; ++step) {
             int what = between(0, 19);
             if (drawsLong) // small drawing only, which leaves earlier drawing seen; a paint at the end
