@@ -171,6 +171,23 @@ int main(int argc, char* argv[]) {
     }
     kill(child, SIGTERM);
     waitpid(child, nullptr, 0);
+    // The X server notices the connection closed only later: wait until the window is gone, so that
+    // the next program's window does not map over its pixels (a window shows what was on the screen
+    // where it stands until it paints, which would look like a picture).
+    if (mapped) {
+        const auto gone = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        bool destroyed = false;
+        while (!destroyed && std::chrono::steady_clock::now() < gone) {
+            while (XPending(display)) {
+                XEvent event;
+                XNextEvent(display, &event);
+                destroyed =
+                    destroyed || (event.type == DestroyNotify && event.xdestroywindow.window == mapped);
+            }
+            if (!destroyed)
+                waitForTheServer(display, std::chrono::milliseconds(5));
+        }
+    }
     XShmDetach(display, &pixels.info);
     XCloseDisplay(display);
     shmdt(pixels.info.shmaddr);
