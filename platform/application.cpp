@@ -1,16 +1,23 @@
 #include "platform/application.h"
 
+#include <QBackingStore>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #if FONTEDIT_HAVE_FONTCONFIG
 #include <QImageReader>
 #include <fontconfig/fontconfig.h>
-#include <system_error>
-#include <thread>
+#endif
+
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
 #endif
 
 #include "platform/form.h"
@@ -102,42 +109,77 @@ void passOnHeldMessages() {
     heldMessages().clear();
 }
 
-#if FONTEDIT_HAVE_FONTCONFIG
-// Qt finds its fonts through fontconfig, which first reads its configuration: every file of
-// /etc/fonts, a good part of the work before the first paint. That needs no display, so it is read
-// on a second thread while the main thread connects to the display server, and the windows (whose
-// first text needs it) are built once it is done. fontconfig keeps one configuration for the
-// process, made by whichever thread asks first; Qt then finds it ready.
-// The same thread then has Qt find its image format plugins (it opens each plugin file on disk), as
-// the first image read does: the menu bar's constructor reads the icons of its overflow button,
-// which this program's windows never show, before the first paint.
+// The program's helper thread at start-up. It runs one piece of work at a time; whoever gives it
+// work first waits for the last to end. Joined at the latest when the program ends.
 std::jthread& startUpHelper() {
-    static std::jthread reader; // joined at the latest when the program ends
-    return reader;
-}
-
-void startStartUpHelper() {
-    try {
-        startUpHelper() = std::jthread([] {
-            FcInit();
-            QImageReader::supportedImageFormats();
-        });
-    } catch (const std::system_error&) {
-        // No thread: Qt does both itself when it first needs them.
-    }
+    static std::jthread helper;
+    return helper;
 }
 
 void awaitStartUpHelper() {
     if (startUpHelper().joinable())
         startUpHelper().join();
 }
-#else
-void startStartUpHelper() {}
-void awaitStartUpHelper() {}
+
+// Work that only makes start-up faster: without a thread, it is not done (Qt does it itself where
+// it is needed).
+template <class Work> void startOnStartUpHelper(Work work) {
+    awaitStartUpHelper();
+    try {
+        startUpHelper() = std::jthread(std::move(work));
+    } catch (const std::system_error&) {
+    }
+}
+
+// Qt finds its fonts through fontconfig, which first reads its configuration: every file of
+// /etc/fonts, a good part of the work before the first paint. That needs no display, so it is read
+// on the helper thread while the main thread connects to the display server, and the windows (whose
+// first text needs it) are built once it is done. fontconfig keeps one configuration for the
+// process, made by whichever thread asks first; Qt then finds it ready.
+// The same thread then has Qt find its image format plugins (it opens each plugin file on disk), as
+// the first image read does: the menu bar's constructor reads the icons of its overflow button,
+// which this program's windows never show, before the first paint.
+void readFontConfiguration() {
+#if FONTEDIT_HAVE_FONTCONFIG
+    startOnStartUpHelper([] {
+        FcInit();
+        QImageReader::supportedImageFormats();
+    });
 #endif
+}
+
+// A window's backing store is made when the window is first painted, and the first write to each
+// of its fresh pages costs a page fault (a 576 x 587 window spans 330 pages of 4 KB). For the main
+// window it is made as soon as the window is shown instead, and its pages are made on the helper
+// thread while the display server maps the window. Making a page changes nothing in it, so the
+// first paint may run at the same time. The whole window is then painted at its first paint, as
+// when Qt makes the backing store itself.
+void prepareBackingStore(QWidget& window) {
+#if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
+    QBackingStore* const store = window.backingStore();
+    if (!store || store->size() == window.size())
+        return;
+    store->resize(window.size());
+    window.update();
+    const QPaintDevice* const device = store->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return;
+    const auto* const image = static_cast<const QImage*>(device);
+    const auto first = reinterpret_cast<std::uintptr_t>(image->constBits());
+    const std::uintptr_t start = first & ~std::uintptr_t(4095);
+    const std::size_t length = std::size_t(image->sizeInBytes()) + (first - start);
+    startOnStartUpHelper([start, length] {
+        // Populates the page tables as writes would, without writing (Linux 5.14 and later; an older
+        // kernel refuses it and the paint makes the pages as usual).
+        madvise(reinterpret_cast<void*>(start), length, MADV_POPULATE_WRITE);
+    });
+#else
+    Q_UNUSED(window);
+#endif
+}
 
 int& qtArguments(char* program) {
-    startStartUpHelper();
+    readFontConfiguration();
     programName = program ? QByteArray(program) : QByteArrayLiteral("fontedit");
     qtArgv[0] = programName.data();
     qtArgc = 1;
@@ -172,7 +214,10 @@ Application::Application(int argc, char** argv)
 
 int Application::run(Form& mainForm) {
     mainForm.show();
-    return exec();
+    prepareBackingStore(mainForm);
+    const int status = exec();
+    awaitStartUpHelper();
+    return status;
 }
 
 QString programFolder() {
