@@ -18,6 +18,8 @@
 
 #ifdef Q_OS_LINUX
 #include <sys/mman.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 #include "platform/form.h"
@@ -122,11 +124,17 @@ void awaitStartUpHelper() {
 }
 
 // Work that only makes start-up faster: without a thread, it is not done (Qt does it itself where
-// it is needed).
+// it is needed). The helper runs at the lowest priority, so that it takes only a core that neither
+// the main thread nor the display server needs.
 template <class Work> void startOnStartUpHelper(Work work) {
     awaitStartUpHelper();
     try {
-        startUpHelper() = std::jthread(std::move(work));
+        startUpHelper() = std::jthread([work = std::move(work)] {
+#ifdef Q_OS_LINUX
+            setpriority(PRIO_PROCESS, id_t(gettid()), 19); // on Linux, the nice value is per thread
+#endif
+            work();
+        });
     } catch (const std::system_error&) {
     }
 }
