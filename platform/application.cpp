@@ -156,36 +156,6 @@ void readFontConfiguration() {
 #endif
 }
 
-// A window's backing store is made when the window is first painted, and the first write to each
-// of its fresh pages costs a page fault (a 576 x 587 window spans 330 pages of 4 KB). For the main
-// window it is made as soon as the window is shown instead, and its pages are made on the helper
-// thread while the display server maps the window. Making a page changes nothing in it, so the
-// first paint may run at the same time. The whole window is then painted at its first paint, as
-// when Qt makes the backing store itself.
-void prepareBackingStore(QWidget& window) {
-#if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
-    QBackingStore* const store = window.backingStore();
-    if (!store || store->size() == window.size())
-        return;
-    store->resize(window.size());
-    window.update();
-    const QPaintDevice* const device = store->paintDevice();
-    if (!device || device->devType() != QInternal::Image)
-        return;
-    const auto* const image = static_cast<const QImage*>(device);
-    const auto first = reinterpret_cast<std::uintptr_t>(image->constBits());
-    const std::uintptr_t start = first & ~std::uintptr_t(4095);
-    const std::size_t length = std::size_t(image->sizeInBytes()) + (first - start);
-    startOnStartUpHelper([start, length] {
-        // Populates the page tables as writes would, without writing (Linux 5.14 and later; an older
-        // kernel refuses it and the paint makes the pages as usual).
-        madvise(reinterpret_cast<void*>(start), length, MADV_POPULATE_WRITE);
-    });
-#else
-    Q_UNUSED(window);
-#endif
-}
-
 int& qtArguments(char* program) {
     readFontConfiguration();
     programName = program ? QByteArray(program) : QByteArrayLiteral("fontedit");
@@ -226,6 +196,33 @@ int Application::run(Form& mainForm) {
     const int status = exec();
     awaitStartUpHelper();
     return status;
+}
+
+// Qt makes a window's backing store at its first paint, and the first write to each of its fresh
+// pages costs a page fault (a 576 x 587 window spans 330 pages of 4 KB). Making a page changes
+// nothing in it, so the first paint may run beside the helper.
+void prepareBackingStore(QWidget& window) {
+#if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
+    QBackingStore* const store = window.backingStore();
+    if (!store || store->size() == window.size())
+        return;
+    store->resize(window.size());
+    window.update();
+    const QPaintDevice* const device = store->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return;
+    const auto* const image = static_cast<const QImage*>(device);
+    const auto first = reinterpret_cast<std::uintptr_t>(image->constBits());
+    const std::uintptr_t start = first & ~std::uintptr_t(4095);
+    const std::size_t length = std::size_t(image->sizeInBytes()) + (first - start);
+    startOnStartUpHelper([start, length] {
+        // Populates the page tables as writes would, without writing (Linux 5.14 and later; an older
+        // kernel refuses it and the paint makes the pages as usual).
+        madvise(reinterpret_cast<void*>(start), length, MADV_POPULATE_WRITE);
+    });
+#else
+    Q_UNUSED(window);
+#endif
 }
 
 QString programFolder() {

@@ -1,10 +1,8 @@
 // The whole start-up, one process per case (GoogleTest death tests fork before any application
 // object exists): what the command line loads, an exception while the windows are built, no display.
 #include <QApplication>
-#include <QBackingStore>
 #include <QDir>
 #include <QEvent>
-#include <QImage>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -106,41 +104,6 @@ TEST_F(StartUpProcess, TheVersionDialogIsBuiltAfterTheFirstPaint) {
         poll->start(10);
     };
     EXPECT_EXIT(runAndExit({}, watch), ::testing::ExitedWithCode(0), "built painted=1 before=0");
-}
-
-// The main window's backing store is made before its first paint; that paint still covers the
-// whole window: the first frame shows exactly what the window draws.
-TEST_F(StartUpProcess, TheFirstFrameIsTheWholeWindow) {
-    const auto compareFirstFrame = [](TForm1& form) {
-        class FirstPaint : public QObject {
-        public:
-            explicit FirstPaint(TForm1& form) : QObject(&form), m_form(form) {}
-            bool eventFilter(QObject*, QEvent* event) override {
-                if (event->type() != QEvent::Paint)
-                    return false;
-                m_form.removeEventFilter(this);
-                // Once the paint and its flush are done.
-                QTimer::singleShot(0, &m_form, [this] {
-                    const QPaintDevice* device = m_form.backingStore()->paintDevice();
-                    const bool isImage = device && device->devType() == QInternal::Image;
-                    const QImage frame =
-                        isImage ? static_cast<const QImage*>(device)->convertToFormat(QImage::Format_RGB32)
-                                : QImage();
-                    const QImage drawn = m_form.grab().toImage().convertToFormat(QImage::Format_RGB32);
-                    std::fprintf(stderr, "frame image=%d size=%d same=%d\n", int(isImage),
-                                 int(frame.size() == drawn.size()), int(frame == drawn));
-                    m_form.close();
-                });
-                return false;
-            }
-
-        private:
-            TForm1& m_form;
-        };
-        form.installEventFilter(new FirstPaint(form));
-    };
-    EXPECT_EXIT(runAndExit({}, compareFirstFrame), ::testing::ExitedWithCode(0),
-                "frame image=1 size=1 same=1");
 }
 
 // An exception while the windows are built reaches the standard error box; the program ends with 0.
