@@ -213,7 +213,8 @@ void prepareBackingStore(QWidget& window) {
         return;
     const auto* const image = static_cast<const QImage*>(device);
     const auto first = reinterpret_cast<std::uintptr_t>(image->constBits());
-    const std::uintptr_t start = first & ~std::uintptr_t(4095);
+    const auto pageSize = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t start = first & ~(pageSize - 1);
     const std::size_t length = std::size_t(image->sizeInBytes()) + (first - start);
     startOnStartUpHelper([start, length] {
         // Populates the page tables as writes would, without writing (Linux 5.14 and later; an older
