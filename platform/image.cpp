@@ -75,13 +75,13 @@ uchar* mapHugePages(std::size_t bytes, Mapping& mapping) {
     if (mapped == MAP_FAILED)
         return nullptr;
     const auto first = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t last = first + length + kHugePage; // one past the mapping
     const std::uintptr_t start = (first + kHugePage - 1) & ~std::uintptr_t(kHugePage - 1);
-    const std::uintptr_t end = start + length;
+    const std::uintptr_t end = start + length; // always before last: start is under first + kHugePage
     // Give back the parts before and after the aligned range.
     if (start > first)
         munmap(mapped, start - first);
-    if (first + length + kHugePage > end)
-        munmap(reinterpret_cast<void*>(end), first + length + kHugePage - end);
+    munmap(reinterpret_cast<void*>(end), last - end);
     madvise(reinterpret_cast<void*>(start), length, MADV_HUGEPAGE);
     mapping = {reinterpret_cast<void*>(start), length};
     return reinterpret_cast<uchar*>(start);

@@ -12,7 +12,7 @@ namespace {
 // A widget that paints all of itself in one colour, and nothing else (Qt fills no background for it).
 class Solid : public QWidget {
 public:
-    Solid(QColor colour, QWidget* parent = nullptr) : QWidget(parent), m_colour(colour) {
+    explicit Solid(QColor colour, QWidget* parent = nullptr) : QWidget(parent), m_colour(colour) {
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
     int paints = 0;
