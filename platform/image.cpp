@@ -4,14 +4,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
-#include <cstdint>
-#include <memory>
 
 #include "platform/application.h"
-
-#ifdef Q_OS_LINUX
-#include <sys/mman.h>
-#endif
 
 namespace platform {
 
@@ -50,61 +44,8 @@ void fillPixels(QImage& image, const QRect& rect, QRgb colour) {
     }
 }
 
-#ifdef Q_OS_LINUX
-// A large raster takes its memory in 2 MB pages where the kernel allows it: the first write to each
-// fresh 4 KB page costs a page fault, and the sheet's pixels span hundreds of them.
-constexpr std::size_t kHugePage = std::size_t(2) << 20;
-constexpr qsizetype kHugePageRaster = qsizetype(512) << 10;
-
-struct Mapping {
-    void* start = nullptr;
-    std::size_t length = 0;
-};
-
-void unmapRaster(void* info) {
-    const std::unique_ptr<Mapping> mapping(static_cast<Mapping*>(info));
-    munmap(mapping->start, mapping->length);
-}
-
-// Memory aligned to a 2 MB page, in whole 2 MB pages, that the kernel is asked to back with them
-// (a hint: it falls back to 4 KB pages). Null when it cannot be mapped.
-uchar* mapHugePages(std::size_t bytes, Mapping& mapping) {
-    const std::size_t length = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    void* const mapped =
-        mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED)
-        return nullptr;
-    const auto first = reinterpret_cast<std::uintptr_t>(mapped);
-    const std::uintptr_t last = first + length + kHugePage; // one past the mapping
-    const std::uintptr_t start = (first + kHugePage - 1) & ~std::uintptr_t(kHugePage - 1);
-    const std::uintptr_t end = start + length; // always before last: start is under first + kHugePage
-    // Give back the parts before and after the aligned range.
-    if (start > first)
-        munmap(mapped, start - first);
-    munmap(reinterpret_cast<void*>(end), last - end);
-    madvise(reinterpret_cast<void*>(start), length, MADV_HUGEPAGE);
-    mapping = {reinterpret_cast<void*>(start), length};
-    return reinterpret_cast<uchar*>(start);
-}
-#endif
-
 // A raster's pixels, not yet written (null when out of memory).
 QImage newPixels(QSize size) {
-#ifdef Q_OS_LINUX
-    const qsizetype stride = qsizetype(size.width()) * 4;
-    if (stride * size.height() >= kHugePageRaster) {
-        auto mapping = std::make_unique<Mapping>();
-        if (uchar* const data = mapHugePages(std::size_t(stride * size.height()), *mapping)) {
-            QImage image(data, size.width(), size.height(), stride, QImage::Format_RGB32, unmapRaster,
-                         mapping.get());
-            if (!image.isNull()) {
-                mapping.release(); // the image unmaps it
-                return image;
-            }
-            unmapRaster(mapping.release());
-        }
-    }
-#endif
     return QImage(size, QImage::Format_RGB32);
 }
 

@@ -95,8 +95,7 @@ TEST(ImageDrawing, PaintsAndReadsAsIfEveryDrawingWentStraightToTheRaster) {
     };
     const QRgb colours[] = {kWhite, kInk, 0xFFC0C0C0, 0xFFFF0000, 0xFF000000};
     // Seeds 41 to 44 draw long without a paint until the end: the list of fills grows past the point
-    // where the shown part's pixels are made. Seeds past 44 make a raster as large as the sheet's,
-    // whose pixels take another kind of memory.
+    // where the shown part's pixels are made. Seeds past 44 make a raster as large as the sheet's.
     for (unsigned seed = 1; seed <= 47; ++seed) {
         SCOPED_TRACE(seed);
         std::mt19937 random(seed);
