@@ -1,25 +1,17 @@
 #include "platform/application.h"
 
-#include <QBackingStore>
 #include <QDir>
 #include <QFileInfo>
-#include <QImage>
-#include <cstdint>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 #if FONTEDIT_HAVE_FONTCONFIG
-#include <QImageReader>
 #include <fontconfig/fontconfig.h>
-#endif
-
-#ifdef Q_OS_LINUX
-#include <sys/mman.h>
-#include <sys/resource.h>
-#include <unistd.h>
 #endif
 
 #include "platform/form.h"
@@ -111,49 +103,63 @@ void passOnHeldMessages() {
     heldMessages().clear();
 }
 
-// The program's helper thread at start-up. It runs one piece of work at a time; whoever gives it
-// work first waits for the last to end. Joined at the latest when the program ends.
-std::jthread& startUpHelper() {
-    static std::jthread helper;
-    return helper;
+// fontconfig's configuration (every file of /etc/fonts) is read on a helper thread while the main
+// thread builds the application object and connects to the display server; the windows, whose first
+// text needs it, are built after the helper has ended. fontconfig keeps one configuration for the
+// process, made by whichever thread asks first, and guards it for use from any thread; Qt then finds
+// it ready. The helper makes no Qt call: Qt takes the first thread that uses it for its main thread.
+std::thread& fontConfigurationReader() {
+    static std::thread reader;
+    return reader;
 }
 
-void awaitStartUpHelper() {
-    if (startUpHelper().joinable())
-        startUpHelper().join();
+// Test hooks that force either order of the helper and the application object: with
+// FONTEDIT_TEST_STARTUP_ORDER=helper-first the main thread waits for the helper to end before it
+// builds the application object; with helper-last the helper waits until the object is built.
+enum class StartUpOrder { Free, HelperFirst, HelperLast };
+
+StartUpOrder startUpOrder() {
+    const QByteArray order = qgetenv("FONTEDIT_TEST_STARTUP_ORDER");
+    if (order == "helper-first")
+        return StartUpOrder::HelperFirst;
+    if (order == "helper-last")
+        return StartUpOrder::HelperLast;
+    return StartUpOrder::Free;
 }
 
-// Work that only makes start-up faster: without a thread, it is not done (Qt does it itself where
-// it is needed). The helper runs at the lowest priority, so that it takes only a core that neither
-// the main thread nor the display server needs.
-template <class Work> void startOnStartUpHelper(Work work) {
-    awaitStartUpHelper();
-    try {
-        startUpHelper() = std::jthread([work = std::move(work)] {
-#ifdef Q_OS_LINUX
-            setpriority(PRIO_PROCESS, id_t(gettid()), 19); // on Linux, the nice value is per thread
-#endif
-            work();
-        });
-    } catch (const std::system_error&) {
-    }
+std::mutex applicationMadeMutex;
+std::condition_variable applicationMadeChanged;
+bool applicationMade = false;
+
+void awaitFontConfiguration() {
+    if (fontConfigurationReader().joinable())
+        fontConfigurationReader().join();
 }
 
-// Qt finds its fonts through fontconfig, which first reads its configuration: every file of
-// /etc/fonts, a good part of the work before the first paint. That needs no display, so it is read
-// on the helper thread while the main thread connects to the display server, and the windows (whose
-// first text needs it) are built once it is done. fontconfig keeps one configuration for the
-// process, made by whichever thread asks first; Qt then finds it ready.
-// The same thread then has Qt find its image format plugins (it opens each plugin file on disk), as
-// the first image read does: the menu bar's constructor reads the icons of its overflow button,
-// which this program's windows never show, before the first paint.
 void readFontConfiguration() {
 #if FONTEDIT_HAVE_FONTCONFIG
-    startOnStartUpHelper([] {
-        FcInit();
-        QImageReader::supportedImageFormats();
-    });
+    const StartUpOrder order = startUpOrder();
+    try {
+        fontConfigurationReader() = std::thread([order] {
+            if (order == StartUpOrder::HelperLast) {
+                std::unique_lock lock(applicationMadeMutex);
+                applicationMadeChanged.wait(lock, [] { return applicationMade; });
+            }
+            FcInit();
+        });
+    } catch (const std::system_error&) { // no thread: Qt reads the configuration itself when it needs it
+    }
+    if (order == StartUpOrder::HelperFirst)
+        awaitFontConfiguration();
 #endif
+}
+
+void sayApplicationMade() {
+    {
+        const std::lock_guard lock(applicationMadeMutex);
+        applicationMade = true;
+    }
+    applicationMadeChanged.notify_all();
 }
 
 int& qtArguments(char* program) {
@@ -184,7 +190,8 @@ Application::Application(int argc, char** argv)
     : QApplication(qtArguments(argc > 0 ? argv[0] : nullptr), qtArgv) {
     qInstallMessageHandler(previousHandler);
     passOnHeldMessages();
-    awaitStartUpHelper();
+    sayApplicationMade();
+    awaitFontConfiguration();
     for (int i = 1; i < argc; ++i)
         m_parameters << QString::fromLocal8Bit(argv[i]);
     setQuitOnLastWindowClosed(true);
@@ -192,38 +199,7 @@ Application::Application(int argc, char** argv)
 
 int Application::run(Form& mainForm) {
     mainForm.show();
-    prepareBackingStore(mainForm);
-    const int status = exec();
-    awaitStartUpHelper();
-    return status;
-}
-
-// Qt makes a window's backing store at its first paint, and the first write to each of its fresh
-// pages costs a page fault (a 576 x 587 window spans 330 pages of 4 KB). Making a page changes
-// nothing in it, so the first paint may run beside the helper.
-void prepareBackingStore(QWidget& window) {
-#if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
-    QBackingStore* const store = window.backingStore();
-    if (!store || store->size() == window.size())
-        return;
-    store->resize(window.size());
-    window.update();
-    const QPaintDevice* const device = store->paintDevice();
-    if (!device || device->devType() != QInternal::Image)
-        return;
-    const auto* const image = static_cast<const QImage*>(device);
-    const auto first = reinterpret_cast<std::uintptr_t>(image->constBits());
-    const auto pageSize = std::uintptr_t(sysconf(_SC_PAGESIZE));
-    const std::uintptr_t start = first & ~(pageSize - 1);
-    const std::size_t length = std::size_t(image->sizeInBytes()) + (first - start);
-    startOnStartUpHelper([start, length] {
-        // Populates the page tables as writes would, without writing (Linux 5.14 and later; an older
-        // kernel refuses it and the paint makes the pages as usual).
-        madvise(reinterpret_cast<void*>(start), length, MADV_POPULATE_WRITE);
-    });
-#else
-    Q_UNUSED(window);
-#endif
+    return exec();
 }
 
 QString programFolder() {

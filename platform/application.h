@@ -72,11 +72,6 @@ private:
 // same sentence and status 1 while the application object is built.
 bool displayAvailable(const char* program);
 
-// Makes a shown window's backing store now instead of at its first paint, and (on Linux) its memory
-// pages on the start-up helper thread while the display server maps the window. The first paint
-// still covers the whole window. The main form's is made so by Application::run.
-void prepareBackingStore(QWidget& window);
-
 // The folder that holds the program's executable, with a trailing separator.
 QString programFolder();
 
