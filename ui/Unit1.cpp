@@ -139,10 +139,9 @@ void TForm1::buildMenu() {
     RedoO1 = m->addItem(
         EditE1, QStringLiteral("RedoO1"), QStringLiteral("Redo(&O)"), [this] { RedoO1Click(); },
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-    UndoU1->setEnabled(false);
-    RedoO1->setEnabled(false);
-    connect(UndoStack, &QUndoStack::canUndoChanged, UndoU1, &QAction::setEnabled);
-    connect(UndoStack, &QUndoStack::canRedoChanged, RedoO1, &QAction::setEnabled);
+    UpdateUndoItems();
+    connect(UndoStack, &QUndoStack::canUndoChanged, this, [this] { UpdateUndoItems(); });
+    connect(UndoStack, &QUndoStack::canRedoChanged, this, [this] { UpdateUndoItems(); });
     N9 = m->addSeparator(EditE1, QStringLiteral("N9"));
     CutC1 = m->addItem(
         EditE1, QStringLiteral("CutC1"), QStringLiteral("Cut(&X)"), [this] { CutC1Click(); },

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <bitset>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "model/glyph.h"
@@ -20,11 +21,13 @@ class PreviewWindow;
 
 // The main window: owns the working and the default font, the glyph clipboard, the current
 // character, the dot size and the bitmap mode, and does all the work in its methods and handlers.
+// Its members are grouped by the file that defines them.
 class TForm1 : public platform::Form {
     Q_OBJECT
 public:
     using TIFont = model::Glyph;
 
+    // ---- Construction, the menu and start-up (Unit1.cpp) ----
     // arguments: the command line after the program's name.
     explicit TForm1(QStringList arguments, QWidget* parent = nullptr);
     ~TForm1() override;
@@ -64,16 +67,22 @@ public:
     QMenu* Saveto1;
     QAction *RightalignedR1, *LeftalignedL1, *N2, *Exit1;
     QMenu* EditE1;
+    // "Undo(&U)" and "Redo(&O)" at the top of "Edit(&E)", then the separator N9.
+    QAction *UndoU1, *RedoO1, *N9;
     QAction *CutC1, *CopyC1, *PasteV1, *N4, *DefaultZ1, *ClearQ1, *InverseR1, *N7, *FlipHorizontal1,
         *FlipVertical1, *Rotate180Y1, *N5;
+    // "Move(&M)" at the end of "Edit(&E)".
+    QMenu* MoveM1;
+    QAction *UpU1, *DownD1, *LeftL1, *RightR1;
     QMenu* ALLA1;
     QAction *DefaultAll1, *ClearAll1, *InverseAll1, *N8, *FlipHorizontal2, *FlipVertical2, *Rotate1801, *N6;
+    // The end of "ALL(&A)": the separator N10 and the moves of every glyph.
+    QAction *N10, *MoveUp1, *MoveDown1, *MoveLeft1, *MoveRight1;
     QMenu* Dotssize1;
     QAction *N2px1, *N3px1, *N4px1, *N5px1, *N6px1, *N7px1, *N8px1;
     QMenu* HelpH1;
     QAction *Help1, *Version1;
 
-    // ---- Construction, menu and start-up (Unit1.cpp) ----
     void FormShow();
 
     // ---- The views (Unit1_View.cpp): sizes, painting, presses, strokes, the dot-size items, keys
@@ -83,8 +92,17 @@ public:
     void DrawSheet();
     void DrawSheetDot(int X, int Y, std::uint8_t value);
     void DrawEditorDot(int c, int r, std::uint8_t value);
+    // Repaints one glyph of the working font on the sheet.
+    void DrawSheetGlyph(int n);
     void Image1MouseDown(int button, int x, int y);
     void Image2MouseDown(int button, int x, int y);
+    // Strokes: while the left button stays down after a press, every dot the pointer passes over takes
+    // the value the pressed dot took. A stroke is one step, ended when the button is released; a press
+    // of another button meanwhile does nothing.
+    void Image1MouseMove(int x, int y);
+    void Image1MouseUp(int button, int x, int y);
+    void Image2MouseMove(int x, int y);
+    void Image2MouseUp(int button, int x, int y);
     void N2px1Click();
     void N3px1Click();
     void N4px1Click();
@@ -96,6 +114,32 @@ public:
     void SpeedButton1Click();
     void SpeedButton2Click();
     void SpeedButton3Click();
+
+    // Each view's one mapping between pixels and dots, used by painting, presses and strokes.
+    // A dot of a glyph of the working font: the glyph, its row and its column.
+    struct GlyphDot {
+        int glyph;
+        int r;
+        int c;
+        bool operator==(const GlyphDot&) const = default;
+    };
+    // SheetDotAt: the sheet dot (column X, row Y) under a pixel; a grid line belongs to the dot right
+    // of or below it; pixels outside the sheet, and its last pixel column and row, give dots outside
+    // 0..79 and 0..111. SheetGlyphDot: the glyph dot a sheet dot shows, none outside the sheet; every
+    // press and stroke on the sheet reaches the font through it. SheetDotOf: the other way round.
+    // SheetDotRect: the pixels of a dot square.
+    QPoint SheetDotAt(int x, int y) const;
+    std::optional<GlyphDot> SheetGlyphDot(QPoint dot) const;
+    static QPoint SheetDotOf(int glyph, int r, int c);
+    QRect SheetDotRect(int X, int Y) const;
+    // EditorDotAt: the cell (column c, row r) drawn under a pixel; a grid line belongs to the cell
+    // right of or below it, the right and bottom frame lines to the last column and row; pixels
+    // outside the view give cells outside 0..4 and 0..6. EditorGlyphDot: the current glyph's dot a
+    // cell shows, none outside the view; every press and stroke in the editor reaches the font
+    // through it. EditorDotRect: the inside of a cell.
+    QPoint EditorDotAt(int x, int y) const;
+    std::optional<GlyphDot> EditorGlyphDot(QPoint cell) const;
+    QRect EditorDotRect(int c, int r) const;
 
     // ---- The file commands (Unit1_File.cpp) ----
     void LoadFontFile(const QString& fileName);
@@ -118,8 +162,7 @@ public:
     void N1bitbitmap1Click();
     void Exit1Click();
 
-    // ---- The edit commands (Unit1_Edit.cpp): glyph operations, the buttons that run them, and
-    // below, undo, redo and moves by one dot ----
+    // ---- The edit commands, the one edit path, undo and redo (Unit1_Edit.cpp) ----
     void CutC1Click();
     void CopyC1Click();
     void PasteV1Click();
@@ -135,31 +178,6 @@ public:
     void FlipHorizontal2Click();
     void FlipVertical2Click();
     void Rotate1801Click();
-    void SpeedButton4Click();
-    void SpeedButton5Click();
-    void SpeedButton6Click();
-    void SpeedButton7Click();
-    void SpeedButton8Click();
-    void SpeedButton9Click();
-
-    // ---- Help and version (Unit1_Help.cpp) ----
-    void Help1Click();
-    void Version1Click();
-
-    // ---- Undo, redo and moves by one dot (Unit1_Edit.cpp) ----
-    // Every change to the fonts is one step of UndoStack: commands, presses and strokes in both
-    // views, Open and Decompile. A step stores the row bytes of the glyphs it changed.
-    QUndoStack* UndoStack;
-    // "Undo(&U)" and "Redo(&O)" at the top of "Edit(&E)", then the separator N9.
-    QAction *UndoU1, *RedoO1, *N9;
-    // "Move(&M)" at the end of "Edit(&E)".
-    QMenu* MoveM1;
-    QAction *UpU1, *DownD1, *LeftL1, *RightR1;
-    // The end of "ALL(&A)": the separator N10 and the moves of every glyph.
-    QAction *N10, *MoveUp1, *MoveDown1, *MoveLeft1, *MoveRight1;
-
-    void UndoU1Click();
-    void RedoO1Click();
     void UpU1Click();
     void DownD1Click();
     void LeftL1Click();
@@ -168,51 +186,48 @@ public:
     void MoveDown1Click();
     void MoveLeft1Click();
     void MoveRight1Click();
+    void SpeedButton4Click();
+    void SpeedButton5Click();
+    void SpeedButton6Click();
+    void SpeedButton7Click();
+    void SpeedButton8Click();
+    void SpeedButton9Click();
+    void UndoU1Click();
+    void RedoO1Click();
 
-    // ---- Strokes and the mapping between pixels and dots (Unit1_View.cpp) ----
-    // Strokes: while the left button stays down after a press, every dot the pointer passes over takes
-    // the value the pressed dot took. A stroke ends, as one step, when the button is released.
-    void Image1MouseMove(int x, int y);
-    void Image1MouseUp(int button, int x, int y);
-    void Image2MouseMove(int x, int y);
-    void Image2MouseUp(int button, int x, int y);
-
-    // Each view's one mapping between pixels and dots, used by painting, presses and strokes.
-    // SheetDotAt: the sheet dot (column X, row Y) under a pixel; a grid line belongs to the dot right
-    // of or below it; pixels outside the sheet, and its last pixel column and row, give dots outside
-    // 0..79 and 0..111. SheetDotRect: the pixels of a dot square.
-    QPoint SheetDotAt(int x, int y) const;
-    QRect SheetDotRect(int X, int Y) const;
-    // EditorDotAt: the cell (column c, row r) drawn under a pixel; a grid line belongs to the cell
-    // right of or below it, the right and bottom frame lines to the last column and row; pixels
-    // outside the view give cells outside 0..4 and 0..6. EditorDotRect: the inside of a cell.
-    QPoint EditorDotAt(int x, int y) const;
-    QRect EditorDotRect(int c, int r) const;
-
-    // ---- The one edit path (Unit1_Edit.cpp) ----
+    // The one edit path. Every change of the dots (a press, a stroke, a command, Open, Decompile,
+    // Import) opens a step, changes glyphs through it and commits it; a committed step that kept no
+    // glyph is not recorded. ShowChanges repaints the glyphs changed since it last ran and announces
+    // them (FontChanged); a stroke shows each of its dots as it goes.
+    enum class FontTable : std::uint8_t { Working, Default };
+    // Every change to the fonts is one step of UndoStack. A step stores the row bytes of the glyphs
+    // it changed; undoing or redoing it exchanges them with the font's.
+    QUndoStack* UndoStack;
+    void OpenStep();
+    // Keeps a glyph in the open step as it is now, so that it is recorded even when no dot of it
+    // changes (a command on the current glyph is a step of that glyph).
+    void KeepGlyph(FontTable table, int index);
+    void ChangeGlyph(FontTable table, int index, const model::GlyphDots& dots);
+    void ChangeDot(const GlyphDot& dot, std::uint8_t value);
+    void CommitStep();
+    void ShowChanges();
     // Replaces the working font's dots, and the default font's when defaultGlyphs is given, as one
-    // step, then repaints both views (DrawSheet, SelectChar(CurrentChar)). Names stay as they are.
-    // Open, Decompile and any other whole-font import come through here.
+    // step. Names stay as they are.
     void ReplaceFont(const model::FontDots& glyphs, const model::FontDots* defaultGlyphs = nullptr);
 
-Q_SIGNALS:
-    // After every change of the dots of the working or the default font: an edit, a dot of a stroke,
-    // an undo or a redo.
-    void FontChanged();
-
-public:
-    // The undo edit path (Unit1_Edit.cpp).
-    // The rows one step keeps of the glyphs it changed: for each, its table (0 Glyphs, 1
-    // DefaultGlyphs), its index and the other version of its rows. Undoing or redoing a step exchanges
-    // the kept rows with the font's.
     struct KeptGlyph {
-        std::uint8_t table;
+        FontTable table;
         std::uint8_t index;
         model::RowBytes rows;
     };
     using KeptGlyphs = std::vector<KeptGlyph>;
-    // Undo and redo: exchanges the rows and repaints. A step of one working glyph makes it current.
+    // Undo and redo: exchanges the kept rows with the font's and shows them. A step of one working
+    // glyph makes it current.
     void ExchangeGlyphs(KeptGlyphs& kept);
+
+    // ---- Help and version (Unit1_Help.cpp) ----
+    void Help1Click();
+    void Version1Click();
 
     // ---- The calculator preview and Import (Unit1_Preview.cpp) ----
     QAction* ImportI1;
@@ -225,55 +240,61 @@ public:
     // refusal is shown and changes nothing.
     void ImportFont(const QString& fileName);
 
+Q_SIGNALS:
+    // After every change of the dots of the working or the default font: an edit, a dot of a stroke,
+    // an undo or a redo.
+    void FontChanged();
+
 protected:
     void onShow() override { FormShow(); }
     void keyPressEvent(QKeyEvent* event) override; // the views: keys (Unit1_View.cpp)
 
 private:
-    // Construction, menu and start-up (Unit1.cpp).
+    // ---- Construction, the menu and start-up (Unit1.cpp) ----
     void buildMenu();
     void showError(const QString& text);
+    QStringList m_arguments;
+
+    // ---- The views (Unit1_View.cpp) ----
     // The glyph editor view: 30 pixels a dot, 151 x 211 pixels with its frame.
     static constexpr int kCell = 30;
     static constexpr int kEditorWidth = 151;
     static constexpr int kEditorHeight = 211;
-    QStringList m_arguments;
-
-    // The calculator preview and Import (Unit1_Preview.cpp).
-    void buildPreviewMenus();
-
-    // The edit commands and the one edit path (Unit1_Edit.cpp).
-    bool confirm();
-    // A single-glyph operation on the current glyph: transform, paint the editor cells, repaint the sheet.
-    template <class Transform> void EditCurrent(Transform&& transform);
-    // An all-glyph operation after the confirmation.
-    template <class Transform> void EditAll(Transform&& transform);
-
-    // The one edit path: gives each listed glyph its new dots and records one step; the caller then
-    // repaints. A glyph whose dots stay the same is kept only when keepUnchanged (a command on the
-    // current glyph is a step of that glyph even when it changes no dot).
-    struct NewGlyph {
-        int table;
-        int index;
-        model::GlyphDots dots;
-    };
-    void EditGlyphs(const std::vector<NewGlyph>& glyphs, bool keepUnchanged);
-    void PushStep(KeptGlyphs kept);
-
-    // The views (Unit1_View.cpp): the stroke under way, if any.
+    // The stroke under way, if any: its step stays open until it ends.
     enum class StrokeView { None, Sheet, Editor };
     struct Stroke {
         StrokeView view = StrokeView::None;
         std::uint8_t value = 0; // what every dot passed over becomes
         QPoint last;            // the last dot passed, in the view's dot coordinates
-        KeptGlyphs kept;        // the rows of each glyph it changed, as they were before it
-        std::bitset<model::kGlyphCount> keptGlyphs;
     };
     Stroke m_stroke;
-    void BeginStroke(StrokeView view, QPoint dot, int glyph);
-    void KeepForStroke(int glyph);
+    // A press that inverts a dot; on the left button it begins a stroke.
+    void PressDot(StrokeView view, const GlyphDot& dot, QPoint viewDot, bool stroke);
     void StrokeTo(QPoint dot);
     void EndStroke();
+
+    // ---- The edit commands and the one edit path (Unit1_Edit.cpp) ----
+    bool confirm();
+    // A single-glyph operation on the current glyph.
+    template <class Transform> void EditCurrent(Transform&& transform);
+    // An all-glyph operation after the confirmation.
+    template <class Transform> void EditAll(Transform&& transform);
+    // The one writer of the Undo and Redo items' enabled state.
+    void UpdateUndoItems();
+    static constexpr std::size_t kTableSlots = 2 * model::kGlyphCount;
+    static std::size_t slotOf(FontTable table, int index) {
+        return (table == FontTable::Working ? 0 : model::kGlyphCount) + static_cast<std::size_t>(index);
+    }
+    struct Step {
+        bool open = false;
+        KeptGlyphs kept;
+        std::bitset<kTableSlots> keptSlots;
+    };
+    Step m_step;
+    std::bitset<kTableSlots> m_unshown; // glyphs changed and not yet repainted
+
+    // ---- The calculator preview and Import (Unit1_Preview.cpp) ----
+    void buildPreviewMenus();
 };
 
 extern TForm1* Form1;

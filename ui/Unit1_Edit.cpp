@@ -36,101 +36,140 @@ private:
 
 } // namespace
 
-void TForm1::EditGlyphs(const std::vector<NewGlyph>& glyphs, bool keepUnchanged) {
-    EndStroke();
-    KeptGlyphs kept;
-    for (const NewGlyph& glyph : glyphs) {
-        model::Font& table = glyph.table == 0 ? Glyphs : DefaultGlyphs;
-        model::GlyphDots& dots = table[static_cast<size_t>(glyph.index)].Dots;
-        if (dots == glyph.dots && !keepUnchanged)
-            continue;
-        kept.push_back({static_cast<std::uint8_t>(glyph.table), static_cast<std::uint8_t>(glyph.index),
-                        model::toRowBytes(dots)});
-        dots = glyph.dots;
+void TForm1::OpenStep() {
+    EndStroke(); // a stroke under way is a step of its own
+    if (m_step.open)
+        return;
+    m_step = Step();
+    m_step.open = true;
+}
+
+void TForm1::KeepGlyph(FontTable table, int index) {
+    Q_ASSERT(m_step.open && index >= 0 && index < model::kGlyphCount);
+    const std::size_t slot = slotOf(table, index);
+    if (m_step.keptSlots.test(slot))
+        return;
+    m_step.keptSlots.set(slot);
+    const model::Font& font = table == FontTable::Working ? Glyphs : DefaultGlyphs;
+    m_step.kept.push_back({table, static_cast<std::uint8_t>(index),
+                           model::toRowBytes(font[static_cast<std::size_t>(index)].Dots)});
+    if (m_step.kept.size() == 1)
+        UpdateUndoItems(); // the open step can be taken back
+}
+
+void TForm1::ChangeGlyph(FontTable table, int index, const model::GlyphDots& dots) {
+    model::GlyphDots& now =
+        (table == FontTable::Working ? Glyphs : DefaultGlyphs)[static_cast<std::size_t>(index)].Dots;
+    if (now == dots)
+        return;
+    KeepGlyph(table, index);
+    now = dots;
+    m_unshown.set(slotOf(table, index));
+}
+
+void TForm1::ChangeDot(const GlyphDot& dot, std::uint8_t value) {
+    Q_ASSERT(dot.r >= 0 && dot.r < model::kGlyphHeight && dot.c >= 0 && dot.c < model::kGlyphWidth);
+    model::GlyphDots dots = Glyphs[static_cast<std::size_t>(dot.glyph)].Dots;
+    dots[static_cast<std::size_t>(dot.r)][static_cast<std::size_t>(dot.c)] = value;
+    ChangeGlyph(FontTable::Working, dot.glyph, dots);
+}
+
+void TForm1::CommitStep() {
+    if (!m_step.open)
+        return;
+    ShowChanges();
+    KeptGlyphs kept = std::move(m_step.kept);
+    m_step = Step();
+    if (kept.empty()) {
+        UpdateUndoItems();
+        return;
     }
-    PushStep(std::move(kept));
+    kept.shrink_to_fit();
+    UndoStack->push(new EditStep(*this, std::move(kept)));
+    UpdateUndoItems();
+}
+
+void TForm1::ShowChanges() {
+    if (m_unshown.none())
+        return;
+    for (int n = 0; n < model::kGlyphCount; ++n)
+        if (m_unshown.test(slotOf(FontTable::Working, n)))
+            DrawSheetGlyph(n);
+    if (m_unshown.test(slotOf(FontTable::Working, CurrentChar)))
+        for (int r = 0; r < model::kGlyphHeight; ++r)
+            for (int c = 0; c < model::kGlyphWidth; ++c)
+                DrawEditorDot(c, r, Glyphs[CurrentChar].Dots[r][c]);
+    m_unshown.reset();
     Q_EMIT FontChanged();
 }
 
-void TForm1::PushStep(KeptGlyphs kept) {
-    kept.shrink_to_fit();
-    UndoStack->push(new EditStep(*this, std::move(kept)));
+void TForm1::UpdateUndoItems() {
+    UndoU1->setEnabled(UndoStack->canUndo() || !m_step.kept.empty());
+    RedoO1->setEnabled(UndoStack->canRedo());
 }
 
 void TForm1::ExchangeGlyphs(KeptGlyphs& kept) {
     int workingGlyphs = 0;
     int glyph = CurrentChar;
     for (KeptGlyph& k : kept) {
-        model::GlyphDots& dots = (k.table == 0 ? Glyphs : DefaultGlyphs)[k.index].Dots;
+        model::GlyphDots& dots = (k.table == FontTable::Working ? Glyphs : DefaultGlyphs)[k.index].Dots;
         const model::RowBytes now = model::toRowBytes(dots);
         dots = model::fromRowBytes(k.rows);
         k.rows = now;
-        if (k.table == 0) {
+        m_unshown.set(slotOf(k.table, k.index));
+        if (k.table == FontTable::Working) {
             ++workingGlyphs;
             glyph = k.index;
         }
     }
-    if (workingGlyphs == 1 && kept.size() == 1) {
-        // One glyph came back: show it as the current one.
-        for (int r = 0; r < model::kGlyphHeight; ++r)
-            for (int c = 0; c < model::kGlyphWidth; ++c)
-                DrawSheetDot(5 * (glyph % 16) + c, 7 * (glyph / 16) + r, Glyphs[glyph].Dots[r][c]);
-        SelectChar(glyph);
-    } else {
-        DrawSheet();
-        SelectChar(CurrentChar);
-    }
-    Q_EMIT FontChanged();
+    ShowChanges();
+    if (workingGlyphs == 1 && kept.size() == 1)
+        SelectChar(glyph); // one glyph came back: show it as the current one
 }
 
 void TForm1::ReplaceFont(const model::FontDots& glyphs, const model::FontDots* defaultGlyphs) {
-    std::vector<NewGlyph> changes;
-    changes.reserve(2 * model::kGlyphCount);
+    OpenStep();
     for (int g = 0; g < model::kGlyphCount; ++g)
-        changes.push_back({0, g, glyphs[static_cast<size_t>(g)]});
+        ChangeGlyph(FontTable::Working, g, glyphs[static_cast<std::size_t>(g)]);
     if (defaultGlyphs)
         for (int g = 0; g < model::kGlyphCount; ++g)
-            changes.push_back({1, g, (*defaultGlyphs)[static_cast<size_t>(g)]});
-    EditGlyphs(changes, false);
-    DrawSheet();
-    SelectChar(CurrentChar);
+            ChangeGlyph(FontTable::Default, g, (*defaultGlyphs)[static_cast<std::size_t>(g)]);
+    CommitStep();
 }
 
 void TForm1::UndoU1Click() {
     EndStroke();
     UndoStack->undo();
+    UpdateUndoItems();
 }
 
 void TForm1::RedoO1Click() {
     EndStroke();
     UndoStack->redo();
+    UpdateUndoItems();
 }
 
 // ---- Glyph operations ----
 
 template <class Transform> void TForm1::EditCurrent(Transform&& transform) {
+    OpenStep();
+    KeepGlyph(FontTable::Working, CurrentChar);
     model::GlyphDots dots = Glyphs[CurrentChar].Dots;
     transform(dots, CurrentChar);
-    EditGlyphs({{0, CurrentChar, dots}}, true);
-    for (int r = 0; r < model::kGlyphHeight; ++r)
-        for (int c = 0; c < model::kGlyphWidth; ++c)
-            DrawEditorDot(c, r, dots[r][c]);
-    DrawSheet();
+    ChangeGlyph(FontTable::Working, CurrentChar, dots);
+    CommitStep();
 }
 
 template <class Transform> void TForm1::EditAll(Transform&& transform) {
     if (!confirm())
         return;
-    std::vector<NewGlyph> glyphs;
-    glyphs.reserve(model::kGlyphCount);
+    OpenStep();
     for (int g = 0; g < model::kGlyphCount; ++g) {
-        model::GlyphDots dots = Glyphs[static_cast<size_t>(g)].Dots;
+        model::GlyphDots dots = Glyphs[static_cast<std::size_t>(g)].Dots;
         transform(dots, g);
-        glyphs.push_back({0, g, dots});
+        ChangeGlyph(FontTable::Working, g, dots);
     }
-    EditGlyphs(glyphs, false);
-    DrawSheet();
-    SelectChar(CurrentChar);
+    CommitStep();
 }
 
 void TForm1::CutC1Click() {

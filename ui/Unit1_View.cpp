@@ -19,20 +19,6 @@ int floorDiv(int a, int b) {
     return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
-bool onSheet(QPoint dot) {
-    return dot.x() >= 0 && dot.x() < 16 * model::kGlyphWidth && dot.y() >= 0 &&
-           dot.y() < 16 * model::kGlyphHeight;
-}
-
-bool inGlyph(QPoint cell) {
-    return cell.x() >= 0 && cell.x() < model::kGlyphWidth && cell.y() >= 0 && cell.y() < model::kGlyphHeight;
-}
-
-// The character a sheet dot belongs to.
-int glyphOf(QPoint dot) {
-    return 16 * (dot.y() / model::kGlyphHeight) + dot.x() / model::kGlyphWidth;
-}
-
 } // namespace
 
 // ---- The views ----
@@ -40,6 +26,19 @@ int glyphOf(QPoint dot) {
 QPoint TForm1::SheetDotAt(int x, int y) const {
     const int p = DotSize + 1;
     return {floorDiv(x, p), floorDiv(y, p)};
+}
+
+std::optional<TForm1::GlyphDot> TForm1::SheetGlyphDot(QPoint dot) const {
+    const int X = dot.x();
+    const int Y = dot.y();
+    if (X < 0 || X >= 16 * model::kGlyphWidth || Y < 0 || Y >= 16 * model::kGlyphHeight)
+        return std::nullopt;
+    return GlyphDot{16 * (Y / model::kGlyphHeight) + X / model::kGlyphWidth, Y % model::kGlyphHeight,
+                    X % model::kGlyphWidth};
+}
+
+QPoint TForm1::SheetDotOf(int glyph, int r, int c) {
+    return {model::kGlyphWidth * (glyph % 16) + c, model::kGlyphHeight * (glyph / 16) + r};
 }
 
 QRect TForm1::SheetDotRect(int X, int Y) const {
@@ -57,6 +56,12 @@ QPoint TForm1::EditorDotAt(int x, int y) const {
     return {c, r};
 }
 
+std::optional<TForm1::GlyphDot> TForm1::EditorGlyphDot(QPoint cell) const {
+    if (cell.x() < 0 || cell.x() >= model::kGlyphWidth || cell.y() < 0 || cell.y() >= model::kGlyphHeight)
+        return std::nullopt;
+    return GlyphDot{CurrentChar, cell.y(), cell.x()};
+}
+
 QRect TForm1::EditorDotRect(int c, int r) const {
     return {kCell * c + 1, kCell * r + 1, kCell - 1, kCell - 1};
 }
@@ -66,12 +71,17 @@ void TForm1::DrawSheetDot(int X, int Y, std::uint8_t value) {
     Image1->fillRect(square.left(), square.top(), square.right(), square.bottom(), value ? clBlack : clWhite);
 }
 
+void TForm1::DrawSheetGlyph(int n) {
+    for (int r = 0; r < model::kGlyphHeight; ++r)
+        for (int c = 0; c < model::kGlyphWidth; ++c) {
+            const QPoint dot = SheetDotOf(n, r, c);
+            DrawSheetDot(dot.x(), dot.y(), Glyphs[n].Dots[r][c]);
+        }
+}
+
 void TForm1::DrawSheet() {
-    for (int cr = 0; cr < 16; ++cr)
-        for (int cc = 0; cc < 16; ++cc)
-            for (int r = 0; r < model::kGlyphHeight; ++r)
-                for (int c = 0; c < model::kGlyphWidth; ++c)
-                    DrawSheetDot(5 * cc + c, 7 * cr + r, Glyphs[16 * cr + cc].Dots[r][c]);
+    for (int n = 0; n < model::kGlyphCount; ++n)
+        DrawSheetGlyph(n);
 }
 
 void TForm1::DrawEditorDot(int c, int r, std::uint8_t value) {
@@ -143,8 +153,10 @@ void TForm1::SetDotSize(int d) {
     for (int n = 0; n < model::kGlyphCount; ++n)
         for (int r = 0; r < model::kGlyphHeight; ++r)
             for (int c = 0; c < model::kGlyphWidth; ++c)
-                if (Glyphs[n].Dots[r][c])
-                    DrawSheetDot(5 * (n % 16) + c, 7 * (n / 16) + r, Glyphs[n].Dots[r][c]);
+                if (Glyphs[n].Dots[r][c]) {
+                    const QPoint dot = SheetDotOf(n, r, c);
+                    DrawSheetDot(dot.x(), dot.y(), Glyphs[n].Dots[r][c]);
+                }
     SelectChar(CurrentChar);
 
     QAction* const items[] = {N2px1, N3px1, N4px1, N5px1, N6px1, N7px1, N8px1};
@@ -158,39 +170,32 @@ void TForm1::SetDotSize(int d) {
 }
 
 void TForm1::Image1MouseDown(int button, int x, int y) {
-    EndStroke();
-    if (x < 0 || y < 0)
-        return;
-    const QPoint dot = SheetDotAt(x, y);
-    if (!onSheet(dot)) // the sheet's last pixel column or row
-        return;
-    const int n = glyphOf(dot);
-    if (button == platform::Image::Left) {
-        BeginStroke(StrokeView::Sheet, dot, n);
-        std::uint8_t& value = Glyphs[n].Dots[dot.y() % model::kGlyphHeight][dot.x() % model::kGlyphWidth];
-        value = value ? 0 : 1;
-        m_stroke.value = value;
-        DrawSheetDot(dot.x(), dot.y(), value);
-        Q_EMIT FontChanged();
+    if (m_stroke.view != StrokeView::None) {
+        if (button != platform::Image::Left) // another button during a stroke
+            return;
+        EndStroke(); // its release was never seen
     }
-    SelectChar(n);
+    const QPoint sheetDot = SheetDotAt(x, y);
+    const std::optional<GlyphDot> dot = SheetGlyphDot(sheetDot);
+    if (!dot) // off the sheet, or its last pixel column or row
+        return;
+    if (button == platform::Image::Left)
+        PressDot(StrokeView::Sheet, *dot, sheetDot, true);
+    SelectChar(dot->glyph);
 }
 
 void TForm1::Image2MouseDown(int button, int x, int y) {
-    EndStroke();
-    if (x < 0 || y < 0)
-        return;
+    if (m_stroke.view != StrokeView::None) {
+        if (button != platform::Image::Left) // another button during a stroke
+            return;
+        EndStroke(); // its release was never seen
+    }
     const QPoint cell = EditorDotAt(x, y);
+    const std::optional<GlyphDot> dot = EditorGlyphDot(cell);
+    if (!dot)
+        return;
     // Every button inverts the dot; only the left one goes on into a stroke.
-    BeginStroke(StrokeView::Editor, cell, CurrentChar);
-    std::uint8_t& value = Glyphs[CurrentChar].Dots[cell.y()][cell.x()];
-    value = value ? 0 : 1;
-    m_stroke.value = value;
-    DrawEditorDot(cell.x(), cell.y(), value);
-    DrawSheetDot(5 * (CurrentChar % 16) + cell.x(), 7 * (CurrentChar / 16) + cell.y(), value);
-    Q_EMIT FontChanged();
-    if (button != platform::Image::Left)
-        EndStroke();
+    PressDot(StrokeView::Editor, *dot, cell, button == platform::Image::Left);
 }
 
 void TForm1::Image1MouseMove(int x, int y) {
@@ -215,59 +220,42 @@ void TForm1::Image2MouseUp(int button, int /*x*/, int /*y*/) {
 
 // ---- Strokes ----
 
-void TForm1::BeginStroke(StrokeView view, QPoint dot, int glyph) {
-    m_stroke = Stroke();
-    m_stroke.view = view;
-    m_stroke.last = dot;
-    KeepForStroke(glyph);
-    UndoU1->setEnabled(true); // the stroke under way can be taken back
-}
-
-void TForm1::KeepForStroke(int glyph) {
-    if (m_stroke.keptGlyphs.test(static_cast<size_t>(glyph)))
+void TForm1::PressDot(StrokeView view, const GlyphDot& dot, QPoint viewDot, bool stroke) {
+    OpenStep();
+    const std::uint8_t value = Glyphs[dot.glyph].Dots[dot.r][dot.c] ? 0 : 1;
+    ChangeDot(dot, value);
+    ShowChanges();
+    if (!stroke) {
+        CommitStep();
         return;
-    m_stroke.keptGlyphs.set(static_cast<size_t>(glyph));
-    m_stroke.kept.push_back(
-        {0, static_cast<std::uint8_t>(glyph), model::toRowBytes(Glyphs[static_cast<size_t>(glyph)].Dots)});
+    }
+    m_stroke.view = view;
+    m_stroke.value = value;
+    m_stroke.last = viewDot;
 }
 
 void TForm1::StrokeTo(QPoint to) {
     if (to == m_stroke.last)
         return;
     const bool sheet = m_stroke.view == StrokeView::Sheet;
-    bool changed = false;
     model::forEachDotOnLine(m_stroke.last.x(), m_stroke.last.y(), to.x(), to.y(), [&](int X, int Y) {
-        const QPoint dot(X, Y);
-        if (!(sheet ? onSheet(dot) : inGlyph(dot)))
-            return;
-        const int n = sheet ? glyphOf(dot) : CurrentChar;
-        const int r = sheet ? Y % model::kGlyphHeight : Y;
-        const int c = sheet ? X % model::kGlyphWidth : X;
-        std::uint8_t& value =
-            Glyphs[static_cast<size_t>(n)].Dots[static_cast<size_t>(r)][static_cast<size_t>(c)];
-        if (value == m_stroke.value)
-            return;
-        KeepForStroke(n);
-        value = m_stroke.value;
-        changed = true;
-        DrawSheetDot(5 * (n % 16) + c, 7 * (n / 16) + r, value);
-        if (n == CurrentChar)
-            DrawEditorDot(c, r, value);
+        const std::optional<GlyphDot> dot = sheet ? SheetGlyphDot({X, Y}) : EditorGlyphDot({X, Y});
+        if (dot)
+            ChangeDot(*dot, m_stroke.value);
     });
     m_stroke.last = to;
+    ShowChanges();
     // On the sheet the character under the pointer becomes current, as a press there would make it.
-    if (sheet && onSheet(to) && glyphOf(to) != CurrentChar)
-        SelectChar(glyphOf(to));
-    if (changed)
-        Q_EMIT FontChanged();
+    if (sheet)
+        if (const std::optional<GlyphDot> dot = SheetGlyphDot(to); dot && dot->glyph != CurrentChar)
+            SelectChar(dot->glyph);
 }
 
 void TForm1::EndStroke() {
     if (m_stroke.view == StrokeView::None)
         return;
-    KeptGlyphs kept = std::move(m_stroke.kept);
     m_stroke = Stroke();
-    PushStep(std::move(kept));
+    CommitStep();
 }
 
 void TForm1::N2px1Click() {
