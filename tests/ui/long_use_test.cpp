@@ -1,7 +1,8 @@
 // Long use: thousands of random operations on the real main window, as a user reaches them (presses
-// and double clicks in both views, keys with and without Ctrl, menu commands, buttons, the boxes
-// answered either way, file commands onto good, read-only and full targets), each followed by a
-// check against a plain model of what the state must be.
+// and double clicks in both views, strokes that leave the views with other buttons pressed on the
+// way, presses and moves outside the views and the window, keys with and without Ctrl, menu commands,
+// buttons, undo and redo, the boxes answered either way, file commands onto good, read-only and full
+// targets), each followed by a check against a plain model of what the state must be.
 //
 // Seeded and reproducible: FONTEDIT_LONG_USE_SEED=<n> repeats a run, FONTEDIT_LONG_USE_STEPS=<n>
 // sets its length (3000 by default). A failure names the seed and the step.
@@ -27,6 +28,7 @@
 #include "formats/messages.h"
 #include "formats/sheetbitmap.h"
 #include "model/charnames.h"
+#include "model/transforms.h"
 #include "platform/application.h"
 #include "tests/support/editor_fixture.h"
 #include "tests/support/fonts.h"
@@ -53,6 +55,13 @@ struct Model {
     int dotSize = 4;
     bool monochrome = true;
     std::map<QString, QByteArray> files; // path -> bytes, in the folders the run writes to
+};
+
+// One step of the history: both fonts before and after it, and the glyph it alone kept, which undo
+// and redo make current (-1 when it kept more than one glyph, or a default glyph).
+struct HistoryStep {
+    FontDots glyphs, defaults, glyphsAfter, defaultsAfter;
+    int single;
 };
 
 unsigned envNumber(const char* name, unsigned fallback) {
@@ -100,6 +109,26 @@ protected:
     std::unique_ptr<SmallDisk> programDisk, readOnlyDisk, fullDisk;
     bool programsFull = false;
     quint64 m_time = 1000;
+    std::vector<HistoryStep> undoSteps, redoSteps;
+
+    // Records a step from the fonts as they were (glyphs, defaults) to the model's now: the glyphs that
+    // changed, and the one given (a command on the current glyph keeps it even when it stays the same).
+    // A step that keeps nothing is none.
+    void recordStep(const FontDots& glyphs, const FontDots& defaults, int kept = -1) {
+        int count = 0, single = -1;
+        for (int g = 0; g < 256; ++g) {
+            if (glyphs[g] != m.glyphs[g] || g == kept) {
+                ++count;
+                single = g;
+            }
+            if (defaults[g] != m.defaults[g])
+                count += 2;
+        }
+        if (count == 0)
+            return;
+        undoSteps.push_back({glyphs, defaults, m.glyphs, m.defaults, count == 1 ? single : -1});
+        redoSteps.clear();
+    }
 
     int pick(int n) { return int(rng() % unsigned(n)); }
     bool chance(int percent) { return pick(100) < percent; }
@@ -253,8 +282,12 @@ protected:
         const int X = x / p, Y = y / p;
         if (X / 5 < 16 && Y / 7 < 16) {
             const int g = 16 * (Y / 7) + X / 5;
-            if (button == Qt::LeftButton && !doubleClick)
-                m.glyphs[g][Y % 7][X % 5] ^= 1;
+            if (button == Qt::LeftButton)
+                for (int press = 0; press < (doubleClick ? 2 : 1); ++press) {
+                    const FontDots before = m.glyphs;
+                    m.glyphs[g][Y % 7][X % 5] ^= 1;
+                    recordStep(before, m.defaults, g);
+                }
             m.current = g;
         }
         click(form->Image1, button, x, y, doubleClick);
@@ -264,9 +297,135 @@ protected:
         const int x = pick(151), y = pick(211);
         const Qt::MouseButton button = chance(70) ? Qt::LeftButton : Qt::RightButton;
         const int c = std::min(x / kCell, 4), r = std::min(y / kCell, 6);
-        if (!doubleClick)
+        for (int press = 0; press < (doubleClick ? 2 : 1); ++press) {
+            const FontDots before = m.glyphs;
             m.glyphs[m.current][r][c] ^= 1;
+            recordStep(before, m.defaults, m.current);
+        }
         click(form->Image2, button, x, y, doubleClick);
+    }
+
+    static int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+    void send(QWidget* widget, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, int x,
+              int y) {
+        const QPointF local(x, y);
+        QMouseEvent event(type, local, widget->mapToGlobal(local), button, held, Qt::NoModifier);
+        event.setTimestamp(++m_time);
+        QApplication::sendEvent(widget, &event);
+    }
+
+    // A stroke with the left button in one view: a press on a dot, moves to anywhere (off the view and
+    // off the window too), now and then a press and release of another button on the way, which does
+    // nothing, then the release. Every dot of the view on the path takes the value the pressed dot took.
+    void stroke() {
+        const bool sheet = chance(50);
+        QWidget* const view = sheet ? static_cast<QWidget*>(form->Image1) : form->Image2;
+        const int p = m.dotSize + 1;
+        const int width = sheet ? 80 * p : 151, height = sheet ? 112 * p : 211;
+        // The view's dot under a pixel, and the glyph dot it shows (glyph -1 outside the view).
+        const auto dotAt = [&](int x, int y) {
+            if (sheet)
+                return QPoint(floorDiv(x, p), floorDiv(y, p));
+            return QPoint(x < 151 ? std::min(floorDiv(x, kCell), 4) : x / kCell,
+                          y < 211 ? std::min(floorDiv(y, kCell), 6) : y / kCell);
+        };
+        const auto glyphDot = [&](QPoint dot, int& g, int& r, int& c) {
+            const int columns = sheet ? 80 : 5, rows = sheet ? 112 : 7;
+            g = -1;
+            if (dot.x() < 0 || dot.y() < 0 || dot.x() >= columns || dot.y() >= rows)
+                return;
+            g = sheet ? 16 * (dot.y() / 7) + dot.x() / 5 : m.current;
+            r = dot.y() % 7;
+            c = dot.x() % 5;
+        };
+        const FontDots before = m.glyphs;
+        int x = pick(width), y = pick(height);
+        QPoint last = dotAt(x, y);
+        int g, r, c;
+        glyphDot(last, g, r, c);
+        const int pressed = g;
+        const std::uint8_t value = m.glyphs[g][r][c] ^ 1;
+        m.glyphs[g][r][c] = value;
+        if (sheet)
+            m.current = g;
+        send(view, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, x, y);
+        for (int move = 1 + pick(3); move > 0; --move) {
+            x = pick(width + 600) - 300;
+            y = pick(height + 600) - 300;
+            const QPoint to = dotAt(x, y);
+            if (to != last) {
+                model::forEachDotOnLine(last.x(), last.y(), to.x(), to.y(), [&](int X, int Y) {
+                    int dg, dr, dc;
+                    glyphDot(QPoint(X, Y), dg, dr, dc);
+                    if (dg >= 0)
+                        m.glyphs[dg][dr][dc] = value;
+                });
+                last = to;
+                int tg, tr, tc;
+                glyphDot(to, tg, tr, tc);
+                if (sheet && tg >= 0)
+                    m.current = tg;
+            }
+            send(view, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, x, y);
+            if (chance(40)) {
+                const Qt::MouseButton other = chance(70) ? Qt::RightButton : Qt::MiddleButton;
+                send(view, QEvent::MouseButtonPress, other, Qt::LeftButton | other, x, y);
+                send(view, QEvent::MouseButtonRelease, other, Qt::LeftButton, x, y);
+            }
+        }
+        send(view, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, x, y);
+        recordStep(before, m.defaults, pressed);
+    }
+
+    // Presses and moves that reach no dot: on a view outside its dots (as the view sees them while
+    // another press holds the pointer), and on the window outside both views.
+    void pressOutside() {
+        const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
+        const Qt::MouseButton button = buttons[pick(3)];
+        const int p = m.dotSize + 1;
+        QWidget* widget = form.get();
+        int x = -1 - pick(300), y = pick(600);
+        switch (pick(3)) {
+        case 0: // the sheet: left of it, or right of or below its dots
+            widget = form->Image1;
+            if (chance(50)) {
+                x = 80 * p + pick(200);
+                y = pick(112 * p + 200) - 100;
+            }
+            break;
+        case 1: // the glyph editor: above, below or right of it
+            widget = form->Image2;
+            x = pick(400) - 100;
+            y = chance(50) ? 211 + pick(200) : -1 - pick(200);
+            break;
+        default: // the window, beside the views: the client area under the buttons
+            x = form->Image2->x() + pick(150);
+            y = form->Image2->y() + 330 + pick(100);
+            break;
+        }
+        send(widget, QEvent::MouseButtonPress, button, button, x, y);
+        send(widget, QEvent::MouseMove, Qt::NoButton, button, x + pick(100) - 50, y + pick(100) - 50);
+        send(widget, QEvent::MouseButtonRelease, button, Qt::NoButton, x, y);
+    }
+
+    void undoRedo() {
+        const bool undo = chance(60);
+        std::vector<HistoryStep>& from = undo ? undoSteps : redoSteps;
+        if (!from.empty()) {
+            const HistoryStep done = from.back();
+            from.pop_back();
+            m.glyphs = undo ? done.glyphs : done.glyphsAfter;
+            m.defaults = undo ? done.defaults : done.defaultsAfter;
+            if (done.single >= 0)
+                m.current = done.single;
+            (undo ? redoSteps : undoSteps).push_back(done);
+        }
+        if (chance(50))
+            (undo ? form->UndoU1 : form->RedoO1)->trigger();
+        else
+            QTest::keyClick(form.get(), Qt::Key_Z,
+                            undo ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
     }
 
     void editCurrent(int kind) { m.glyphs[m.current] = transformed(m.glyphs[m.current], kind); }
@@ -277,6 +436,7 @@ protected:
                                 Qt::Key_D,    Qt::Key_W,     Qt::Key_X,  Qt::Key_C,    Qt::Key_V, Qt::Key_Q,
                                 Qt::Key_R,    Qt::Key_H,     Qt::Key_T,  Qt::Key_Y,    Qt::Key_J, Qt::Key_5};
         const Qt::Key k = keys[pick(int(std::size(keys)))];
+        const FontDots before = m.glyphs;
         GlyphDots& g = m.glyphs[m.current];
         if (ctrl && k == Qt::Key_X) {
             m.clip = g;
@@ -310,13 +470,19 @@ protected:
             if (m.current <= 239)
                 m.current += 16;
         }
+        const Qt::Key edits[] = {Qt::Key_X, Qt::Key_V, Qt::Key_D, Qt::Key_Q,
+                                 Qt::Key_R, Qt::Key_H, Qt::Key_T, Qt::Key_Y};
+        if (ctrl && std::find(std::begin(edits), std::end(edits), k) != std::end(edits))
+            recordStep(before, m.defaults, m.current); // an edit of the current glyph
         QTest::keyClick(form.get(), k, ctrl ? Qt::ControlModifier : Qt::NoModifier);
     }
 
     void singleGlyphCommand() {
         TForm1& f = *form;
+        const FontDots before = m.glyphs;
         GlyphDots& g = m.glyphs[m.current];
-        switch (pick(15)) {
+        const int which = pick(15);
+        switch (which) {
         case 0:
             m.clip = g;
             g = {};
@@ -379,6 +545,8 @@ protected:
             QTest::mouseClick(f.SpeedButton9, Qt::LeftButton);
             break;
         }
+        if (which != 1) // all but Copy
+            recordStep(before, m.defaults, m.current);
     }
 
     void allGlyphCommand() {
@@ -386,9 +554,11 @@ protected:
         const bool ok = chance(70);
         seam.messageAnswers = {ok ? platform::Answer::Ok : platform::Answer::Cancel};
         const int which = pick(6);
+        const FontDots before = m.glyphs;
         if (ok)
             for (int g = 0; g < 256; ++g)
                 m.glyphs[g] = which == 0 ? m.defaults[g] : transformed(m.glyphs[g], which - 1);
+        recordStep(before, m.defaults); // none when nothing changed
         QAction* const commands[] = {f.DefaultAll1,     f.ClearAll1,     f.InverseAll1,
                                      f.FlipHorizontal2, f.FlipVertical2, f.Rotate1801};
         commands[which]->trigger();
@@ -570,10 +740,12 @@ protected:
             expectedMessages.push_back(QString::fromLatin1(formats::messages::kFileOpenError));
         } else {
             const formats::ReadResult read = formats::fonttext::decode(it->second);
+            const FontDots glyphs = m.glyphs, defaults = m.defaults;
             if (read.ok())
                 m.glyphs = m.defaults = read.dots;
             else
                 expectedMessages.push_back(formats::messages::readMessage(read.status));
+            recordStep(glyphs, defaults);
         }
         seam.fileAnswers = {path};
         form->Open1->trigger();
@@ -586,10 +758,12 @@ protected:
             expectedMessages.push_back(QString::fromLatin1(formats::messages::kFileOpenError));
         } else {
             const formats::ReadResult read = formats::compiled::decode(it->second);
+            const FontDots glyphs = m.glyphs;
             if (read.ok())
                 m.glyphs = read.dots;
             else
                 expectedMessages.push_back(formats::messages::readMessage(read.status));
+            recordStep(glyphs, m.defaults);
         }
         seam.fileAnswers = {path};
         form->DecompileD1->trigger();
@@ -606,11 +780,13 @@ protected:
     }
 
     void step() {
-        const int what = pick(100);
+        const int what = pick(112);
         if (what < 22)
             pressSheet(chance(15));
         else if (what < 40)
             pressEditor(chance(15));
+        else if (what >= 100)
+            (what < 104 ? stroke() : what < 106 ? pressOutside() : undoRedo());
         else if (what < 55)
             key();
         else if (what < 67)

@@ -14,6 +14,7 @@
 
 #include "formats/compiled.h"
 #include "formats/fonttext.h"
+#include "model/charnames.h"
 #include "platform/application.h"
 #include "tests/support/editor_fixture.h"
 #include "tests/support/fonts.h"
@@ -324,6 +325,77 @@ TEST_F(Undo, OnlyChangesToTheFontsMakeSteps) {
     EXPECT_FALSE(f.UndoU1->isEnabled());
     EXPECT_TRUE(f.RedoO1->isEnabled());
     EXPECT_TRUE(model::dotsOf(f.Glyphs) == testsupport::randomFont(1));
+}
+
+TEST_F(Undo, ConfirmedAllCommandsThatChangeNoDotMakeNoStep) {
+    TForm1& f = startClear(); // both fonts clear
+    for (QAction* item : {f.DefaultAll1, f.ClearAll1, f.FlipHorizontal2, f.FlipVertical2, f.Rotate1801,
+                          f.MoveUp1, f.MoveDown1, f.MoveLeft1, f.MoveRight1}) {
+        seam.messageAnswers = {platform::Answer::Ok};
+        item->trigger();
+        EXPECT_EQ(f.UndoStack->count(), 0) << item->objectName().toStdString();
+    }
+    EXPECT_FALSE(f.UndoU1->isEnabled());
+    seam.messageAnswers = {platform::Answer::Ok};
+    f.InverseAll1->trigger();
+    EXPECT_EQ(f.UndoStack->count(), 1);
+    EXPECT_TRUE(f.UndoU1->isEnabled());
+}
+
+// A press of another button while the left one holds a stroke, wherever the pointer is then, does
+// nothing: no dot changes, the stroke goes on, and its release ends it as one step.
+TEST_F(Undo, AnotherButtonDuringAStrokeDoesNothingEvenOffTheView) {
+    struct Case {
+        const char* name;
+        bool sheet;
+        QPoint press, to, back; // back: into the view again, onto dots the stroke has not set yet
+        Qt::MouseButton other;
+    };
+    const Case cases[] = {
+        {"editor, 255 px below its top", false, {15, 15}, {15, 255}, {135, 15}, Qt::RightButton},
+        {"editor, far right and above", false, {135, 195}, {900, -400}, {15, 15}, Qt::MiddleButton},
+        {"editor, on its frame", false, {15, 15}, {150, 210}, {135, 15}, Qt::RightButton},
+        {"sheet, below its last row", true, {2, 2}, {2, 600}, {100, 2}, Qt::RightButton},
+        {"sheet, on its last pixel column", true, {2, 2}, {400, 2}, {2, 50}, Qt::MiddleButton},
+        {"sheet, left of it", true, {2, 2}, {-30, 2}, {50, 50}, Qt::RightButton},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TForm1& f = startClear();
+        QWidget* const view = c.sheet ? static_cast<QWidget*>(f.Image1) : f.Image2;
+        mouse(view, QEvent::MouseButtonPress, Qt::LeftButton, c.press.x(), c.press.y());
+        mouse(view, QEvent::MouseMove, Qt::LeftButton, c.to.x(), c.to.y());
+        const Fonts during = fontsOf(f);
+        mouse(view, QEvent::MouseButtonPress, c.other, c.to.x(), c.to.y());
+        mouse(view, QEvent::MouseButtonRelease, c.other, c.to.x(), c.to.y());
+        EXPECT_TRUE(fontsOf(f) == during);
+        // Still the stroke: a move back into the view draws.
+        mouse(view, QEvent::MouseMove, Qt::LeftButton, c.back.x(), c.back.y());
+        EXPECT_FALSE(fontsOf(f) == during);
+        mouse(view, QEvent::MouseButtonRelease, Qt::LeftButton, c.back.x(), c.back.y());
+        for (int n = 0; n < 256; ++n)
+            ASSERT_EQ(f.Glyphs[n].Name, model::kCharNames[n]);
+        EXPECT_EQ(f.UndoStack->count(), 1);
+        f.UndoU1->trigger();
+        EXPECT_TRUE(setSheetDots(f).empty());
+        viewchecks::expectViewsMatch(f);
+    }
+}
+
+// A press whose point maps to no dot changes nothing, with any button, on either view.
+TEST_F(Undo, PressesOffTheDotsWriteNothing) {
+    TForm1& f = startClear();
+    const QPoint sheetOff[] = {{-1, 5}, {5, -1}, {400, 5}, {5, 560}, {401, 561}, {2000, 2000}};
+    const QPoint editorOff[] = {{-1, 5}, {5, -1}, {151, 5}, {5, 211}, {15, 255}, {-300, 900}};
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        for (QPoint p : sheetOff)
+            drag(f.Image1, {p}, button);
+        for (QPoint p : editorOff)
+            drag(f.Image2, {p}, button);
+    }
+    EXPECT_TRUE(setSheetDots(f).empty());
+    EXPECT_EQ(f.UndoStack->count(), 0);
+    EXPECT_EQ(f.CurrentChar, 0);
 }
 
 TEST_F(Undo, UndoOfOpenBringsBackBothFontsAndDefaultFollows) {
