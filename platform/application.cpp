@@ -5,13 +5,20 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <exception>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 #if FONTEDIT_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#endif
+
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
 #endif
 
 #include "platform/form.h"
@@ -162,7 +169,62 @@ void sayApplicationMade() {
     applicationMadeChanged.notify_all();
 }
 
+// Out of memory: one line on standard error and status 1, written without allocating. Qt is not
+// written to go on after a failed allocation (it may dereference the null it got), so the program
+// ends at the first one instead of failing somewhere later inside Qt.
+char outOfMemoryLine[256] = "fontedit: out of memory\n";
+
+[[noreturn]] void endOutOfMemory() {
+    const std::size_t length = std::strlen(outOfMemoryLine);
+    std::fwrite(outOfMemoryLine, 1, length, stderr);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+std::terminate_handler previousTerminate = nullptr;
+
+// An allocation failure that Qt reports by throwing std::bad_alloc through code that cannot pass it on.
+[[noreturn]] void terminateOnBadAlloc() {
+    if (const std::exception_ptr error = std::current_exception()) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::bad_alloc&) {
+            endOutOfMemory();
+        } catch (...) {
+        }
+    }
+    if (previousTerminate)
+        previousTerminate();
+    std::abort();
+}
+
+// Below this much address space the libraries that Qt and fontconfig load, and their first
+// allocations, do not fit; fontconfig's parser and the display connection then fail in ways that are
+// not reported (measured: the editor starts on its default font with 125 MiB, and crashes inside
+// fontconfig with 100 to 120 MiB).
+constexpr unsigned long long kLeastAddressSpace = 128ull << 20;
+
+void endOnOutOfMemory(const char* program) {
+    const QByteArray name = QFileInfo(QString::fromLocal8Bit(program)).fileName().toLocal8Bit();
+    std::snprintf(outOfMemoryLine, sizeof outOfMemoryLine, "%s: out of memory\n", name.constData());
+    std::set_new_handler(endOutOfMemory);
+    previousTerminate = std::set_terminate(terminateOnBadAlloc);
+#ifdef Q_OS_UNIX
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        static_cast<unsigned long long>(limit.rlim_cur) < kLeastAddressSpace) {
+        std::snprintf(
+            outOfMemoryLine, sizeof outOfMemoryLine,
+            "%s: out of memory (the address space is limited to %llu MiB; the editor needs %llu MiB)\n",
+            name.constData(), static_cast<unsigned long long>(limit.rlim_cur) >> 20,
+            kLeastAddressSpace >> 20);
+        endOutOfMemory();
+    }
+#endif
+}
+
 int& qtArguments(char* program) {
+    endOnOutOfMemory(program ? program : "fontedit");
     readFontConfiguration();
     programName = program ? QByteArray(program) : QByteArrayLiteral("fontedit");
     qtArgv[0] = programName.data();
@@ -172,6 +234,10 @@ int& qtArguments(char* program) {
 }
 
 } // namespace
+
+void outOfMemory() {
+    endOutOfMemory();
+}
 
 bool displayAvailable(const char* program) {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");

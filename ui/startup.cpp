@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QTimer>
 #include <chrono>
+#include <new>
 
 #include "platform/application.h"
 #include "platform/controls.h"
@@ -58,6 +59,8 @@ int runFontEdit(int argc, char* argv[], const std::function<void(TForm1&)>& befo
         if (beforeRun)
             beforeRun(*Form1);
         Application.run(*Form1);
+    } catch (const std::bad_alloc&) {
+        platform::outOfMemory();
     } catch (const std::exception& error) {
         platform::showException(error);
     }
