@@ -24,6 +24,7 @@ struct MessageRequest {
     QString caption;
     Buttons buttons = Buttons::Ok;
     Icon icon = Icon::None;
+    bool defaultYes = false; // Yes, not No, is the default button of a Yes/No box
 };
 
 struct InputRequest {

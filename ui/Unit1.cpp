@@ -4,10 +4,12 @@
 #include <QAction>
 #include <QFont>
 #include <QMenu>
+#include <QTimer>
 #include <QUndoStack>
 
 #include "model/charnames.h"
 #include "platform/modal.h"
+#include "ui/RecoveryCopy.h"
 #include "ui/title.h"
 
 TForm1* Form1 = nullptr;
@@ -85,9 +87,15 @@ TForm1::TForm1(QStringList arguments, QWidget* parent)
     buildMenu();
     buildPreviewMenus();
     setFocusPolicy(Qt::StrongFocus);
+
+    Recovery = new RecoveryCopy(*this);
+    connect(this, &TForm1::FontChanged, Recovery, &RecoveryCopy::fontChanged);
 }
 
 TForm1::~TForm1() {
+    // The copy of unsaved work is brought up to date while the fonts still exist.
+    delete Recovery;
+    Recovery = nullptr;
     delete SavePictureDialog1;
     delete SaveDialog1;
     delete OpenDialog1;
@@ -271,7 +279,14 @@ void TForm1::FormShow() {
     // The start-up font: the one argument, else "default.8xfont" in the current directory.
     const QString fileName =
         m_arguments.size() == 1 ? m_arguments.constFirst() : QStringLiteral("default.8xfont");
+    Recovery->setFileFont(model::dotsOf(Glyphs), QString()); // until a file is read: the blank font
     LoadFontFile(fileName);
     SelectChar(CurrentChar);
     UndoStack->clear(); // the history starts at the start-up font
+    // Unsaved work of an editor that ended without saving it is offered once the window is up.
+    QTimer::singleShot(0, Recovery, [this] { Recovery->offerStaleCopies(); });
+}
+
+void TForm1::FontFileMatched(const QString& fileName) {
+    Recovery->setFileFont(model::dotsOf(Glyphs), fileName);
 }

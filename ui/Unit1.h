@@ -18,6 +18,7 @@ class QAction;
 class QMenu;
 class QUndoStack;
 class PreviewWindow;
+class RecoveryCopy;
 
 // The main window: owns the working and the default font, the glyph clipboard, the current
 // character, the dot size and the bitmap mode, and does all the work in its methods and handlers.
@@ -84,6 +85,11 @@ public:
     QAction *Help1, *Version1;
 
     void FormShow();
+
+    // The copy of unsaved work, kept in the per-user data folder (RecoveryCopy.h).
+    RecoveryCopy* Recovery = nullptr;
+    // The working font has just been read from or written to this font file.
+    void FontFileMatched(const QString& fileName);
 
     // ---- The views (Unit1_View.cpp): sizes, painting, presses, strokes, the dot-size items, keys
     // and navigation (the Prev, Next and Jump buttons and the keys that move the cursor) ----

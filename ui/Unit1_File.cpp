@@ -25,12 +25,16 @@ void TForm1::LoadFontFile(const QString& fileName) {
         return;
     }
     ReplaceFont(result.dots, &result.dots); // one step: undo brings back both tables
+    FontFileMatched(fileName);
 }
 
 void TForm1::SaveFontFile(const QString& fileName) {
     const formats::WriteResult result = formats::fonttext::write(fileName, model::dotsOf(Glyphs));
-    if (!result.ok())
+    if (!result.ok()) {
         showError(formats::messages::writeMessage(result.status));
+        return;
+    }
+    FontFileMatched(fileName);
 }
 
 int TForm1::WordByteSum(std::uint16_t word) {
@@ -47,6 +51,7 @@ bool TForm1::CompileFont(const QString& name) {
         showError(formats::messages::writeMessage(result.status));
         return false;
     }
+    FontFileMatched(path);
     return true;
 }
 
@@ -79,6 +84,7 @@ void TForm1::DecompileFont(const QString& fileName) {
         return;
     }
     ReplaceFont(result.dots);
+    FontFileMatched(fileName);
 }
 
 void TForm1::SaveAsm(const QString& fileName, int alignment) {

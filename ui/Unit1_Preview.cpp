@@ -57,6 +57,7 @@ void TForm1::ImportFont(const QString& fileName) {
         return;
     }
     ReplaceFont(result.dots);
+    FontFileMatched(fileName);
 }
 
 void TForm1::ImportI1Click() {

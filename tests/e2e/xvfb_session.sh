@@ -27,6 +27,8 @@ start_xvfb() {
     export DISPLAY=$display
     for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
     unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+    # Copies of unsaved work go to a data folder of the test's own.
+    export XDG_DATA_HOME="$work/data-home"
 }
 
 # wait_window TITLE-REGEX -> prints the window id
