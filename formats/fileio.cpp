@@ -288,7 +288,9 @@ public:
             return m_fd >= 0;
         });
     }
-    int fd() const { return m_fd; }
+    int fd() const {
+        return m_fd;
+    }
 
     // Gives an unnamed file its name, closes the file and renames it over the target. Returns
     // errno's value on failure, else 0.
@@ -315,8 +317,7 @@ public:
 private:
     // Tries names beside the target until `make` succeeds with one that did not exist. The name is
     // armed for the signal handler before the file is made, so that no moment is left uncovered.
-    template <typename Make>
-    int makeNamed(const Make& make) {
+    template <typename Make> int makeNamed(const Make& make) {
         const qsizetype lastSlash = m_target.lastIndexOf('/');
         const long nameMax = ::pathconf(m_folder.constData(), _PC_NAME_MAX);
         const qsizetype room = (nameMax > 0 ? qsizetype(nameMax) : NAME_MAX) - 7; // ".XXXXXX"
@@ -325,9 +326,11 @@ private:
         const QByteArray stem = m_folder + '/' + m_target.mid(lastSlash + 1).left(room) + '.';
         static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
         for (int attempt = 0; attempt < 100; ++attempt) {
+            // From the system's source: the copies of a process made by fork() draw different names.
+            quint64 random = QRandomGenerator::system()->generate64();
             QByteArray name = stem;
-            for (int i = 0; i < 6; ++i)
-                name += kLetters[QRandomGenerator::global()->bounded(int(sizeof(kLetters) - 1))];
+            for (int i = 0; i < 6; ++i, random /= sizeof(kLetters) - 1)
+                name += kLetters[random % (sizeof(kLetters) - 1)];
             m_record.arm(name);
             if (make(name)) {
                 m_name = name;

@@ -62,8 +62,8 @@ QProcessEnvironment signalAtRenameEnvironment(QProcessEnvironment environment, i
     // A program built with AddressSanitizer wants its run time first in the list of libraries; the
     // preloaded one is harmless in front of it.
     const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
-    environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                       asan + QLatin1String(asan.isEmpty() ? "" : ":") + QStringLiteral("verify_asan_link_order=0"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), asan + QLatin1String(asan.isEmpty() ? "" : ":") +
+                                                           QStringLiteral("verify_asan_link_order=0"));
     return environment;
 }
 
