@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QScreen>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -170,6 +171,50 @@ TEST_F(StartUpProcess, ASignalWhileACommandWritesLeavesNoTemporaryFile) {
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join(QLatin1Char(' ')).toStdString(),
                   "default.8xfont " + std::string(c.file));
         QFile::remove(target);
+    }
+}
+
+// The window is centred in the screen's available area; on a screen lower than the window its
+// top-left corner, frame included, stays in the area, so that the title bar and the menu bar are
+// within reach. The screens are the offscreen platform's, as its configuration file sets them.
+TEST_F(StartUpProcess, TheWindowStartsCentredWithItsTopLeftCornerOnTheScreen) {
+    for (const QRect& screen : {QRect(0, 0, 800, 480), QRect(300, 200, 640, 400), QRect(0, 0, 1920, 1080)}) {
+        const QString config = dir.filePath(QStringLiteral("screen.json"));
+        ASSERT_TRUE(testsupport::writeAll(
+            config,
+            QStringLiteral("{\"screens\": [{\"name\": \"screen\", \"x\": %1, \"y\": %2, \"width\": %3, "
+                           "\"height\": %4, \"logicalDpi\": 96}]}")
+                .arg(screen.x())
+                .arg(screen.y())
+                .arg(screen.width())
+                .arg(screen.height())
+                .toUtf8()));
+        const auto placed = [&config] {
+            setenv("QT_QPA_PLATFORM", qPrintable(QStringLiteral("offscreen:configfile=") + config), 1);
+            runAndExit({}, [](TForm1& form) {
+                QTimer::singleShot(0, &form, [&form] {
+                    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+                    const QRect frame = form.frameGeometry();
+                    // Within the few pixels of a frame that is not known before the first show.
+                    const auto centred = [](int at, int middle) { return std::abs(at - middle) <= 2; };
+                    const bool vertical = frame.height() <= area.height()
+                                              ? centred(frame.center().y(), area.center().y())
+                                              : frame.top() == area.top();
+                    std::fprintf(stderr, "area=%d,%d %dx%d frame=%d,%d %dx%d inside=%d centred=%d\n",
+                                 area.x(), area.y(), area.width(), area.height(), frame.x(), frame.y(),
+                                 frame.width(), frame.height(), int(area.contains(frame.topLeft())),
+                                 int(centred(frame.center().x(), area.center().x()) && vertical));
+                    form.close();
+                });
+            });
+        };
+        EXPECT_EXIT(placed(), ::testing::ExitedWithCode(0),
+                    QStringLiteral("area=%1,%2 %3x%4 [^\n]* inside=1 centred=1\n")
+                        .arg(screen.x())
+                        .arg(screen.y())
+                        .arg(screen.width())
+                        .arg(screen.height())
+                        .toStdString());
     }
 }
 
