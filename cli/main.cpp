@@ -14,6 +14,7 @@
 #include "formats/bdf.h"
 #include "formats/calcscreen.h"
 #include "formats/compiled.h"
+#include "formats/fileio.h"
 #include "formats/fonttext.h"
 #include "formats/messages.h"
 #include "formats/sheetbitmap.h"
@@ -206,6 +207,8 @@ int writeTextPicture(const QCommandLineParser& parser, const TextOptions& option
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Ended by a signal while writing, fontconv leaves no temporary file beside OUTPUT.
+    formats::installSignalCleanup();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("fontconv"));
     QCoreApplication::setApplicationVersion(QStringLiteral(FONTEDIT_VERSION));

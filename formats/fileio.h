@@ -56,6 +56,27 @@ FileBytes readAtMost(const QString& path, qint64 maxBytes, int deadlineMs = kStr
 // after every write and the sync succeeded. On failure the temporary file is removed and an
 // existing target is left untouched. A target that exists and is no regular file (a folder, a
 // FIFO, a device), or whose name is too long for its folder, is refused with OpenFailed.
+// A symbolic link is followed: the file at the end of its chain is replaced (or made, for a
+// dangling link) and the link stays; a chain the system cannot resolve (a loop, or more links than
+// it follows) is refused with OpenFailed and the system's reason, and left as it is.
 WriteResult writeFile(const QString& path, QByteArrayView bytes);
+
+// ---- Temporary files and the signals that end a program ----
+//
+// While writeFile has a temporary file with a name in a folder (on Linux only between naming the
+// finished file and renaming it over the target; where the file system has no unnamed files, from
+// its creation), the name is kept where a signal handler can reach it.
+
+// Installs, once per process, a handler for SIGTERM, SIGINT and SIGHUP that removes the temporary
+// files of the writes in progress, then ends the process by the same signal, as if no handler had
+// been installed. Call it early in main(). A signal that is ignored stays ignored (nohup, a
+// background job), and one that already has a handler keeps it: that handler then calls
+// removeTemporaryFiles() itself. A handler installed later for one of these signals replaces this
+// one and likewise calls removeTemporaryFiles() before it ends the process.
+void installSignalCleanup();
+
+// Removes the temporary files of the writes in progress, their targets untouched. Only
+// async-signal-safe calls (unlink): made to be called from a signal handler.
+void removeTemporaryFiles() noexcept;
 
 } // namespace formats

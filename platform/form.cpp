@@ -60,13 +60,19 @@ void Form::setVisible(bool visible) {
         m_layout->activate();
         if (!m_shownBefore) {
             m_shownBefore = true;
-            if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-                const QRect area = screen->availableGeometry();
-                move(area.center() - QPoint(width() / 2, height() / 2));
-            }
+            if (const QScreen* screen = QGuiApplication::primaryScreen())
+                move(centredIn(screen->availableGeometry()));
         }
     }
     QWidget::setVisible(visible);
+}
+
+QPoint Form::centredIn(const QRect& area) const {
+    // The frame is known once the window system has put the window on the screen; none before.
+    const QSize outer = size() + (frameGeometry().size() - geometry().size());
+    const QPoint topLeft = area.center() - QPoint(outer.width() / 2, outer.height() / 2);
+    // Larger than the area: the title bar and the menu bar stay on the screen, within reach.
+    return {std::max(topLeft.x(), area.left()), std::max(topLeft.y(), area.top())};
 }
 
 void Form::keepOnScreen() {

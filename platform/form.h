@@ -9,7 +9,8 @@ namespace platform {
 
 // A window with a fixed single border whose client area (below the menu bar) has a size set in
 // pixels. Controls are children of client() at absolute positions. The show handler runs before
-// the window becomes visible; the window is centred on the screen the first time it is shown and
+// the window becomes visible; the window is centred in the screen's available area the first time
+// it is shown (one larger than the area with its top-left corner, frame included, inside it) and
 // keeps its place afterwards.
 class Form : public QWidget {
     Q_OBJECT
@@ -46,6 +47,10 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // Where the frame's top-left corner goes to centre the window in the area; a window larger than
+    // the area keeps that corner inside it.
+    QPoint centredIn(const QRect& area) const;
+
     QVBoxLayout* m_layout;
     QWidget* m_client;
     bool m_shownBefore = false;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <new>
 
+#include "formats/fileio.h"
 #include "platform/application.h"
 #include "platform/controls.h"
 #include "ui/Unit1.h"
@@ -47,6 +48,8 @@ protected:
 int runFontEdit(int argc, char* argv[], const std::function<void(TForm1&)>& beforeRun) {
     if (!platform::displayAvailable(argc > 0 ? argv[0] : nullptr))
         return 1;
+    // Ended by a signal while a command writes, the editor leaves no temporary file beside the target.
+    formats::installSignalCleanup();
     // The application object outlives the handler below: its standard error box needs it.
     platform::Application Application(argc, argv);
     try {

@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
@@ -24,6 +25,7 @@
 #include "formats/sheetbitmap.h"
 #include "model/chartable.h"
 #include "tests/support/fonts.h"
+#include "tests/support/signal_at_rename.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/temp_folder.h"
 
@@ -403,6 +405,67 @@ TEST_F(Fontconv, AFailedRunLeavesTheExistingOutputAsItWas) {
         EXPECT_EQ(readAll(path(target)), old);
         EXPECT_EQ(entries(full), QStringList{QString::fromLatin1(output.name)});
     }
+}
+
+// Ended by SIGTERM, SIGINT or SIGHUP when its temporary file is complete and named, just before the
+// rename, fontconv ends by that signal, removes the temporary file and leaves the old OUTPUT byte for
+// byte as it was.
+TEST_F(Fontconv, ASignalWhileWritingLeavesNoTemporaryFile) {
+    const QByteArray old = "the old file\n";
+    ASSERT_TRUE(writeAll(path(QStringLiteral("in.8xfont")), formats::fonttext::encode(m_dots)));
+    const struct {
+        int signalNumber;
+        const char* output;
+    } cases[] = {{SIGTERM, "out.bmp"}, {SIGINT, "out.8xp"}, {SIGHUP, "out.bdf"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        const QString output = QString::fromLatin1(c.output);
+        ASSERT_TRUE(writeAll(path(output), old));
+        QProcess process;
+        process.setWorkingDirectory(m_dir.path());
+        process.setProcessEnvironment(testsupport::signalAtRenameEnvironment(
+            QProcessEnvironment::systemEnvironment(), c.signalNumber, output));
+        // As started from a terminal: whatever the test runner ignores, fontconv does not.
+        process.setChildProcessModifier([] {
+            for (const int number : {SIGTERM, SIGINT, SIGHUP})
+                std::signal(number, SIG_DFL);
+        });
+        process.start(QStringLiteral(FONTCONV_PATH), {QStringLiteral("in.8xfont"), output});
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
+        EXPECT_EQ(process.exitCode(), c.signalNumber);
+        EXPECT_EQ(readAll(path(output)), old);
+        EXPECT_EQ(entries(m_dir.path()).join(QLatin1Char(' ')).toStdString(),
+                  "in.8xfont " + output.toStdString());
+        QFile::remove(path(output));
+    }
+}
+
+// A symbolic link loop as OUTPUT is refused with the system's reason and stays a link; a link to a
+// file is followed, as before: the file is replaced and the link stays.
+TEST_F(Fontconv, ASymbolicLinkLoopAsOutputIsRefused) {
+    ASSERT_TRUE(writeAll(path(QStringLiteral("in.8xfont")), formats::fonttext::encode(m_dots)));
+    ASSERT_TRUE(QFile::link(QStringLiteral("self.8xp"), path(QStringLiteral("self.8xp"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("b.bdf"), path(QStringLiteral("a.bdf"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("a.bdf"), path(QStringLiteral("b.bdf"))));
+    ASSERT_TRUE(writeAll(path(QStringLiteral("file.z80")), "old"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("file.z80"), path(QStringLiteral("link.z80"))));
+    const QStringList before =
+        QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+
+    for (const char* loop : {"self.8xp", "a.bdf"}) {
+        const Outcome run = fontconv(m_dir.path(), {QStringLiteral("in.8xfont"), QString::fromLatin1(loop)});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, QByteArray("fontconv: ") + loop + ": " + formats::messages::kFileOpenError + " " +
+                               std::strerror(ELOOP) + "\n");
+        EXPECT_TRUE(QFileInfo(path(loop)).isSymLink()) << loop;
+    }
+    const Outcome run = fontconv(m_dir.path(), {QStringLiteral("in.8xfont"), QStringLiteral("link.z80")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+    EXPECT_EQ(readAll(path(QStringLiteral("file.z80"))),
+              formats::assembly::encode(m_dots, formats::assembly::Alignment::Right));
+    EXPECT_EQ(QFileInfo(path(QStringLiteral("link.z80"))).symLinkTarget(), path(QStringLiteral("file.z80")));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), before);
 }
 
 // The README's Makefile rules, taken from the README as they stand, build a program and an assembler

@@ -5,12 +5,14 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "formats/fileio.h"
 #include "tests/support/fonts.h"
+#include "tests/support/signal_at_rename.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/temp_folder.h"
 
@@ -20,8 +22,9 @@ using formats::WriteStatus;
 
 class WriteFile : public testsupport::TempFolderTest {};
 
+// Everything in the folder, dangling symbolic links included.
 QStringList entries(const QTemporaryDir& dir) {
-    return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    return QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
 TEST_F(WriteFile, WritesTheBytesExactlyAndReplacesAnOldFile) {
@@ -96,9 +99,7 @@ TEST_F(WriteFile, RefusesTargetsThatAreNoRegularFile) {
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
-    EXPECT_EQ(
-        QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
-        QStringList({"link.8xp", "pipe.8xp"}));
+    EXPECT_EQ(entries(m_dir), QStringList({"link.8xp", "pipe.8xp"}));
 }
 
 // The longest name the folder allows is written (the temporary file has a name of its own); one
@@ -136,6 +137,80 @@ TEST_F(WriteFile, ReplacingKeepsTheModeAndSymbolicLinks) {
     EXPECT_EQ(QFile::permissions(file),
               QFile::ReadOwner | QFile::ReadUser | QFile::WriteOwner | QFile::WriteUser | QFile::ReadGroup);
     EXPECT_EQ(testsupport::readAll(hardLink), QByteArray("old"));
+}
+
+// A chain of symbolic links is followed to its end, also a dangling one (the file at its end is
+// made). A chain the system cannot resolve, a loop or more links than it follows, is refused with
+// the system's reason and stays as it was, never replaced by a regular file.
+TEST_F(WriteFile, SymbolicLinksTheSystemCannotResolveAreRefused) {
+    const auto chain = [this](const QString& prefix, int links, const QString& end) {
+        for (int i = 0; i < links; ++i) {
+            const QString to = i + 1 < links ? QStringLiteral("%1%2").arg(prefix).arg(i + 1) : end;
+            if (!QFile::link(to, m_dir.filePath(QStringLiteral("%1%2").arg(prefix).arg(i))))
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(chain(QStringLiteral("self"), 1, QStringLiteral("self0")));
+    ASSERT_TRUE(chain(QStringLiteral("pair"), 2, QStringLiteral("pair0")));
+    ASSERT_TRUE(chain(QStringLiteral("short"), 3, QStringLiteral("short.8xp")));
+    ASSERT_TRUE(chain(QStringLiteral("long"), 41, QStringLiteral("long.8xp"))); // the system follows 40
+    const struct {
+        const char* name;
+        bool written;
+        const char* file; // that the write makes, at the end of the chain
+    } cases[] = {
+        {"self0", false, nullptr},
+        {"pair1", false, nullptr},
+        {"long0", false, nullptr},
+        {"short0", true, "short.8xp"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList before = entries(m_dir);
+        const formats::WriteResult result = formats::writeFile(m_dir.filePath(c.name), "abc");
+        if (c.written) {
+            EXPECT_TRUE(result.ok()) << result.detail.toStdString();
+            EXPECT_EQ(testsupport::readAll(m_dir.filePath(c.file)), QByteArray("abc"));
+            QStringList expected = QStringList(before) << c.file;
+            expected.sort();
+            EXPECT_EQ(entries(m_dir), expected);
+        } else {
+            EXPECT_EQ(result.status, WriteStatus::OpenFailed);
+            EXPECT_EQ(result.detail.toStdString(), std::strerror(ELOOP));
+            EXPECT_EQ(entries(m_dir), before);
+        }
+        EXPECT_TRUE(QFileInfo(m_dir.filePath(c.name)).isSymLink());
+    }
+}
+
+// A program with a handler of its own for one of the signals keeps it, and that handler removes
+// the temporary file through removeTemporaryFiles(); an ignored signal stays ignored.
+TEST_F(WriteFile, TheSignalCleanupLeavesAProgramsOwnHandlers) {
+    const QString path = m_dir.filePath("font.8xfont");
+    ASSERT_TRUE(testsupport::writeAll(path, "old"));
+    const auto run = [&path] {
+        struct sigaction own {};
+        own.sa_handler = [](int) {
+            formats::removeTemporaryFiles();
+            ::_exit(3);
+        };
+        sigemptyset(&own.sa_mask);
+        ::sigaction(SIGTERM, &own, nullptr);
+        std::signal(SIGHUP, SIG_IGN);
+        std::signal(SIGINT, SIG_DFL);
+        formats::installSignalCleanup();
+        struct sigaction hup {};
+        ::sigaction(SIGHUP, nullptr, &hup);
+        if (hup.sa_handler != SIG_IGN)
+            ::_exit(4);
+        testsupport::raiseAtRename(SIGTERM, QStringLiteral("font.8xfont"));
+        formats::writeFile(path, "new");
+        ::_exit(5);
+    };
+    EXPECT_EXIT(run(), testing::ExitedWithCode(3), "");
+    EXPECT_EQ(testsupport::readAll(path), QByteArray("old"));
+    EXPECT_EQ(entries(m_dir), QStringList{"font.8xfont"});
 }
 
 } // namespace

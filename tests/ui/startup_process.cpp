@@ -1,19 +1,26 @@
 // The whole start-up, one process per case (GoogleTest death tests fork before any application
 // object exists): what the command line loads, an exception while the windows are built, no display.
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QScreen>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <new>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "formats/fonttext.h"
+#include "tests/support/fonts.h"
 #include "tests/support/scripted_seam.h"
+#include "tests/support/signal_at_rename.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/startup.h"
@@ -120,6 +127,95 @@ TEST_F(StartUpProcess, AnExceptionOnTheWayUpIsShownInTheStandardErrorBox) {
     };
     EXPECT_EXIT(run(), ::testing::ExitedWithCode(0),
                 "box caption=\\[Kestrali Font Editor v1.40\\] text=\\[std::bad_alloc\\.\\] icon=1\n");
+}
+
+// Ended by SIGTERM, SIGINT or SIGHUP while a command writes, when the temporary file is complete and
+// named, just before the rename: the editor ends by that signal, the temporary file is gone and the
+// old file is byte for byte as it was.
+TEST_F(StartUpProcess, ASignalWhileACommandWritesLeavesNoTemporaryFile) {
+    const QByteArray old = "the old file";
+    const struct {
+        int signalNumber;
+        const char* file;
+        QAction* TForm1::*command;
+    } cases[] = {
+        {SIGTERM, "saved.8xfont", &TForm1::SaveS1},
+        {SIGINT, "sheet.bmp", &TForm1::N1001},
+        {SIGHUP, "source.z80", &TForm1::RightalignedR1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString target = dir.filePath(QString::fromLatin1(c.file));
+        ASSERT_TRUE(testsupport::writeAll(target, old));
+        // A plain fork, not a death test: the child writes into this very folder.
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // As started from a terminal: whatever the test runner ignores, the editor does not.
+            for (const int number : {SIGTERM, SIGINT, SIGHUP})
+                std::signal(number, SIG_DFL);
+            ScriptedSeam seam;
+            runAndExit({}, [&](TForm1& form) {
+                QTimer::singleShot(0, &form, [&] {
+                    seam.fileAnswers = {target};
+                    testsupport::raiseAtRename(c.signalNumber, QFileInfo(target).fileName());
+                    (form.*c.command)->trigger();
+                    form.close(); // not ended by the signal
+                });
+            });
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signalNumber) << "status " << status;
+        EXPECT_EQ(testsupport::readAll(target), old);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join(QLatin1Char(' ')).toStdString(),
+                  "default.8xfont " + std::string(c.file));
+        QFile::remove(target);
+    }
+}
+
+// The window is centred in the screen's available area; on a screen lower than the window its
+// top-left corner, frame included, stays in the area, so that the title bar and the menu bar are
+// within reach. The screens are the offscreen platform's, as its configuration file sets them.
+TEST_F(StartUpProcess, TheWindowStartsCentredWithItsTopLeftCornerOnTheScreen) {
+    for (const QRect& screen : {QRect(0, 0, 800, 480), QRect(300, 200, 640, 400), QRect(0, 0, 1920, 1080)}) {
+        const QString config = dir.filePath(QStringLiteral("screen.json"));
+        ASSERT_TRUE(testsupport::writeAll(
+            config,
+            QStringLiteral("{\"screens\": [{\"name\": \"screen\", \"x\": %1, \"y\": %2, \"width\": %3, "
+                           "\"height\": %4, \"logicalDpi\": 96}]}")
+                .arg(screen.x())
+                .arg(screen.y())
+                .arg(screen.width())
+                .arg(screen.height())
+                .toUtf8()));
+        const auto placed = [&config] {
+            setenv("QT_QPA_PLATFORM", qPrintable(QStringLiteral("offscreen:configfile=") + config), 1);
+            runAndExit({}, [](TForm1& form) {
+                QTimer::singleShot(0, &form, [&form] {
+                    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+                    const QRect frame = form.frameGeometry();
+                    // Within the few pixels of a frame that is not known before the first show.
+                    const auto centred = [](int at, int middle) { return std::abs(at - middle) <= 2; };
+                    const bool vertical = frame.height() <= area.height()
+                                              ? centred(frame.center().y(), area.center().y())
+                                              : frame.top() == area.top();
+                    std::fprintf(stderr, "area=%d,%d %dx%d frame=%d,%d %dx%d inside=%d centred=%d\n",
+                                 area.x(), area.y(), area.width(), area.height(), frame.x(), frame.y(),
+                                 frame.width(), frame.height(), int(area.contains(frame.topLeft())),
+                                 int(centred(frame.center().x(), area.center().x()) && vertical));
+                    form.close();
+                });
+            });
+        };
+        EXPECT_EXIT(placed(), ::testing::ExitedWithCode(0),
+                    QStringLiteral("area=%1,%2 %3x%4 [^\n]* inside=1 centred=1\n")
+                        .arg(screen.x())
+                        .arg(screen.y())
+                        .arg(screen.width())
+                        .arg(screen.height())
+                        .toStdString());
+    }
 }
 
 // No display at all: one plain sentence on standard error and status 1, not an abort.
