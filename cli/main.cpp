@@ -309,8 +309,9 @@ int main(int argc, char* argv[]) {
     if (*outputKind == Kind::Compiled) {
         const bool named = parser.isSet(nameOption);
         const QString name = named ? parser.value(nameOption) : QFileInfo(output).completeBaseName();
-        settings.name = name.toUtf8();
-        const formats::compiled::NameCheck check = formats::compiled::checkName(settings.name);
+        // By characters, as the editor's Compile command: the name passed is ASCII.
+        const formats::compiled::NameCheck check = formats::compiled::checkTypedName(name);
+        settings.name = name.toLatin1();
         if (check != formats::compiled::NameCheck::Ok) {
             QString message = QString::fromLatin1(formats::compiled::nameCheckMessage(check));
             if (!named)

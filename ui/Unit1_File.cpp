@@ -56,12 +56,8 @@ void TForm1::CombileC1Click() {
                                       QStringLiteral("Enter the font name(1 to 8 characters)."), QString()});
     if (!text)
         return;
-    // Checked character by character: each character outside ASCII stands as one byte that no check
-    // accepts, so "ABCDEFGé" is 8 characters with an invalid one, not 9 bytes.
-    QByteArray checked;
-    for (const char32_t character : text->toUcs4())
-        checked += character < 0x80 ? char(character) : '\x80';
-    const formats::compiled::NameCheck check = formats::compiled::checkName(checked);
+    // Checked by characters, as fontconv does: "ABCDEFGé" is 8 characters with an invalid one.
+    const formats::compiled::NameCheck check = formats::compiled::checkTypedName(*text);
     if (check != formats::compiled::NameCheck::Ok) {
         showError(QString::fromLatin1(formats::compiled::nameCheckMessage(check)));
         return;
