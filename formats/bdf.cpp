@@ -498,9 +498,15 @@ ReadResult read(const QString& path, int* leftOut) {
     const FileBytes file = readAtMost(path, kMaxFileSize + 1);
     if (!file.ok())
         return {file.status, {}, file.detail};
-    if (file.bytes.size() > kMaxFileSize)
+    return decodeFile(file.bytes, leftOut);
+}
+
+ReadResult decodeFile(QByteArrayView bytes, int* leftOut) {
+    if (leftOut)
+        *leftOut = 0;
+    if (bytes.size() > kMaxFileSize)
         return refuse(QStringLiteral("The file is larger than %1 MiB").arg(kMaxFileSize / (1024 * 1024)));
-    return decode(file.bytes, leftOut);
+    return decode(bytes, leftOut);
 }
 
 WriteResult write(const QString& path, const model::FontDots& dots) {

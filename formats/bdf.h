@@ -38,6 +38,8 @@ QByteArray encode(const model::FontDots& dots);
 // leftOut, when given, receives the number of glyphs of a Unicode or code page font left out for want
 // of a character.
 ReadResult decode(QByteArrayView bytes, int* leftOut = nullptr);
+// decode on the bytes of a whole file as read: a file larger than kMaxFileSize is refused.
+ReadResult decodeFile(QByteArrayView bytes, int* leftOut = nullptr);
 ReadResult read(const QString& path, int* leftOut = nullptr);
 WriteResult write(const QString& path, const model::FontDots& dots);
 

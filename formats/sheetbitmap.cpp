@@ -40,9 +40,6 @@ void put32(char* at, unsigned value) {
 
 // ---- Reading ----
 
-// The largest sheet bitmap: 388 x 516 pixels of 32 bits, with headers to spare.
-constexpr qint64 kMaxFileSize = qint64(kBaseWidth) * kMaxScale * kBaseHeight * kMaxScale * 4 + 64 * 1024;
-
 constexpr QRgb kBlack = 0xFF000000;
 constexpr QRgb kWhite = 0xFFFFFFFF;
 
@@ -254,13 +251,17 @@ ReadResult decode(QByteArrayView bytes) {
     return result;
 }
 
+ReadResult decodeFile(QByteArrayView bytes) {
+    if (bytes.size() > kMaxFileSize)
+        return refuse(QStringLiteral("The file is too large for a font sheet bitmap"));
+    return decode(bytes);
+}
+
 ReadResult read(const QString& path) {
     const FileBytes file = readAtMost(path, kMaxFileSize + 1);
     if (!file.ok())
         return {file.status, {}, file.detail};
-    if (file.bytes.size() > kMaxFileSize)
-        return refuse(QStringLiteral("The file is too large for a font sheet bitmap"));
-    return decode(file.bytes);
+    return decodeFile(file.bytes);
 }
 
 } // namespace formats::sheetbitmap
