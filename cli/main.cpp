@@ -6,18 +6,14 @@
 #include <QFileInfo>
 #include <cstdio>
 #include <functional>
-#include <optional>
 #include <utility>
 #include <vector>
 
-#include "formats/assembly.h"
-#include "formats/bdf.h"
 #include "formats/calcscreen.h"
 #include "formats/compiled.h"
 #include "formats/fileio.h"
-#include "formats/fonttext.h"
+#include "formats/kinds.h"
 #include "formats/messages.h"
-#include "formats/sheetbitmap.h"
 #include "model/chartable.h"
 
 namespace {
@@ -26,23 +22,8 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1; // a file could not be read, was refused or could not be written
 constexpr int kExitUsage = 2;
 
-enum class Kind { FontText, Compiled, Assembly, SheetBitmap, Bdf };
-
-// The file kind by the extension of the path, in any case. Assembly sources are written only.
-std::optional<Kind> kindOf(const QString& path) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("8xfont"))
-        return Kind::FontText;
-    if (suffix == QLatin1String("8xp"))
-        return Kind::Compiled;
-    if (suffix == QLatin1String("z80") || suffix == QLatin1String("asm"))
-        return Kind::Assembly;
-    if (suffix == QLatin1String("bmp"))
-        return Kind::SheetBitmap;
-    if (suffix == QLatin1String("bdf"))
-        return Kind::Bdf;
-    return std::nullopt;
-}
+using formats::FileKind;
+using formats::Kind;
 
 // One line on the standard error: the program, the file it concerns and what happened.
 void report(const QString& subject, QString message) {
@@ -50,59 +31,14 @@ void report(const QString& subject, QString message) {
     std::fprintf(stderr, "fontconv: %s: %s\n", qPrintable(subject), qPrintable(message));
 }
 
-// The message of the editor for the failure, then the reason the result carries.
-QString readFailure(const formats::ReadResult& result) {
-    return formats::messages::withReason(formats::messages::readMessage(result.status), result.detail);
-}
-
-QString writeFailure(const formats::WriteResult& result) {
-    return formats::messages::withReason(formats::messages::writeMessage(result.status), result.detail);
-}
-
-formats::ReadResult readFont(Kind kind, const QString& path) {
-    switch (kind) {
-    case Kind::FontText:
-        return formats::fonttext::read(path);
-    case Kind::Compiled:
-        return formats::compiled::read(path);
-    case Kind::SheetBitmap:
-        return formats::sheetbitmap::read(path);
-    case Kind::Bdf: {
-        int leftOut = 0;
-        formats::ReadResult result = formats::bdf::read(path, &leftOut);
-        if (leftOut > 0)
-            report(path,
-                   QStringLiteral("%1 glyph(s) left out: no character has their code points").arg(leftOut));
-        return result;
-    }
-    case Kind::Assembly:
-        break;
-    }
-    return {formats::ReadStatus::OpenFailed, {}, QStringLiteral("Assembly sources cannot be read")};
-}
-
-struct Settings {
-    QByteArray name;
-    formats::assembly::Alignment alignment = formats::assembly::Alignment::Right;
-    int scale = 1;
-    bool color = false;
-};
-
-formats::WriteResult writeFont(Kind kind, const QString& path, const model::FontDots& dots,
-                               const Settings& settings) {
-    switch (kind) {
-    case Kind::FontText:
-        return formats::fonttext::write(path, dots);
-    case Kind::Compiled:
-        return formats::compiled::write(path, dots, settings.name);
-    case Kind::Assembly:
-        return formats::assembly::write(path, dots, settings.alignment);
-    case Kind::SheetBitmap:
-        return formats::sheetbitmap::write(path, dots, settings.scale, !settings.color);
-    case Kind::Bdf:
-        return formats::bdf::write(path, dots);
-    }
-    return {formats::WriteStatus::OpenFailed, {}};
+// The reader of the kind; a BDF font's glyphs that no character is for are counted on the standard error.
+formats::ReadResult readFont(const FileKind& kind, const QString& path) {
+    formats::ReadNotes notes;
+    formats::ReadResult result = kind.read(path, notes);
+    if (notes.leftOut > 0)
+        report(path,
+               QStringLiteral("%1 glyph(s) left out: no character has their code points").arg(notes.leftOut));
+    return result;
 }
 
 const char kDescription[] =
@@ -113,7 +49,8 @@ const char kDescription[] =
     "  .8xp     compiled font program\n"
     "  .bmp     font sheet bitmap, as the editor writes it\n"
     "  .bdf     BDF font whose glyphs fit in 5 x 7 (by Unicode code point in ISO10646 and ISO8859-1\n"
-    "           fonts, else encodings 0 to 255)\n"
+    "           fonts, by the code page's characters in ISO8859-2 to -16, KOI8-R, CP1251 and other 8-bit\n"
+    "           code pages, else encodings 0 to 255)\n"
     "OUTPUT, by its extension: .8xfont, .8xp, .z80 or .asm (assembly source), .bmp, .bdf\n"
     "\n"
     "Each option belongs to one output kind; given with another, it is a usage error:\n"
@@ -164,7 +101,7 @@ struct TextOptions {
 
 // The picture of --text: the font read from INPUT, written to OUTPUT as PNG. The options of the other
 // output kinds are usage errors here.
-int writeTextPicture(const QCommandLineParser& parser, const TextOptions& options, Kind inputKind,
+int writeTextPicture(const QCommandLineParser& parser, const TextOptions& options, const FileKind& inputKind,
                      const QString& input, const QString& output,
                      const std::vector<const QCommandLineOption*>& otherOptions,
                      const std::function<int(const QString&)>& usageError) {
@@ -190,7 +127,7 @@ int writeTextPicture(const QCommandLineParser& parser, const TextOptions& option
 
     const formats::ReadResult read = readFont(inputKind, input);
     if (!read.ok()) {
-        report(input, readFailure(read));
+        report(input, formats::messages::failure(read, formats::messages::Shown::OneLine));
         return kExitFailed;
     }
     const QList<uint> ucs4 = parser.value(options.text).toUcs4();
@@ -198,7 +135,7 @@ int writeTextPicture(const QCommandLineParser& parser, const TextOptions& option
     const QImage picture = formats::calcscreen::render(read.dots, model::screenCodes(text, true), screen);
     const formats::WriteResult written = formats::calcscreen::writePng(output, picture);
     if (!written.ok()) {
-        report(output, writeFailure(written));
+        report(output, formats::messages::failure(written, formats::messages::Shown::OneLine));
         return kExitFailed;
     }
     return kExitOk;
@@ -269,8 +206,9 @@ int main(int argc, char* argv[]) {
         return usageError(QStringLiteral("Give one INPUT and one OUTPUT file."));
     const QString& input = paths[0];
     const QString& output = paths[1];
-    const std::optional<Kind> inputKind = kindOf(input);
-    if (!inputKind || *inputKind == Kind::Assembly)
+    // Each file's kind by its suffix, in any case.
+    const FileKind* inputKind = formats::kindBySuffix(input);
+    if (!inputKind || !inputKind->readable())
         return usageError(QStringLiteral("%1: cannot read this kind of file.").arg(input));
     // The calculator screen picture.
     if (parser.isSet(textOptions.text))
@@ -281,12 +219,12 @@ int main(int argc, char* argv[]) {
             return usageError(QStringLiteral("--%1 needs --text.").arg(option->names().constFirst()));
     }
 
-    const std::optional<Kind> outputKind = kindOf(output);
+    const FileKind* outputKind = formats::kindBySuffix(output);
     if (!outputKind)
         return usageError(QStringLiteral("%1: cannot write this kind of file.").arg(output));
 
     const auto misplaced = [&](const QCommandLineOption& option, Kind belongsTo) {
-        return parser.isSet(option) && *outputKind != belongsTo;
+        return parser.isSet(option) && outputKind->kind != belongsTo;
     };
     for (const auto& [option, kind] :
          {std::pair{&nameOption, Kind::Compiled}, std::pair{&alignOption, Kind::Assembly},
@@ -296,7 +234,7 @@ int main(int argc, char* argv[]) {
                 QStringLiteral("--%1 does not apply to %2.").arg(option->names().constFirst(), output));
     }
 
-    Settings settings;
+    formats::WriteOptions settings;
     const QString align = parser.value(alignOption);
     if (align == QLatin1String("left"))
         settings.alignment = formats::assembly::Alignment::Left;
@@ -307,13 +245,14 @@ int main(int argc, char* argv[]) {
     if (!scaleOk || settings.scale < 1 || settings.scale > 4)
         return usageError(
             QStringLiteral("--scale takes 1, 2, 3 or 4, not \"%1\".").arg(parser.value(scaleOption)));
-    settings.color = parser.isSet(colorOption);
+    settings.monochrome = !parser.isSet(colorOption);
 
-    if (*outputKind == Kind::Compiled) {
+    if (outputKind->kind == Kind::Compiled) {
         const bool named = parser.isSet(nameOption);
         const QString name = named ? parser.value(nameOption) : QFileInfo(output).completeBaseName();
-        settings.name = name.toUtf8();
-        const formats::compiled::NameCheck check = formats::compiled::checkName(settings.name);
+        // By characters, as the editor's Compile command: the name passed is ASCII.
+        const formats::compiled::NameCheck check = formats::compiled::checkTypedName(name);
+        settings.name = name.toLatin1();
         if (check != formats::compiled::NameCheck::Ok) {
             QString message = QString::fromLatin1(formats::compiled::nameCheckMessage(check));
             if (!named)
@@ -326,12 +265,12 @@ int main(int argc, char* argv[]) {
 
     const formats::ReadResult read = readFont(*inputKind, input);
     if (!read.ok()) {
-        report(input, readFailure(read));
+        report(input, formats::messages::failure(read, formats::messages::Shown::OneLine));
         return kExitFailed;
     }
-    const formats::WriteResult written = writeFont(*outputKind, output, read.dots, settings);
+    const formats::WriteResult written = outputKind->write(output, read.dots, settings);
     if (!written.ok()) {
-        report(output, writeFailure(written));
+        report(output, formats::messages::failure(written, formats::messages::Shown::OneLine));
         return kExitFailed;
     }
     return kExitOk;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "formats/codepage.h"
 #include "formats/fileio.h"
 #include "model/charnames.h"
 #include "model/chartable.h"
@@ -220,23 +221,43 @@ private:
         QByteArray registry;
         QByteArray encoding;
         while (m_lines.next(line)) {
-            if (line.keyword == "ENDPROPERTIES") {
-                // Unicode fonts, and Latin-1 ones (whose codes are Unicode's), place glyphs by the table.
-                m_unicode = registry == "ISO10646" || (registry == "ISO8859" && encoding == "1");
-                return {};
-            }
+            if (line.keyword == "ENDPROPERTIES")
+                return choosePlacement(registry, encoding);
             if (line.keyword == "FONT_ASCENT") {
                 const auto value = parseInts<1>(line.rest);
                 if (!value)
                     return malformed(line, QStringLiteral("FONT_ASCENT needs a whole number"));
                 ascent = (*value)[0];
             } else if (line.keyword == "CHARSET_REGISTRY") {
-                registry = unquoted(line.rest).toByteArray().toUpper();
+                registry = unquoted(line.rest).toByteArray();
             } else if (line.keyword == "CHARSET_ENCODING") {
                 encoding = unquoted(line.rest).toByteArray();
             }
         }
         return refuse(QStringLiteral("The font ends inside its properties"));
+    }
+
+    // How glyphs find their characters. Unicode fonts, and Latin-1 ones (whose codes are Unicode's),
+    // go by the character table; a font of its own encoding (FontSpecific, or no registry at all) by
+    // its codes 0 to 255; any other 8-bit code page by the table too, each code turned into its
+    // Unicode character first. A character set that cannot be turned into Unicode refuses the font.
+    ReadResult choosePlacement(const QByteArray& givenRegistry, const QByteArray& givenEncoding) {
+        const QByteArray registry = givenRegistry.toUpper();
+        const QByteArray encoding = givenEncoding.toUpper();
+        if (registry == "ISO10646" || (registry == "ISO8859" && encoding == "1")) {
+            m_placement = Placement::Unicode;
+            return {};
+        }
+        if (registry.isEmpty() || registry == "FONTSPECIFIC" || encoding == "FONTSPECIFIC") {
+            m_placement = Placement::Code;
+            return {};
+        }
+        codepage::Lookup lookup = codepage::forCharset(givenRegistry, givenEncoding);
+        if (!lookup.table)
+            return refuse(lookup.why);
+        m_codePage = *lookup.table;
+        m_placement = Placement::CodePage;
+        return {};
     }
 
     ReadResult readGlyphs() {
@@ -250,9 +271,10 @@ private:
                                                .arg(glyphs));
                 // A font with nothing for the 256 characters is not read as an all-clear font.
                 if (std::find(m_seen.begin(), m_seen.end(), true) == m_seen.end())
-                    return refuse(m_unicode ? QStringLiteral("No glyph has the code point of one of the 256 "
-                                                             "characters")
-                                            : QStringLiteral("No glyph has an encoding from 0 to 255"));
+                    return refuse(m_placement != Placement::Code
+                                      ? QStringLiteral("No glyph has the code point of one of the 256 "
+                                                       "characters")
+                                      : QStringLiteral("No glyph has an encoding from 0 to 255"));
                 return {ReadStatus::Ok, m_dots, {}};
             }
             if (line.keyword == "STARTCHAR") {
@@ -296,15 +318,7 @@ private:
         if (!box)
             return malformed(line, QStringLiteral("%1 has no BBX").arg(glyphText(name, encoding)));
 
-        // The character the glyph is for: by the character table in a Unicode font, else its encoding.
-        std::optional<int> slot;
-        if (m_unicode && *encoding >= 0) {
-            slot = model::charForCodePoint(static_cast<char32_t>(*encoding));
-            if (!slot)
-                ++m_leftOut;
-        } else if (!m_unicode && *encoding >= 0 && *encoding < model::kGlyphCount) {
-            slot = *encoding;
-        }
+        const std::optional<int> slot = characterFor(*encoding);
         const bool taken = slot.has_value();
         // Cell row of the glyph's top bitmap row; the arithmetic is wide, the numbers come from the file.
         const std::int64_t top = m_cellTop - box->y - box->height;
@@ -337,6 +351,16 @@ private:
                                            .arg(glyphText(name, encoding))
                                            .arg(box->height));
             if (taken) {
+                // Bits after the row's width pad it to whole bytes: a set one is a dot that the BBX
+                // does not hold.
+                for (qsizetype digit = box->width / 4; digit < line.keyword.size(); ++digit) {
+                    const int first = int(std::min<std::int64_t>(4, std::int64_t(box->width) - 4 * digit));
+                    if ((hexValue(line.keyword[digit]) & (0xF >> std::max(first, 0))) != 0)
+                        return malformed(line,
+                                         QStringLiteral("a bitmap row of %1 has dots past its BBX width %2")
+                                             .arg(glyphText(name, encoding))
+                                             .arg(box->width));
+                }
                 // A blank margin may reach past the cell (some tools pad glyphs to the advance width),
                 // a set dot may not.
                 for (int column = 0; column < box->width; ++column) {
@@ -365,13 +389,40 @@ private:
         return {};
     }
 
+    // The character a glyph of this encoding is for, or nothing when it is left out.
+    std::optional<int> characterFor(int encoding) {
+        if (encoding < 0)
+            return std::nullopt; // a code outside the standard encoding
+        std::optional<char32_t> codePoint;
+        switch (m_placement) {
+        case Placement::Code:
+            if (encoding < model::kGlyphCount)
+                return encoding;
+            return std::nullopt;
+        case Placement::Unicode:
+            codePoint = static_cast<char32_t>(encoding);
+            break;
+        case Placement::CodePage:
+            if (encoding < int(m_codePage.size()))
+                codePoint = m_codePage[std::size_t(encoding)];
+            break;
+        }
+        const std::optional<int> slot = codePoint ? model::charForCodePoint(*codePoint) : std::nullopt;
+        if (!slot)
+            ++m_leftOut;
+        return slot;
+    }
+
+    enum class Placement { Code, Unicode, CodePage };
+
     LineReader m_lines;
     std::int64_t m_expectedGlyphs = 0;
     std::int64_t m_cellTop = 0; // the cell's top edge, in pixels above the baseline
     model::FontDots m_dots{};
     std::array<bool, model::kGlyphCount> m_seen{};
-    bool m_unicode = false; // glyphs placed by the character table
-    int m_leftOut = 0;      // glyphs of a Unicode font whose code point no character has
+    Placement m_placement = Placement::Code;
+    codepage::Table m_codePage{}; // with Placement::CodePage: each code's Unicode character
+    int m_leftOut = 0;            // glyphs of a Unicode or code page font that no character is for
 };
 
 } // namespace
@@ -447,9 +498,15 @@ ReadResult read(const QString& path, int* leftOut) {
     const FileBytes file = readAtMost(path, kMaxFileSize + 1);
     if (!file.ok())
         return {file.status, {}, file.detail};
-    if (file.bytes.size() > kMaxFileSize)
+    return decodeFile(file.bytes, leftOut);
+}
+
+ReadResult decodeFile(QByteArrayView bytes, int* leftOut) {
+    if (leftOut)
+        *leftOut = 0;
+    if (bytes.size() > kMaxFileSize)
         return refuse(QStringLiteral("The file is larger than %1 MiB").arg(kMaxFileSize / (1024 * 1024)));
-    return decode(file.bytes, leftOut);
+    return decode(bytes, leftOut);
 }
 
 WriteResult write(const QString& path, const model::FontDots& dots) {

@@ -14,13 +14,18 @@
 // BBX 5 7 0 -1 with seven bitmap rows of one byte, column 0 in bit 7. Lines end in LF.
 //
 // Read fonts: the 7 rows of the cell end FONT_ASCENT rows above the baseline (without that property, at
-// the top of FONTBOUNDINGBOX); column 0 is the glyph origin. Each glyph is placed by its BBX. In a font
-// whose CHARSET_REGISTRY is ISO10646, or ISO8859 with CHARSET_ENCODING 1, a glyph is for the character
-// whose code point its ENCODING is, and glyphs with a code point that no character has are left out (and
-// counted); in any other font a glyph with ENCODING 0 to 255 is for that character, all others are
-// ignored. Characters that no glyph is for stay clear, but a font with no glyph for any of the 256 is
-// refused. A taken glyph with a set dot outside the cell refuses the font (blank margins of a larger BBX
-// do not), as does any malformed line; the refusal's detail names the line or the glyph.
+// the top of FONTBOUNDINGBOX); column 0 is the glyph origin. Each glyph is placed by its BBX. Which
+// character a glyph is for goes by the font's CHARSET_REGISTRY and CHARSET_ENCODING:
+// - ISO10646, or ISO8859 with encoding 1: the character whose code point its ENCODING is;
+// - any other 8-bit code page that iconv converts (ISO8859-2 to -16, KOI8-R, MICROSOFT-CP1251...):
+//   the character whose code point is that of its ENCODING in the code page;
+// - FontSpecific (as registry or encoding), or no registry: the character numbered by its ENCODING.
+// Glyphs for no character are left out: in the first two cases they are counted, in the last one only
+// ENCODING 0 to 255 counts at all. A registry that names no convertible code page refuses the font, and
+// says which. Characters that no glyph is for stay clear, but a font with no glyph for any of the 256
+// is refused. A taken glyph with a set dot outside the cell or past its BBX width refuses the font
+// (blank margins of a larger BBX do not), as does any malformed line; the refusal's detail names the
+// line or the glyph.
 namespace formats::bdf {
 
 // Fonts larger than this are refused without being read.
@@ -30,8 +35,11 @@ constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
 QByteArray glyphName(int index);
 
 QByteArray encode(const model::FontDots& dots);
-// leftOut, when given, receives the number of glyphs of a Unicode font left out for want of a character.
+// leftOut, when given, receives the number of glyphs of a Unicode or code page font left out for want
+// of a character.
 ReadResult decode(QByteArrayView bytes, int* leftOut = nullptr);
+// decode on the bytes of a whole file as read: a file larger than kMaxFileSize is refused.
+ReadResult decodeFile(QByteArrayView bytes, int* leftOut = nullptr);
 ReadResult read(const QString& path, int* leftOut = nullptr);
 WriteResult write(const QString& path, const model::FontDots& dots);
 

@@ -65,6 +65,13 @@ NameCheck checkName(QByteArrayView name) {
     return NameCheck::Ok;
 }
 
+NameCheck checkTypedName(const QString& name) {
+    QByteArray bytes;
+    for (const char32_t character : name.toUcs4())
+        bytes += character < 0x80 ? char(character) : '\x80';
+    return checkName(bytes);
+}
+
 const char* nameCheckMessage(NameCheck check) {
     switch (check) {
     case NameCheck::Ok:

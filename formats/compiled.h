@@ -20,6 +20,10 @@ enum class NameCheck { Ok, BadLength, InvalidCharacter, LeadingDigit };
 
 // The checks of a font name in their order: 1 to 8 bytes; only 0-9, A-Z, a-z; not a digit first.
 NameCheck checkName(QByteArrayView name);
+// The same checks on a name as typed, by characters: a character outside ASCII is one character that
+// no check accepts, so "ABCDEFG\u00E9" has 8 characters and an invalid one. The editor's Compile
+// command and fontconv check names with it.
+NameCheck checkTypedName(const QString& name);
 // The message for a failed check (empty for Ok).
 const char* nameCheckMessage(NameCheck check);
 

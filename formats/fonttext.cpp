@@ -1,6 +1,8 @@
 #include "formats/fonttext.h"
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "formats/fileio.h"
 
@@ -187,34 +189,53 @@ ReadResult decode(QByteArrayView bytes) {
     return scanner.finish();
 }
 
-ReadResult read(const QString& path) {
-    ReadResult failed;
-    failed.status = ReadStatus::OpenFailed;
-    InputFile file;
-    if (!file.open(path)) {
-        failed.detail = file.errorString();
-        return failed;
-    }
+namespace {
+
+// The numbers of a file given piece by piece by nextPiece (an empty piece at its end; nothing when
+// reading failed, and why), up to kMaxFileSize bytes before the last number.
+template <typename NextPiece> ReadResult scanPieces(NextPiece nextPiece) {
     Scanner scanner;
-    QByteArray piece(kPieceBytes, Qt::Uninitialized);
     for (qint64 total = 0;;) {
-        const qint64 got = file.read(piece.data(), piece.size());
-        if (got < 0) {
-            failed.detail = file.errorString();
-            return failed;
-        }
-        if (got == 0 || !scanner.feed(QByteArrayView(piece.constData(), got)))
+        QString why;
+        const std::optional<QByteArrayView> piece = nextPiece(why);
+        if (!piece)
+            return {ReadStatus::OpenFailed, {}, why};
+        if (piece->isEmpty() || !scanner.feed(*piece))
             break;
-        total += got;
-        if (total >= kMaxFileSize) {
-            failed.status = ReadStatus::NotFontText;
-            failed.detail = QStringLiteral("The file holds more than %1 MiB before its %2th number.")
-                                .arg(kMaxFileSize / (1024 * 1024))
-                                .arg(model::kDotsPerFont);
-            return failed;
-        }
+        total += piece->size();
+        if (total >= kMaxFileSize)
+            return {ReadStatus::NotFontText,
+                    {},
+                    QStringLiteral("The file holds more than %1 MiB before its %2th number.")
+                        .arg(kMaxFileSize / (1024 * 1024))
+                        .arg(model::kDotsPerFont)};
     }
     return scanner.finish();
+}
+
+} // namespace
+
+ReadResult read(const QString& path) {
+    InputFile file;
+    if (!file.open(path))
+        return {ReadStatus::OpenFailed, {}, file.errorString()};
+    QByteArray buffer(kPieceBytes, Qt::Uninitialized);
+    return scanPieces([&file, &buffer](QString& why) -> std::optional<QByteArrayView> {
+        const qint64 got = file.read(buffer.data(), buffer.size());
+        if (got < 0) {
+            why = file.errorString();
+            return std::nullopt;
+        }
+        return QByteArrayView(buffer.constData(), got);
+    });
+}
+
+ReadResult decodeFile(QByteArrayView bytes) {
+    return scanPieces([&bytes](QString&) -> std::optional<QByteArrayView> {
+        const QByteArrayView piece = bytes.first(std::min<qsizetype>(bytes.size(), kPieceBytes));
+        bytes = bytes.sliced(piece.size());
+        return piece;
+    });
 }
 
 WriteResult write(const QString& path, const model::FontDots& dots) {

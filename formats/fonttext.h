@@ -26,6 +26,9 @@ constexpr qint64 kMaxFileSize = 1024 * 1024;
 // what does not give 8960 numbers within kMaxFileSize bytes.
 ReadResult read(const QString& path);
 
+// The same on the bytes of a whole file as read.
+ReadResult decodeFile(QByteArrayView bytes);
+
 WriteResult write(const QString& path, const model::FontDots& dots);
 
 } // namespace formats::fonttext

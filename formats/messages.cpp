@@ -1,5 +1,7 @@
 #include "formats/messages.h"
 
+#include <QDir>
+
 namespace formats::messages {
 
 QString readMessage(ReadStatus status) {
@@ -34,8 +36,36 @@ QString writeMessage(WriteStatus status) {
     return {};
 }
 
-QString withReason(const QString& message, const QString& detail) {
-    return detail.isEmpty() ? message : message + QLatin1Char(' ') + detail;
+QString withReason(const QString& message, const QString& detail, const QString& separator) {
+    return detail.isEmpty() ? message : message + separator + detail;
+}
+
+namespace {
+
+QString failure(const QString& message, bool openFailed, const QString& detail, Shown shown) {
+    switch (shown) {
+    case Shown::OneLine:
+        break;
+    case Shown::Box:
+        return openFailed ? message : withReason(message, detail, QStringLiteral("\n"));
+    }
+    return withReason(message, detail);
+}
+
+} // namespace
+
+QString failure(const ReadResult& result, Shown shown) {
+    return failure(readMessage(result.status), result.status == ReadStatus::OpenFailed, result.detail, shown);
+}
+
+QString failure(const WriteResult& result, Shown shown) {
+    return failure(writeMessage(result.status), result.status == WriteStatus::OpenFailed, result.detail,
+                   shown);
+}
+
+QString cannotWriteFile(const QString& path, const WriteResult& result) {
+    return withReason(QStringLiteral("Cannot write file \"%1\"").arg(QDir::toNativeSeparators(path)),
+                      result.detail, QStringLiteral(". "));
 }
 
 } // namespace formats::messages

@@ -28,7 +28,20 @@ QString readMessage(ReadStatus status);
 // The message for a writer's status (empty for Ok).
 QString writeMessage(WriteStatus status);
 
-// The message followed by the reason, when there is one: "File write error! No space left on device".
-QString withReason(const QString& message, const QString& detail);
+// The message followed by the reason, when there is one, after the separator: "File write error! No
+// space left on device". Every message shown with its reason is put together here.
+QString withReason(const QString& message, const QString& detail,
+                   const QString& separator = QStringLiteral(" "));
+
+// Where a failure is shown, which says how its message and reason go together.
+enum class Shown {
+    OneLine, // fontconv's line: "message reason"
+    Box,     // a message box: the reason on the next line; a file that cannot be opened, the message alone
+};
+QString failure(const ReadResult& result, Shown shown);
+QString failure(const WriteResult& result, Shown shown);
+
+// The error raised when the font sheet bitmap cannot be written: "Cannot write file "path". reason".
+QString cannotWriteFile(const QString& path, const WriteResult& result);
 
 } // namespace formats::messages

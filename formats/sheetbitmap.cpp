@@ -40,9 +40,6 @@ void put32(char* at, unsigned value) {
 
 // ---- Reading ----
 
-// The largest sheet bitmap: 388 x 516 pixels of 32 bits, with headers to spare.
-constexpr qint64 kMaxFileSize = qint64(kBaseWidth) * kMaxScale * kBaseHeight * kMaxScale * 4 + 64 * 1024;
-
 constexpr QRgb kBlack = 0xFF000000;
 constexpr QRgb kWhite = 0xFFFFFFFF;
 
@@ -76,6 +73,27 @@ std::optional<Size> headerSize(QByteArrayView bytes) {
         return std::nullopt;
     const std::int64_t height = littleEndian(bytes, 22, 4);
     return Size{littleEndian(bytes, 18, 4), height < 0 ? -height : height};
+}
+
+// Why the colour table of a picture of 8 bits per pixel or fewer does not fit between the headers
+// and the pixels, or nothing. A picture without one has no colours for its pixel values: a decoder
+// takes the first pixel bytes for the table, and an all-white sheet would read as an all-clear font.
+QString colourTableMissing(QByteArrayView bytes) {
+    const std::int64_t infoSize = littleEndian(bytes, kFileHeaderBytes, 4);
+    const bool os2 = infoSize == 12;
+    const std::int64_t bitsPerPixel = littleEndian(bytes, os2 ? 24 : 28, 2);
+    if (bitsPerPixel < 1 || bitsPerPixel > 8)
+        return {};
+    // The OS/2 header always has 2^bits entries of 3 bytes; the Windows one says how many it uses
+    // (0 for 2^bits), 4 bytes each.
+    const std::int64_t used = os2 ? 0 : littleEndian(bytes, 46, 4);
+    const std::int64_t entries = used > 0 ? used : std::int64_t(1) << bitsPerPixel;
+    const std::int64_t tableStart = kFileHeaderBytes + infoSize;
+    const std::int64_t pixelOffset = static_cast<std::uint32_t>(littleEndian(bytes, 10, 4));
+    if (pixelOffset - tableStart >= entries * (os2 ? 3 : 4))
+        return {};
+    return QStringLiteral("The picture has %1 bit(s) per pixel but no colour table for them")
+        .arg(bitsPerPixel);
 }
 
 ReadResult wrongSize(std::int64_t width, std::int64_t height) {
@@ -181,6 +199,8 @@ ReadResult decode(QByteArrayView bytes) {
     if (scale < 1 || scale > kMaxScale || size->width != kBaseWidth * scale ||
         size->height != kBaseHeight * scale)
         return wrongSize(size->width, size->height);
+    if (const QString missing = colourTableMissing(bytes); !missing.isEmpty())
+        return refuse(missing);
 
     const QImage decoded = QImage::fromData(bytes, "BMP");
     if (decoded.isNull())
@@ -231,13 +251,17 @@ ReadResult decode(QByteArrayView bytes) {
     return result;
 }
 
+ReadResult decodeFile(QByteArrayView bytes) {
+    if (bytes.size() > kMaxFileSize)
+        return refuse(QStringLiteral("The file is too large for a font sheet bitmap"));
+    return decode(bytes);
+}
+
 ReadResult read(const QString& path) {
     const FileBytes file = readAtMost(path, kMaxFileSize + 1);
     if (!file.ok())
         return {file.status, {}, file.detail};
-    if (file.bytes.size() > kMaxFileSize)
-        return refuse(QStringLiteral("The file is too large for a font sheet bitmap"));
-    return decode(file.bytes);
+    return decodeFile(file.bytes);
 }
 
 } // namespace formats::sheetbitmap

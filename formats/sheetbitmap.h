@@ -28,7 +28,12 @@ QByteArray encode(const model::FontDots& dots, int scale, bool monochrome);
 
 WriteResult write(const QString& path, const model::FontDots& dots, int scale, bool monochrome);
 
+// The largest sheet bitmap file read: 388 x 516 pixels of 32 bits, with headers to spare.
+constexpr qint64 kMaxFileSize = qint64(kBaseWidth) * kMaxScale * kBaseHeight * kMaxScale * 4 + 64 * 1024;
+
 ReadResult decode(QByteArrayView bytes);
+// decode on the bytes of a whole file as read: a file larger than kMaxFileSize is refused.
+ReadResult decodeFile(QByteArrayView bytes);
 ReadResult read(const QString& path);
 
 } // namespace formats::sheetbitmap

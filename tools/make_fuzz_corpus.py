@@ -79,7 +79,28 @@ def bdf_seeds(bdf):
             after(b"ENDCHAR", 256), len(bdf) - 1]
     seeds = {"full": bdf}
     seeds.update({f"cut{c}": bdf[:c] for c in cuts})
+    # The font in 8-bit code pages (each glyph encoded by its index), in a font-specific encoding and
+    # in a registry that names no code page: the paths that place glyphs through a code page.
+    for registry, encoding in (("ISO8859", "7"), ("KOI8", "R"), ("MICROSOFT", "CP1251"), ("ISO8859", "15"),
+                               ("FontSpecific", "0"), ("ISO8859", "99"), ("GB2312.1980", "0")):
+        seeds[f"{registry}-{encoding}"] = recoded(bdf, registry, encoding)
     return seeds
+
+
+def recoded(bdf, registry, encoding):
+    """The font with the given CHARSET_REGISTRY and CHARSET_ENCODING, glyph charNNN encoded NNN."""
+    out, index = [], None
+    for line in bdf.split(b"\n"):
+        if line.startswith(b"CHARSET_REGISTRY "):
+            line = b'CHARSET_REGISTRY "%s"' % registry.encode()
+        elif line.startswith(b"CHARSET_ENCODING "):
+            line = b'CHARSET_ENCODING "%s"' % encoding.encode()
+        elif line.startswith(b"STARTCHAR char"):
+            index = int(line[len(b"STARTCHAR char"):])
+        elif line.startswith(b"ENCODING ") and index is not None:
+            line = b"ENCODING %d" % index
+        out.append(line)
+    return b"\n".join(out)
 
 
 def main():

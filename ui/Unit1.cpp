@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QUndoStack>
 
+#include "formats/kinds.h"
 #include "model/charnames.h"
 #include "platform/modal.h"
 #include "ui/RecoveryCopy.h"
@@ -15,8 +16,6 @@
 TForm1* Form1 = nullptr;
 
 namespace {
-
-const char kBitmapFilter[] = "Bitmap File(*.bmp)|*.bmp|All Files(*.*)|*.*";
 
 platform::SpeedButton* makeButton(QWidget* parent, const char* name, const char* caption, int left, int top,
                                   int width) {
@@ -79,7 +78,8 @@ TForm1::TForm1(QStringList arguments, QWidget* parent)
     SaveDialog1->OverwritePrompt = true;
     SavePictureDialog1 = new platform::FileDialog(this, platform::FileDialog::Kind::Save);
     SavePictureDialog1->OverwritePrompt = true;
-    SavePictureDialog1->Filter = QString::fromLatin1(kBitmapFilter);
+    SavePictureDialog1->Filter =
+        QString::fromLatin1(formats::fileKind(formats::Kind::SheetBitmap).dialogFilter);
     SavePictureDialog1->DefaultExt = QStringLiteral("bmp");
 
     // Steps are small (row bytes of the glyphs they changed), so the history has no limit.

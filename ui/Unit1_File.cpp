@@ -1,9 +1,8 @@
 // The File menu: the font text file, the compiled font program, the assembly source, the bitmap.
-#include <QDir>
-
 #include "formats/assembly.h"
 #include "formats/compiled.h"
 #include "formats/fonttext.h"
+#include "formats/kinds.h"
 #include "formats/messages.h"
 #include "formats/sheetbitmap.h"
 #include "platform/application.h"
@@ -12,9 +11,10 @@
 
 namespace {
 
-const char kFontTextFilter[] = "Kestrali Font File(*.8xfont)|*.8xfont|All Files(*.*)|*.*";
-const char kCompiledFilter[] = "Compiled Kestrali Font File(*.8xp)|*.8xp|All Files(*.*)|*.*";
-const char kAssemblyFilter[] = "Kestrali Font Source(*.z80;*.asm)|*.z80;*.asm|All Files(*.*)|*.*";
+// The filter of a file kind's dialogs, from the table of file kinds.
+QString filterOf(formats::Kind kind) {
+    return QString::fromLatin1(formats::fileKind(kind).dialogFilter);
+}
 
 } // namespace
 
@@ -61,12 +61,8 @@ void TForm1::CombileC1Click() {
                                       QStringLiteral("Enter the font name(1 to 8 characters)."), QString()});
     if (!text)
         return;
-    // Checked character by character: each character outside ASCII stands as one byte that no check
-    // accepts, so "ABCDEFGé" is 8 characters with an invalid one, not 9 bytes.
-    QByteArray checked;
-    for (const char32_t character : text->toUcs4())
-        checked += character < 0x80 ? char(character) : '\x80';
-    const formats::compiled::NameCheck check = formats::compiled::checkName(checked);
+    // Checked by characters, as fontconv does: "ABCDEFGé" is 8 characters with an invalid one.
+    const formats::compiled::NameCheck check = formats::compiled::checkTypedName(*text);
     if (check != formats::compiled::NameCheck::Ok) {
         showError(QString::fromLatin1(formats::compiled::nameCheckMessage(check)));
         return;
@@ -100,17 +96,13 @@ void TForm1::SaveBitmap(const QString& fileName, int scale) {
         formats::sheetbitmap::write(fileName, model::dotsOf(Glyphs), scale, MonochromeBmp);
     // Deliberately no message box of our own: unlike the other writers, a failed bitmap is raised
     // as an exception and shown by the application's standard error box.
-    if (!result.ok()) {
-        QString message = QStringLiteral("Cannot write file \"%1\"").arg(QDir::toNativeSeparators(fileName));
-        if (!result.detail.isEmpty())
-            message += QStringLiteral(". ") + result.detail;
-        throw platform::Exception(message);
-    }
+    if (!result.ok())
+        throw platform::Exception(formats::messages::cannotWriteFile(fileName, result));
 }
 
 void TForm1::Open1Click() {
     OpenDialog1->Title = QStringLiteral("Open from 8xfont file...");
-    OpenDialog1->Filter = QString::fromLatin1(kFontTextFilter);
+    OpenDialog1->Filter = filterOf(formats::Kind::FontText);
     OpenDialog1->DefaultExt = QStringLiteral("8xfont");
     if (!OpenDialog1->Execute())
         return;
@@ -120,7 +112,7 @@ void TForm1::Open1Click() {
 
 void TForm1::SaveS1Click() {
     SaveDialog1->Title = QStringLiteral("Save to 8xfont file...");
-    SaveDialog1->Filter = QString::fromLatin1(kFontTextFilter);
+    SaveDialog1->Filter = filterOf(formats::Kind::FontText);
     SaveDialog1->DefaultExt = QStringLiteral("8xfont");
     if (!SaveDialog1->Execute())
         return;
@@ -129,7 +121,7 @@ void TForm1::SaveS1Click() {
 
 void TForm1::DecompileD1Click() {
     OpenDialog1->Title = QStringLiteral("Open from compiled file...");
-    OpenDialog1->Filter = QString::fromLatin1(kCompiledFilter);
+    OpenDialog1->Filter = filterOf(formats::Kind::Compiled);
     OpenDialog1->DefaultExt = QStringLiteral("8xp");
     if (!OpenDialog1->Execute())
         return;
@@ -139,7 +131,7 @@ void TForm1::DecompileD1Click() {
 
 void TForm1::RightalignedR1Click() {
     SaveDialog1->Title = QStringLiteral("Save As ASM file(Right aligned)...");
-    SaveDialog1->Filter = QString::fromLatin1(kAssemblyFilter);
+    SaveDialog1->Filter = filterOf(formats::Kind::Assembly);
     SaveDialog1->DefaultExt = QStringLiteral("z80");
     if (!SaveDialog1->Execute())
         return;
@@ -148,7 +140,7 @@ void TForm1::RightalignedR1Click() {
 
 void TForm1::LeftalignedL1Click() {
     SaveDialog1->Title = QStringLiteral("Save As ASM file(Left aligned)...");
-    SaveDialog1->Filter = QString::fromLatin1(kAssemblyFilter);
+    SaveDialog1->Filter = filterOf(formats::Kind::Assembly);
     SaveDialog1->DefaultExt = QStringLiteral("z80");
     if (!SaveDialog1->Execute())
         return;

@@ -1,22 +1,11 @@
 // The View menu's calculator preview, and Import in the File menu.
-#include <QFileInfo>
 #include <QMenu>
 
-#include "formats/bdf.h"
-#include "formats/fileio.h"
+#include "formats/kinds.h"
 #include "formats/messages.h"
-#include "formats/sheetbitmap.h"
 #include "platform/modal.h"
 #include "ui/PreviewWindow.h"
 #include "ui/Unit1.h"
-
-namespace {
-
-const char kImportFilter[] =
-    "BDF Font or Font Sheet Bitmap(*.bdf;*.bmp)|*.bdf;*.bmp|BDF Font File(*.bdf)|*.bdf|"
-    "Font Sheet Bitmap(*.bmp)|*.bmp|All Files(*.*)|*.*";
-
-} // namespace
 
 // "Import(&I)..." after "Decompile(&D)..." in File, and "View(&V)" between Edit and Help.
 void TForm1::buildPreviewMenus() {
@@ -39,21 +28,11 @@ void TForm1::CalculatorPreviewP1Click() {
 }
 
 void TForm1::ImportFont(const QString& fileName) {
-    // The kind by the extension; under another name, a picture starts with "BM".
-    bool bitmap = QFileInfo(fileName).suffix().compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0;
-    if (!bitmap && QFileInfo(fileName).suffix().compare(QLatin1String("bdf"), Qt::CaseInsensitive) != 0) {
-        const formats::FileBytes start = formats::readAtMost(fileName, 2);
-        bitmap = start.ok() && start.bytes == "BM";
-    }
-    const formats::ReadResult result =
-        bitmap ? formats::sheetbitmap::read(fileName) : formats::bdf::read(fileName);
+    // Read once, the kind told from the bytes read (a FIFO gives them only once).
+    formats::ReadNotes notes;
+    const formats::ReadResult result = formats::importFile(fileName, notes);
     if (!result.ok()) {
-        // A file that cannot be opened shows the message alone; a refused one also says why, on the
-        // next line.
-        const QString message = formats::messages::readMessage(result.status);
-        showError(result.status == formats::ReadStatus::OpenFailed
-                      ? message
-                      : message + QLatin1Char('\n') + result.detail);
+        showError(formats::messages::failure(result, formats::messages::Shown::Box));
         return;
     }
     ReplaceFont(result.dots);
@@ -62,7 +41,7 @@ void TForm1::ImportFont(const QString& fileName) {
 
 void TForm1::ImportI1Click() {
     OpenDialog1->Title = QStringLiteral("Import from BDF or bitmap file...");
-    OpenDialog1->Filter = QString::fromLatin1(kImportFilter);
+    OpenDialog1->Filter = formats::importFilter();
     OpenDialog1->DefaultExt = QStringLiteral("bdf");
     if (!OpenDialog1->Execute())
         return;

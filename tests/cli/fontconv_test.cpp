@@ -199,6 +199,12 @@ TEST_F(Fontconv, RefusalsExitWithOneLineNamingTheFile) {
          formats::bdf::encode(m_dots),
          {"in.bdf", "out.8xp", "--name", "ABCDEFGHI"},
          "fontconv: font name \"ABCDEFGHI\": Please enter 1 to 8 characters."},
+        // Eight characters, one of them no letter of A to Z: the editor's message, not the length one.
+        {"in.bdf",
+         formats::bdf::encode(m_dots),
+         {"in.bdf", "out.8xp", "--name", QStringLiteral("ABCDEFG\u00E9")},
+         QStringLiteral("fontconv: font name \"ABCDEFG\u00E9\": Including invalid character(s). Please use "
+                        "[A-Za-z0-9].")},
         {"in.bdf",
          formats::bdf::encode(m_dots),
          {"in.bdf", "out.8xp", "--name="},

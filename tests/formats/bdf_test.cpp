@@ -131,7 +131,7 @@ TEST(BdfDecode, PlacesSmallerGlyphsByTheirBoundingBox) {
     };
     const std::vector<Case> cases = {
         {"one dot below the baseline", kHeader, "1 1 0 -1", "80", {{6, 0}}},
-        {"padding bits past the width", kHeader, "1 1 0 -1", "FF", {{6, 0}}},
+        {"clear padding bits and bytes past the width", kHeader, "1 1 0 -1", "8000", {{6, 0}}},
         {"top right corner", kHeader, "2 1 3 5", "C0", {{0, 3}, {0, 4}}},
         {"a ring in the middle",
          kHeader,
@@ -196,12 +196,14 @@ TEST(BdfDecode, PlacesGlyphsByTheCharacterTableInUnicodeAndLatin1Fonts) {
          {{242, 0}, {193, 1}, {138, 2}, {91, 3}},
          1},
         {"ISO8859-1", registryHeader("\"ISO8859\"", "\"1\""), {{242, 0}, {193, 1}, {138, 2}, {91, 3}}, 1},
-        {"ISO8859-2 keeps the codes",
-         registryHeader("\"ISO8859\"", "\"2\""),
-         {{36, 0}, {91, 1}, {193, 2}},
-         0},
+        // 193 is A with acute in ISO8859-2 as in Latin-1; 952 and 8364 are no 8-bit codes.
+        {"ISO8859-2", registryHeader("\"ISO8859\"", "\"2\""), {{242, 0}, {193, 1}, {138, 2}}, 2},
         {"FontSpecific keeps the codes",
          registryHeader("\"FontSpecific\"", "\"0\""),
+         {{36, 0}, {91, 1}, {193, 2}},
+         0},
+        {"FontSpecific as the encoding keeps the codes",
+         registryHeader("\"Adobe\"", "\"fontspecific\""),
          {{36, 0}, {91, 1}, {193, 2}},
          0},
         {"no registry keeps the codes", kHeader, {{36, 0}, {91, 1}, {193, 2}}, 0},
@@ -215,6 +217,51 @@ TEST(BdfDecode, PlacesGlyphsByTheCharacterTableInUnicodeAndLatin1Fonts) {
             expected[character][0][column] = 1;
         EXPECT_EQ(result.dots, expected) << c.what;
         EXPECT_EQ(leftOut, c.leftOut) << c.what;
+    }
+}
+
+// Fonts in 8-bit code pages: each code goes to the character of its Unicode code point, as the code
+// page's standard gives it, or is left out when no character has that code point.
+TEST(BdfDecode, PlacesGlyphsOfOtherCodePagesByTheirUnicodeCharacters) {
+    const struct {
+        QByteArray registry;
+        QByteArray encoding;
+        std::vector<std::pair<int, char32_t>> codes; // a glyph's ENCODING and its code point
+    } cases[] = {
+        // Greek: the dollar and the bracket are ASCII's; 0xC1 capital alpha, 0xE8 theta, 0xF0 pi,
+        // 0xF2 final sigma.
+        {"ISO8859",
+         "7",
+         {{0x24, 0x24}, {0x5B, 0x5B}, {0xC1, 0x391}, {0xE8, 0x3B8}, {0xF0, 0x3C0}, {0xF2, 0x3C2}}},
+        {"ISO8859", "15", {{0xA4, 0x20AC}, {0xC9, 0xC9}, {0xBD, 0x153}}},
+        {"KOI8", "R", {{0x24, 0x24}, {0xC1, 0x430}, {0xE1, 0x410}}},
+        {"microsoft", "cp1252", {{0x80, 0x20AC}, {0xDF, 0xDF}, {0xE9, 0xE9}}},
+        {"MICROSOFT", "CP1251", {{0xC0, 0x410}, {0x5B, 0x5B}}},
+    };
+    for (const auto& c : cases) {
+        const std::string what = (c.registry + "-" + c.encoding).toStdString();
+        QByteArray glyphs;
+        model::FontDots expected{};
+        int leftOut = 0;
+        for (std::size_t i = 0; i < c.codes.size(); ++i) {
+            const auto& [code, codePoint] = c.codes[i];
+            // Glyph i has the dot at row 0, column i % 5, in row i / 5.
+            const QByteArray bbx =
+                "1 1 " + QByteArray::number(int(i % 5)) + " " + QByteArray::number(5 - int(i / 5));
+            glyphs += glyph("g" + QByteArray::number(code), QByteArray::number(code), bbx, "80");
+            if (const std::optional<int> character = model::charForCodePoint(codePoint))
+                expected[*character][i / 5][i % 5] = 1;
+            else
+                ++leftOut;
+        }
+        int reportedLeftOut = -1;
+        const formats::ReadResult result =
+            formats::bdf::decode(font(registryHeader("\"" + c.registry + "\"", "\"" + c.encoding + "\""),
+                                      glyphs, int(c.codes.size())),
+                                 &reportedLeftOut);
+        ASSERT_TRUE(result.ok()) << what << ": " << result.detail.toStdString();
+        EXPECT_EQ(result.dots, expected) << what;
+        EXPECT_EQ(reportedLeftOut, leftOut) << what;
     }
 }
 
@@ -244,22 +291,38 @@ TEST(BdfDecode, RefusesAFontWithNoGlyphForAnyCharacter) {
     EXPECT_TRUE(formats::bdf::decode(font(unicode, glyph("space", "32", "0 0 0 0", ""), 1)).ok());
 }
 
+// Set dots the cell cannot hold, and set bits past the width of the glyph's own box (the first bitmap
+// row is line 16 of these fonts).
 TEST(BdfDecode, RefusesGlyphsWithDotsOutsideTheCellNamingThem) {
-    const std::vector<std::pair<QByteArray, QByteArray>> cases = {
-        {"6 7 0 -1", "04 00 00 00 00 00 00"},    // a dot in a sixth column
-        {"5 8 0 -1", "80 00 00 00 00 00 00 00"}, // a dot in an eighth row, above the cell
-        {"5 7 0 0", "80 00 00 00 00 00 00"},     // a dot one row above the cell
-        {"1 1 0 -2", "80"},                      // below the cell
-        {"1 1 -1 0", "80"},                      // left of the cell
-        {"1 1 5 0", "80"},                       // right of the cell
-        {"9 1 -2 0", "FF80"},                    // wider than the cell on both sides
+    const QString outside =
+        QStringLiteral("glyph \"big\" (encoding 65) (BBX %1) has dots outside the 5 x 7 cell");
+    const QString past =
+        QStringLiteral("Line %1: a bitmap row of glyph \"big\" (encoding 65) has dots past its "
+                       "BBX width %2");
+    const struct {
+        QByteArray bbx;
+        QByteArray rows;
+        QString detail;
+    } cases[] = {
+        {"6 7 0 -1", "04 00 00 00 00 00 00", outside.arg(QLatin1String("6 7 0 -1"))},    // a sixth column
+        {"5 8 0 -1", "80 00 00 00 00 00 00 00", outside.arg(QLatin1String("5 8 0 -1"))}, // an eighth row
+        {"5 7 0 0", "80 00 00 00 00 00 00", outside.arg(QLatin1String("5 7 0 0"))}, // a row above the cell
+        {"1 1 0 -2", "80", outside.arg(QLatin1String("1 1 0 -2"))},                 // below the cell
+        {"1 1 -1 0", "80", outside.arg(QLatin1String("1 1 -1 0"))},                 // left of the cell
+        {"1 1 5 0", "80", outside.arg(QLatin1String("1 1 5 0"))},                   // right of the cell
+        {"9 1 -2 0", "FF80", outside.arg(QLatin1String("9 1 -2 0"))}, // wider than the cell on both sides
+        {"1 1 0 -1", "FF", past.arg(16).arg(1)},                      // every padding bit set
+        {"5 1 0 0", "8C", past.arg(16).arg(5)},                       // the bit after the fifth column
+        {"1 2 0 0", "80 8001", past.arg(17).arg(1)},                  // a bit in a byte past the width
+        {"8 1 0 0", "0080", past.arg(16).arg(8)},                     // a whole byte more than the width
+        {"4 1 0 0", "18", past.arg(16).arg(4)},                       // in the second digit of a row of 4
     };
-    for (const auto& [bbx, rows] : cases) {
+    for (const auto& c : cases) {
         const formats::ReadResult result =
-            formats::bdf::decode(font(kHeader, glyph("big", "65", bbx, rows), 1));
-        EXPECT_EQ(result.status, ReadStatus::NotBdf) << bbx.constData();
-        EXPECT_TRUE(result.detail.contains(QStringLiteral("\"big\" (encoding 65)")))
-            << bbx.constData() << ": " << result.detail.toStdString();
+            formats::bdf::decode(font(kHeader, glyph("big", "65", c.bbx, c.rows), 1));
+        EXPECT_EQ(result.status, ReadStatus::NotBdf) << c.bbx.constData();
+        EXPECT_TRUE(result.detail.contains(c.detail))
+            << c.bbx.constData() << ": " << result.detail.toStdString();
     }
 }
 
@@ -297,6 +360,11 @@ TEST(BdfDecode, RefusesMalformedFonts) {
         {"too many rows", font(kHeader, glyph("a", "65", "1 1 0 0", "80 80"), 1), "more bitmap rows"},
         {"repeated encoding", font(kHeader, a + a, 2), "repeats"},
         {"stray line", font(kHeader, "SWIDTH 1 0\n" + a, 1), "outside a glyph"},
+        {"a code page nothing converts", font(registryHeader("\"ISO8859\"", "\"99\""), a, 1),
+         "No character set is known as CHARSET_REGISTRY \"ISO8859\", CHARSET_ENCODING \"99\""},
+        {"a registry of its own", font(registryHeader("\"Kestrali\"", "\"0\""), a, 1), "\"Kestrali\""},
+        {"a character set of two bytes", font(registryHeader("\"GB2312.1980\"", "\"0\""), a, 1),
+         "more than one byte"},
     };
     for (const Case& c : cases) {
         const formats::ReadResult result = formats::bdf::decode(c.text);

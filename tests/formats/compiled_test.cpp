@@ -205,6 +205,25 @@ TEST(Compiled, NameChecksRunInTheirOrder) {
         EXPECT_EQ(compiled::checkName(c.name), c.check) << c.name.toStdString();
 }
 
+// A typed name is checked by its characters, each one outside ASCII an invalid one.
+TEST(Compiled, TypedNamesAreCheckedByCharacters) {
+    const struct {
+        QString name;
+        NameCheck check;
+    } cases[] = {
+        {QStringLiteral("ABCDEFGH"), NameCheck::Ok},
+        {QStringLiteral("ABCDEFG\u00E9"), NameCheck::InvalidCharacter}, // 8 characters, 9 bytes in UTF-8
+        {QStringLiteral("ABCDEFGH\u00E9"), NameCheck::BadLength},
+        {QStringLiteral("ABCDEFG\U0001F600"), NameCheck::InvalidCharacter}, // one character, two UTF-16 units
+        {QStringLiteral("1\u00E9"), NameCheck::InvalidCharacter},
+        {QStringLiteral("\u0391"), NameCheck::InvalidCharacter},
+        {QStringLiteral("9"), NameCheck::LeadingDigit},
+        {QString(), NameCheck::BadLength},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(compiled::checkTypedName(c.name), c.check) << c.name.toStdString();
+}
+
 TEST(Compiled, NameCheckMessages) {
     EXPECT_STREQ(compiled::nameCheckMessage(NameCheck::Ok), "");
     EXPECT_STREQ(compiled::nameCheckMessage(NameCheck::BadLength), "Please enter 1 to 8 characters.");

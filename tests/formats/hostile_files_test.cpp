@@ -18,6 +18,7 @@
 #include "formats/compiled.h"
 #include "formats/fileio.h"
 #include "formats/fonttext.h"
+#include "formats/kinds.h"
 #include "formats/sheetbitmap.h"
 #include "tests/support/temp_folder.h"
 
@@ -36,6 +37,12 @@ const Reader kReaders[] = {
     {"compiled", formats::compiled::read, ReadStatus::NotTiFile},
     {"sheet bitmap", formats::sheetbitmap::read, ReadStatus::NotSheetBitmap},
     {"BDF", [](const QString& path) { return formats::bdf::read(path); }, ReadStatus::NotBdf},
+    {"import",
+     [](const QString& path) {
+         formats::ReadNotes notes;
+         return formats::importFile(path, notes);
+     },
+     ReadStatus::NotBdf},
 };
 
 // Opens the FIFO for writing (waiting for the reader), writes the bytes, `repeat` times, and closes it.

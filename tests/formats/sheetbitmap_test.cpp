@@ -251,6 +251,16 @@ TEST(SheetBitmapDecode, RefusesPicturesTheEditorDoesNotWrite) {
         image.setPixel(x, y, image.pixel(x, y) == qRgb(0, 0, 0) ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
     };
     const QByteArray good = save(sheet);
+    // The two-colour file without its colour table: the pixels right after the headers, no colours
+    // said to be used.
+    QByteArray noTable = formats::sheetbitmap::encode(testsupport::sampleFont(), 2, true).remove(54, 8);
+    const auto put32 = [&noTable](int offset, int value) {
+        for (int i = 0; i < 4; ++i)
+            noTable[offset + i] = char(value >> 8 * i & 0xFF);
+    };
+    put32(2, int(noTable.size()));
+    put32(10, 54);
+    put32(46, 0);
     struct Case {
         const char* what;
         QByteArray bytes;
@@ -271,6 +281,7 @@ TEST(SheetBitmapDecode, RefusesPicturesTheEditorDoesNotWrite) {
         {"a PNG picture", save(sheet, "PNG"), "not a BMP"},
         {"text", "hello, world", "not a BMP"},
         {"a BMP header alone", good.first(54), "not a BMP"},
+        {"one bit per pixel and no colour table", noTable, "no colour table"},
     };
     for (const Case& c : cases) {
         const formats::ReadResult result = formats::sheetbitmap::decode(c.bytes);

@@ -9,6 +9,13 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
 #include "formats/bdf.h"
 #include "formats/calcscreen.h"
 #include "formats/fileio.h"
@@ -233,6 +240,53 @@ TEST_F(CalculatorPreview, ImportReadsABdfFontOrASheetBitmapIntoTheWorkingFont) {
         EXPECT_EQ(model::dotsOf(f.Glyphs), sheet) << name;
     }
     EXPECT_TRUE(seam.messages().empty());
+}
+
+// A FIFO gives its bytes once: Import reads them in one go and tells the kind from them, whatever
+// the name says.
+TEST_F(CalculatorPreview, ImportReadsAFifoOnceAndTellsItsKindFromTheBytes) {
+    TForm1& f = startWithFont();
+    model::FontDots font{};
+    font[242][0][0] = 1; // "$"
+    font[7][3][3] = 1;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"sheet.fifo", formats::sheetbitmap::encode(font, 2, true)},
+        {"font.fifo", formats::bdf::encode(font)},
+        {"font-as.bmp", formats::bdf::encode(font)},
+    };
+    for (const auto& c : cases) {
+        const QByteArray fifo = QFile::encodeName(path(QString::fromLatin1(c.name)));
+        ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0) << std::strerror(errno);
+        // The writer waits for Import to open the FIFO, writes everything and closes it.
+        std::thread writer([&fifo, &c] {
+            const int fd = ::open(fifo.constData(), O_WRONLY | O_CLOEXEC);
+            if (fd < 0)
+                return;
+            for (qsizetype done = 0; done < c.bytes.size();) {
+                const ssize_t written =
+                    ::write(fd, c.bytes.constData() + done, size_t(c.bytes.size() - done));
+                if (written <= 0)
+                    break;
+                done += written;
+            }
+            ::close(fd);
+        });
+        f.ReplaceFont(model::FontDots{});
+        seam.clear();
+        seam.fileAnswers = {QFile::decodeName(fifo)};
+        f.ImportI1->trigger();
+        // Should Import never have opened the FIFO, a reader of our own lets the writer end.
+        const int release = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        writer.join();
+        if (release >= 0)
+            ::close(release);
+        EXPECT_TRUE(seam.messages().empty())
+            << c.name << ": " << (seam.messages().empty() ? "" : seam.messages()[0].text.toStdString());
+        EXPECT_EQ(model::dotsOf(f.Glyphs), font) << c.name;
+    }
 }
 
 TEST_F(CalculatorPreview, ImportRefusalsAreShownAndChangeNothing) {

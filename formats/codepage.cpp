@@ -1,0 +1,101 @@
+#include "formats/codepage.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <iconv.h>
+#include <vector>
+
+namespace formats::codepage {
+
+namespace {
+
+// One conversion descriptor from a code page to UTF-32, closed when it goes.
+class Converter {
+public:
+    explicit Converter(const QByteArray& from) : m_cd(::iconv_open("UTF-32LE", from.constData())) {}
+    ~Converter() {
+        if (valid())
+            ::iconv_close(m_cd);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    bool valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+
+    enum class Outcome { One, None, Incomplete };
+    // The one character that the byte alone stands for, from the initial shift state.
+    Outcome convert(unsigned char byte, char32_t& character) {
+        ::iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        char in[1] = {char(byte)};
+        unsigned char out[16];
+        char* inPointer = in;
+        char* outPointer = reinterpret_cast<char*>(out);
+        std::size_t inLeft = 1;
+        std::size_t outLeft = sizeof out;
+        if (::iconv(m_cd, &inPointer, &inLeft, &outPointer, &outLeft) == std::size_t(-1))
+            return errno == EINVAL ? Outcome::Incomplete : Outcome::None;
+        // A byte that a stateful code page holds back (a base letter awaiting its accent) comes out here.
+        if (::iconv(m_cd, nullptr, nullptr, &outPointer, &outLeft) == std::size_t(-1))
+            return Outcome::None;
+        if (sizeof out - outLeft != 4)
+            return Outcome::None; // nothing, or a letter and a combining accent
+        character =
+            char32_t(out[0]) | char32_t(out[1]) << 8 | char32_t(out[2]) << 16 | char32_t(out[3]) << 24;
+        return Outcome::One;
+    }
+
+private:
+    iconv_t m_cd;
+};
+
+// The names iconv may know the character set by: "ISO8859-7" and "KOI8-R" as they stand, "CP1251"
+// without the "MICROSOFT" of the X name, "TIS620" and "ASCII" without the year and the "-0".
+std::vector<QByteArray> candidateNames(const QByteArray& registry, const QByteArray& encoding) {
+    std::vector<QByteArray> names;
+    if (!encoding.isEmpty())
+        names.push_back(registry + '-' + encoding);
+    if ((registry == "MICROSOFT" || registry == "IBM") && !encoding.isEmpty())
+        names.push_back(encoding);
+    const QByteArray bare = registry.left(registry.indexOf('.'));
+    if (!bare.isEmpty())
+        names.push_back(bare);
+    return names;
+}
+
+} // namespace
+
+Lookup forCharset(const QByteArray& registry, const QByteArray& encoding) {
+    const QByteArray upperRegistry = registry.toUpper();
+    const QByteArray upperEncoding = encoding.toUpper();
+    const QString named =
+        QStringLiteral("CHARSET_REGISTRY \"%1\", CHARSET_ENCODING \"%2\"")
+            .arg(QString::fromLatin1(registry.left(40)), QString::fromLatin1(encoding.left(40)));
+    // A name with a NUL or a path in it is nothing iconv should look up.
+    if (upperRegistry.contains('\0') || upperRegistry.contains('/') || upperEncoding.contains('\0') ||
+        upperEncoding.contains('/'))
+        return {std::nullopt, QStringLiteral("No character set is known as %1").arg(named)};
+    for (const QByteArray& name : candidateNames(upperRegistry, upperEncoding)) {
+        Converter converter(name);
+        if (!converter.valid())
+            continue;
+        Table table;
+        for (int byte = 0; byte < 256; ++byte) {
+            char32_t character = 0;
+            switch (converter.convert(static_cast<unsigned char>(byte), character)) {
+            case Converter::Outcome::One:
+                table[std::size_t(byte)] = character;
+                break;
+            case Converter::Outcome::None:
+                break;
+            case Converter::Outcome::Incomplete:
+                return {std::nullopt,
+                        QStringLiteral("The character set of %1 (%2) has characters of more than one byte")
+                            .arg(named, QString::fromLatin1(name))};
+            }
+        }
+        return {table, {}};
+    }
+    return {std::nullopt, QStringLiteral("No character set is known as %1").arg(named)};
+}
+
+} // namespace formats::codepage

@@ -1,0 +1,206 @@
+#include "formats/kinds.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <array>
+
+#include "formats/bdf.h"
+#include "formats/compiled.h"
+#include "formats/fileio.h"
+#include "formats/fonttext.h"
+#include "formats/sheetbitmap.h"
+
+namespace formats {
+
+namespace {
+
+// ---- Recognition from the first bytes ----
+
+bool isSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+QByteArrayView afterSpace(QByteArrayView head) {
+    while (!head.isEmpty() && isSpace(head.front()))
+        head = head.sliced(1);
+    return head;
+}
+
+// White space, then a number.
+bool looksLikeFontText(QByteArrayView head) {
+    head = afterSpace(head);
+    return !head.isEmpty() &&
+           ((head.front() >= '0' && head.front() <= '9') || head.front() == '-' || head.front() == '+');
+}
+
+bool looksLikeCompiled(QByteArrayView head) {
+    return head.startsWith(QByteArrayView("**TI83F*"));
+}
+
+bool looksLikeSheetBitmap(QByteArrayView head) {
+    return head.startsWith(QByteArrayView("BM"));
+}
+
+// Blank lines, then the STARTFONT line.
+bool looksLikeBdf(QByteArrayView head) {
+    return afterSpace(head).startsWith(QByteArrayView("STARTFONT"));
+}
+
+// ---- Readers and writers in the table's form ----
+
+ReadResult readFontText(const QString& path, ReadNotes&) {
+    return fonttext::read(path);
+}
+
+ReadResult decodeFontText(QByteArrayView bytes, ReadNotes&) {
+    return fonttext::decodeFile(bytes);
+}
+
+ReadResult readCompiled(const QString& path, ReadNotes&) {
+    return compiled::read(path);
+}
+
+ReadResult decodeCompiled(QByteArrayView bytes, ReadNotes&) {
+    return compiled::decode(bytes);
+}
+
+ReadResult readSheetBitmap(const QString& path, ReadNotes&) {
+    return sheetbitmap::read(path);
+}
+
+ReadResult decodeSheetBitmap(QByteArrayView bytes, ReadNotes&) {
+    return sheetbitmap::decodeFile(bytes);
+}
+
+ReadResult readBdf(const QString& path, ReadNotes& notes) {
+    return bdf::read(path, &notes.leftOut);
+}
+
+ReadResult decodeBdf(QByteArrayView bytes, ReadNotes& notes) {
+    return bdf::decodeFile(bytes, &notes.leftOut);
+}
+
+WriteResult writeFontText(const QString& path, const model::FontDots& dots, const WriteOptions&) {
+    return fonttext::write(path, dots);
+}
+
+WriteResult writeCompiled(const QString& path, const model::FontDots& dots, const WriteOptions& options) {
+    return compiled::write(path, dots, options.name);
+}
+
+WriteResult writeAssembly(const QString& path, const model::FontDots& dots, const WriteOptions& options) {
+    return assembly::write(path, dots, options.alignment);
+}
+
+WriteResult writeSheetBitmap(const QString& path, const model::FontDots& dots, const WriteOptions& options) {
+    return sheetbitmap::write(path, dots, options.scale, options.monochrome);
+}
+
+WriteResult writeBdf(const QString& path, const model::FontDots& dots, const WriteOptions&) {
+    return bdf::write(path, dots);
+}
+
+constexpr std::array<const char*, 1> kFontTextSuffixes = {"8xfont"};
+constexpr std::array<const char*, 1> kCompiledSuffixes = {"8xp"};
+constexpr std::array<const char*, 2> kAssemblySuffixes = {"z80", "asm"};
+constexpr std::array<const char*, 1> kSheetBitmapSuffixes = {"bmp"};
+constexpr std::array<const char*, 1> kBdfSuffixes = {"bdf"};
+
+// clang-format off
+const std::array<FileKind, 5> kKinds = {{
+    {Kind::FontText, "Kestrali Font File", kFontTextSuffixes,
+     "Kestrali Font File(*.8xfont)|*.8xfont|All Files(*.*)|*.*", false, fonttext::kMaxFileSize,
+     looksLikeFontText, readFontText, decodeFontText, writeFontText},
+    {Kind::Compiled, "Compiled Kestrali Font File", kCompiledSuffixes,
+     "Compiled Kestrali Font File(*.8xp)|*.8xp|All Files(*.*)|*.*", false, compiled::kFileSize,
+     looksLikeCompiled, readCompiled, decodeCompiled, writeCompiled},
+    {Kind::Assembly, "Kestrali Font Source", kAssemblySuffixes,
+     "Kestrali Font Source(*.z80;*.asm)|*.z80;*.asm|All Files(*.*)|*.*", false, 0,
+     nullptr, nullptr, nullptr, writeAssembly},
+    {Kind::Bdf, "BDF Font File", kBdfSuffixes,
+     "BDF Font File(*.bdf)|*.bdf|All Files(*.*)|*.*", true, bdf::kMaxFileSize,
+     looksLikeBdf, readBdf, decodeBdf, writeBdf},
+    {Kind::SheetBitmap, "Font Sheet Bitmap", kSheetBitmapSuffixes,
+     "Bitmap File(*.bmp)|*.bmp|All Files(*.*)|*.*", true, sheetbitmap::kMaxFileSize,
+     looksLikeSheetBitmap, readSheetBitmap, decodeSheetBitmap, writeSheetBitmap},
+}};
+// clang-format on
+
+QString patterns(const FileKind& kind) {
+    QStringList list;
+    for (const char* suffix : kind.suffixes)
+        list += QStringLiteral("*.") + QLatin1String(suffix);
+    return list.join(QLatin1Char(';'));
+}
+
+} // namespace
+
+QString FileKind::nameFilter() const {
+    const QString list = patterns(*this);
+    return QLatin1String(name) + QLatin1Char('(') + list + QStringLiteral(")|") + list;
+}
+
+bool FileKind::supportsSuffix(const QString& path) const {
+    const QString suffix = QFileInfo(path).suffix();
+    return std::any_of(suffixes.begin(), suffixes.end(), [&suffix](const char* own) {
+        return suffix.compare(QLatin1String(own), Qt::CaseInsensitive) == 0;
+    });
+}
+
+std::span<const FileKind> fileKinds() {
+    return kKinds;
+}
+
+const FileKind& fileKind(Kind kind) {
+    return kKinds[static_cast<std::size_t>(kind)];
+}
+
+const FileKind* kindBySuffix(const QString& path) {
+    for (const FileKind& kind : kKinds) {
+        if (kind.supportsSuffix(path))
+            return &kind;
+    }
+    return nullptr;
+}
+
+QString importFilter() {
+    QStringList together;
+    QStringList each;
+    for (const FileKind& kind : kKinds) {
+        if (kind.imported) {
+            together += patterns(kind);
+            each += kind.nameFilter();
+        }
+    }
+    const QString all = together.join(QLatin1Char(';'));
+    return QStringLiteral("BDF Font or Font Sheet Bitmap(%1)|%1|").arg(all) + each.join(QLatin1Char('|')) +
+           QStringLiteral("|All Files(*.*)|*.*");
+}
+
+ReadResult importFile(const QString& path, ReadNotes& notes) {
+    qint64 most = 0;
+    const FileKind* first = nullptr;
+    for (const FileKind& kind : kKinds) {
+        if (kind.imported) {
+            most = std::max(most, kind.maxBytes);
+            first = first ? first : &kind;
+        }
+    }
+    // One byte more than any reader takes tells a file at the limit from a larger one.
+    const FileBytes file = readAtMost(path, most + 1);
+    if (!file.ok())
+        return {file.status, {}, file.detail};
+    const auto importedWhere = [](const auto& test) -> const FileKind* {
+        const auto found = std::find_if(kKinds.begin(), kKinds.end(), [&test](const FileKind& kind) {
+            return kind.imported && test(kind);
+        });
+        return found == kKinds.end() ? nullptr : &*found;
+    };
+    const FileKind* chosen =
+        importedWhere([&file](const FileKind& kind) { return kind.supportsFile(file.bytes); });
+    if (!chosen)
+        chosen = importedWhere([&path](const FileKind& kind) { return kind.supportsSuffix(path); });
+    return (chosen ? chosen : first)->decodeFile(file.bytes, notes);
+}
+
+} // namespace formats

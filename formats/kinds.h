@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <span>
+
+#include "formats/assembly.h"
+#include "formats/result.h"
+
+// The file kinds, in one table: each kind's extensions, the filter of its file dialogs, how its files
+// are told from their first bytes, its reader and its writer. fontconv, the editor's dialogs and
+// Import all go by it, so they agree on what a file is.
+namespace formats {
+
+// In the order of the table, which is the order Import lists its kinds in.
+enum class Kind { FontText, Compiled, Assembly, Bdf, SheetBitmap };
+
+// What some writers need besides the dots.
+struct WriteOptions {
+    QByteArray name; // the compiled font program's variable name, checked by compiled::checkTypedName
+    assembly::Alignment alignment = assembly::Alignment::Right;
+    int scale = 1; // the sheet bitmap's, 1 to 4
+    bool monochrome = true;
+};
+
+// What a reader tells besides its result.
+struct ReadNotes {
+    int leftOut = 0; // glyphs of a BDF font that no character is for
+};
+
+struct FileKind {
+    Kind kind;
+    const char* name;                      // as a dialog lists it: "BDF Font File"
+    std::span<const char* const> suffixes; // without the dot, in lower case: "z80", "asm"
+    const char* dialogFilter;              // the filter of the kind's own dialogs, "Desc|*.a|All|*.*"
+    bool imported;                         // Import offers it
+    qint64 maxBytes;                       // the most a reader takes whole (0: written only)
+
+    // Whether the first bytes are those of a file of this kind (false for a kind written only).
+    bool (*recognises)(QByteArrayView head);
+    // The reader on a path (null for a kind written only).
+    ReadResult (*read)(const QString& path, ReadNotes& notes);
+    // The reader on the bytes of a whole file as read; a file larger than maxBytes is refused.
+    ReadResult (*decodeFile)(QByteArrayView bytes, ReadNotes& notes);
+    WriteResult (*write)(const QString& path, const model::FontDots& dots, const WriteOptions& options);
+
+    bool readable() const { return read != nullptr; }
+    // "BDF Font File(*.bdf)|*.bdf": one entry of a dialog filter.
+    QString nameFilter() const;
+    // Whether the path ends in one of the kind's suffixes, in any case.
+    bool supportsSuffix(const QString& path) const;
+    bool supportsFile(QByteArrayView head) const { return recognises != nullptr && recognises(head); }
+};
+
+// Every kind, in the order of the Kind values.
+std::span<const FileKind> fileKinds();
+const FileKind& fileKind(Kind kind);
+
+// The kind whose suffix the path has, or null.
+const FileKind* kindBySuffix(const QString& path);
+
+// Import's dialog filter: every imported kind together, then each alone, then all files.
+QString importFilter();
+
+// Import: the file read once (a FIFO within one deadline), its kind told from the bytes read among
+// the imported kinds, else by its suffix, else the first imported kind (BDF), whose reader then
+// refuses it with a reason.
+ReadResult importFile(const QString& path, ReadNotes& notes);
+
+} // namespace formats

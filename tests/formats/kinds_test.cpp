@@ -1,0 +1,126 @@
+#include "formats/kinds.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <optional>
+
+#include "formats/bdf.h"
+#include "formats/fileio.h"
+#include "formats/messages.h"
+#include "formats/sheetbitmap.h"
+#include "tests/support/fonts.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+using formats::Kind;
+using formats::ReadStatus;
+
+TEST(FileKinds, EachKindIsFoundByItsSuffixesInAnyCase) {
+    const struct {
+        const char* path;
+        std::optional<Kind> kind;
+    } cases[] = {
+        {"font.8xfont", Kind::FontText},
+        {"FONT.8XFONT", Kind::FontText},
+        {"dir.bdf/font.8xp", Kind::Compiled},
+        {"font.z80", Kind::Assembly},
+        {"font.ASM", Kind::Assembly},
+        {"sheet.Bmp", Kind::SheetBitmap},
+        {"font.bdf", Kind::Bdf},
+        {"font.bdf.txt", std::nullopt},
+        {"bdf", std::nullopt},
+        {"font.8xfont~", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const formats::FileKind* kind = formats::kindBySuffix(QString::fromLatin1(c.path));
+        EXPECT_EQ(kind ? std::optional<Kind>(kind->kind) : std::nullopt, c.kind) << c.path;
+    }
+    // The table lists every kind once, at its own place.
+    for (const formats::FileKind& kind : formats::fileKinds())
+        EXPECT_EQ(&formats::fileKind(kind.kind), &kind);
+}
+
+class FileKindFiles : public testsupport::TempFolderTest {};
+
+// A file each writer wrote is recognised from its first bytes as its own kind and no other, and its
+// kind's readers, on the path and on the bytes, give back the font.
+TEST_F(FileKindFiles, EachReadableKindRecognisesItsOwnFilesOnly) {
+    const model::FontDots dots = testsupport::sampleFont();
+    formats::WriteOptions options;
+    options.name = "SAMPLE";
+    options.scale = 2;
+    for (const formats::FileKind& kind : formats::fileKinds()) {
+        SCOPED_TRACE(kind.name);
+        const QString file = path(QStringLiteral("font.") + QLatin1String(kind.suffixes.front()));
+        ASSERT_TRUE(kind.write(file, dots, options).ok());
+        const formats::FileBytes written = formats::readAtMost(file, 1 << 20);
+        ASSERT_TRUE(written.ok());
+        for (const formats::FileKind& other : formats::fileKinds())
+            EXPECT_EQ(other.supportsFile(written.bytes), other.kind == kind.kind && kind.readable())
+                << other.name;
+        if (!kind.readable())
+            continue;
+        formats::ReadNotes notes;
+        EXPECT_EQ(kind.read(file, notes).dots, dots);
+        EXPECT_EQ(kind.decodeFile(written.bytes, notes).dots, dots);
+        EXPECT_LE(written.bytes.size(), kind.maxBytes);
+    }
+}
+
+TEST(FileKinds, DialogFilters) {
+    EXPECT_EQ(
+        formats::importFilter(),
+        QStringLiteral("BDF Font or Font Sheet Bitmap(*.bdf;*.bmp)|*.bdf;*.bmp|BDF Font File(*.bdf)|*.bdf|"
+                       "Font Sheet Bitmap(*.bmp)|*.bmp|All Files(*.*)|*.*"));
+    EXPECT_EQ(formats::fileKind(Kind::Assembly).nameFilter(),
+              QStringLiteral("Kestrali Font Source(*.z80;*.asm)|*.z80;*.asm"));
+    for (const formats::FileKind& kind : formats::fileKinds())
+        EXPECT_TRUE(QString::fromLatin1(kind.dialogFilter).endsWith(QLatin1String("|All Files(*.*)|*.*")));
+}
+
+// Import takes the kind from the bytes, then from the suffix, then reads a BDF font; each refusal says
+// why in the reason that follows the message.
+TEST_F(FileKindFiles, ImportTellsTheKindFromTheBytes) {
+    const model::FontDots dots = testsupport::sampleFont();
+    const QByteArray sheet = formats::sheetbitmap::encode(dots, 1, true);
+    const QByteArray bdf = formats::bdf::encode(dots);
+    const struct {
+        const char* name;
+        QByteArray bytes; // none: no such file
+        ReadStatus status;
+        const char* message; // how the editor shows it, its start
+    } cases[] = {
+        {"sheet.picture", sheet, ReadStatus::Ok, ""},
+        {"sheet.bdf", sheet, ReadStatus::Ok, ""},
+        {"font.bmp", "\n\n" + bdf, ReadStatus::Ok, ""},
+        {"font", bdf, ReadStatus::Ok, ""},
+        {"text.bmp", "hello", ReadStatus::NotSheetBitmap,
+         "This file is not a Font Sheet Bitmap(*.bmp)!\nThe file is not a BMP picture"},
+        {"text.txt", "hello", ReadStatus::NotBdf,
+         "This file is not a BDF Font File(*.bdf)!\nThe file does not begin with STARTFONT"},
+        {"huge.bmp", "BM" + QByteArray(int(formats::sheetbitmap::kMaxFileSize), '\0'),
+         ReadStatus::NotSheetBitmap, "This file is not a Font Sheet Bitmap(*.bmp)!\nThe file is too large"},
+        {"missing.bdf", {}, ReadStatus::OpenFailed, "File open error!"},
+    };
+    for (const auto& c : cases) {
+        const QString file = path(c.name);
+        if (!c.bytes.isNull()) {
+            ASSERT_TRUE(formats::writeFile(file, c.bytes).ok());
+        }
+        formats::ReadNotes notes;
+        const formats::ReadResult result = formats::importFile(file, notes);
+        EXPECT_EQ(result.status, c.status) << c.name;
+        if (result.ok()) {
+            EXPECT_EQ(result.dots, dots) << c.name;
+            continue;
+        }
+        const QString shown = formats::messages::failure(result, formats::messages::Shown::Box);
+        EXPECT_TRUE(shown.startsWith(QLatin1String(c.message))) << c.name << ": " << shown.toStdString();
+        // A refusal's reason follows on the next line; a file that cannot be opened shows the message alone.
+        EXPECT_EQ(shown.contains(QLatin1Char('\n')), result.status != ReadStatus::OpenFailed) << c.name;
+    }
+}
+
+} // namespace
