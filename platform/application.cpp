@@ -235,10 +235,6 @@ int& qtArguments(char* program) {
 
 } // namespace
 
-void outOfMemory() {
-    endOutOfMemory();
-}
-
 bool displayAvailable(const char* program) {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     // Platforms that need no display server (offscreen, minimal, vnc, eglfs...) always start.

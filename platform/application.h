@@ -72,10 +72,6 @@ private:
 // same sentence and status 1 while the application object is built.
 bool displayAvailable(const char* program);
 
-// Ends the program as it does when an allocation fails once the application object is being made:
-// "<program>: out of memory" on standard error, status 1.
-[[noreturn]] void outOfMemory();
-
 // The folder that holds the program's executable, with a trailing separator.
 QString programFolder();
 

@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QTimer>
 #include <chrono>
-#include <new>
 
 #include "formats/fileio.h"
 #include "platform/application.h"
@@ -62,8 +61,6 @@ int runFontEdit(int argc, char* argv[], const std::function<void(TForm1&)>& befo
         if (beforeRun)
             beforeRun(*Form1);
         Application.run(*Form1);
-    } catch (const std::bad_alloc&) {
-        platform::outOfMemory();
     } catch (const std::exception& error) {
         platform::showException(error);
     }
