@@ -1,12 +1,22 @@
 #include "ui/startup.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <chrono>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include "formats/fileio.h"
 #include "platform/application.h"
 #include "platform/controls.h"
+#include "ui/RecoveryCopy.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/title.h"
@@ -42,6 +52,48 @@ protected:
     }
 };
 
+#ifdef Q_OS_UNIX
+// SIGTERM, SIGINT and SIGHUP (a logout, kill, Ctrl+C in the terminal) end the editor as its Exit
+// command does, with status 0, after the copy of unsaved work is brought up to date. The handler
+// itself only removes the temporary file of a write in progress (that write then fails and its
+// target stays as it was) and wakes the event loop through a pipe; the rest runs there.
+int signalPipe[2] = {-1, -1};
+
+extern "C" void onEndingSignal(int) {
+    const int saved = errno;
+    formats::removeTemporaryFiles();
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+    errno = saved;
+}
+
+void endOnSignals(QObject* parent) {
+    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return; // the signals keep ending the program at once, the temporary files removed
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, parent);
+    QObject::connect(notifier, &QSocketNotifier::activated, parent, [] {
+        char bytes[16];
+        while (::read(signalPipe[0], bytes, sizeof bytes) > 0) {
+        }
+        platform::runHandler([] {
+            if (Form1 && Form1->Recovery)
+                Form1->Recovery->flush();
+        });
+        QCoreApplication::exit(0); // every event loop, a modal box's too
+    });
+    for (const int number : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction action = {};
+        if (::sigaction(number, nullptr, &action) != 0 || action.sa_handler == SIG_IGN)
+            continue; // ignored when the program started (nohup, a background job): it stays so
+        action = {};
+        action.sa_handler = onEndingSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(number, &action, nullptr);
+    }
+}
+#endif
+
 } // namespace
 
 int runFontEdit(int argc, char* argv[], const std::function<void(TForm1&)>& beforeRun) {
@@ -57,6 +109,9 @@ int runFontEdit(int argc, char* argv[], const std::function<void(TForm1&)>& befo
         // before the main window's first paint.
         Application.setWindowIcon(platform::rgbaIcon(QStringLiteral(":/icons/fontedit-16.rgba"), 16, 16));
         Form1 = new TForm1(Application.parameters());
+#ifdef Q_OS_UNIX
+        endOnSignals(&Application);
+#endif
         new BuildVersionDialogAfterFirstPaint(Form1->Image2);
         if (beforeRun)
             beforeRun(*Form1);

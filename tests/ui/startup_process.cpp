@@ -130,7 +130,7 @@ TEST_F(StartUpProcess, AnExceptionOnTheWayUpIsShownInTheStandardErrorBox) {
 }
 
 // Ended by SIGTERM, SIGINT or SIGHUP while a command writes, when the temporary file is complete and
-// named, just before the rename: the editor ends by that signal, the temporary file is gone and the
+// named, just before the rename: the editor ends with status 0, the temporary file is gone and the
 // old file is byte for byte as it was.
 TEST_F(StartUpProcess, ASignalWhileACommandWritesLeavesNoTemporaryFile) {
     const QByteArray old = "the old file";
@@ -166,7 +166,8 @@ TEST_F(StartUpProcess, ASignalWhileACommandWritesLeavesNoTemporaryFile) {
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signalNumber) << "status " << status;
+        // Ended as the Exit command ends it; the write was abandoned.
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
         EXPECT_EQ(testsupport::readAll(target), old);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join(QLatin1Char(' ')).toStdString(),
                   "default.8xfont " + std::string(c.file));
