@@ -217,7 +217,7 @@ void RecoveryCopy::offerStaleCopies() {
         const QString text =
             QStringLiteral("Unsaved work from %1 was kept.\nIt was made on %2; %3 of its glyphs "
                            "differ from that font.\n\nRestore it?")
-                .arg(QLocale::system().toString(copy.info.time, QLocale::ShortFormat), from)
+                .arg(from, QLocale::system().toString(copy.info.time, QLocale::ShortFormat))
                 .arg(copy.info.differing);
         platform::MessageRequest request{&m_form, text, QStringLiteral("Restore"), platform::Buttons::YesNo,
                                          platform::Icon::None};
