@@ -1,15 +1,18 @@
 // The editor's drawing and commands in the real widgets (offscreen): a full sheet repaint, selecting
 // a character, one press on the sheet, an all-glyph operation, a stroke's moves, undo and redo of an
-// all-glyph step, and the memory the history takes.
+// all-glyph step, the memory the history takes, and the copy of unsaved work: a press while it waits to
+// be written, and its write.
 #include <malloc.h>
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QUndoStack>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <memory>
 
 #include "tests/support/offscreen_editor.h"
+#include "ui/RecoveryCopy.h"
 #include "ui/Unit1.h"
 
 namespace {
@@ -135,5 +138,57 @@ void BM_HistoryOf1000AllGlyphSteps(benchmark::State& state) {
     state.counters["share_of_4MiB"] = bytes / (4.0 * 1024.0 * 1024.0);
 }
 BENCHMARK(BM_HistoryOf1000AllGlyphSteps)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A 60 Hz frame, in seconds: the figures below are also given as a share of one.
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+// A left press and release on the sheet (characters 17 and 34 in turn) while the copy of unsaved work
+// waits to be written: every press tells the copy that the font changed, and the copy compares the font
+// with the file's. Against the same press with the copy unhooked from the font's changes, in the same
+// run. The font never matches the file's, so the copy stays pending and is not written meanwhile.
+void BM_SheetPressWithCopyPending(benchmark::State& state) {
+    const bool copy = state.range(0) != 0;
+    auto form = testsupport::startOffscreenEditor();
+    if (!copy)
+        QObject::disconnect(form.get(), &TForm1::FontChanged, form->Recovery, &RecoveryCopy::fontChanged);
+    const QPointF points[] = {{27, 38}, {77, 108}};
+    sendPress(form->Image1, points[1], QEvent::MouseButtonPress);
+    sendPress(form->Image1, points[1], QEvent::MouseButtonRelease);
+    int i = 0;
+    for (auto _ : state) {
+        sendPress(form->Image1, points[i], QEvent::MouseButtonPress);
+        sendPress(form->Image1, points[i], QEvent::MouseButtonRelease);
+        i ^= 1;
+    }
+    if (form->Recovery->pending() != copy)
+        state.SkipWithError("the copy was not in the state measured");
+    state.SetLabel(copy ? "copy pending" : "copy unhooked");
+}
+BENCHMARK(BM_SheetPressWithCopyPending)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The copy's write itself, as the timer does it a second after a change: the font text (53 KB) and the
+// information file, each written whole to a temporary file, flushed to disk and renamed. Only
+// RecoveryCopy::flush() is timed; a press before each makes the copy pending. The data folder is a
+// temporary folder (on the file system of the system's temporary folder).
+void BM_RecoveryCopyWrite(benchmark::State& state) {
+    auto form = testsupport::startOffscreenEditor();
+    const QPointF points[] = {{27, 38}, {77, 108}};
+    int i = 0;
+    double frames = 0;
+    for (auto _ : state) {
+        sendPress(form->Image1, points[i], QEvent::MouseButtonPress);
+        sendPress(form->Image1, points[i], QEvent::MouseButtonRelease);
+        i ^= 1;
+        const auto start = std::chrono::steady_clock::now();
+        form->Recovery->flush();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count());
+        frames += took.count() / kFrameSeconds;
+    }
+    if (!QFile::exists(form->Recovery->copyPath()))
+        state.SkipWithError("no copy was written");
+    state.counters["frame_share"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_RecoveryCopyWrite)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -6,7 +6,10 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "formats/fileio.h"
@@ -23,6 +26,35 @@ constexpr int kWriteDelayMs = 1000;
 
 // The user is told once per session that unsaved work is not being kept.
 bool faultTold = false;
+
+// Room a copy needs: its font text (every dot clear, the longest), its information file and its lock.
+constexpr qint64 kCopyBytes = 8960 * formats::fonttext::kClearLineBytes + 2 * 4096;
+
+// Why nothing can be made in a folder (or in the nearest folder above it that exists, when it is not
+// there yet), in the system's words; empty when that cannot be told. The lock and the folder give no
+// reason of their own when they cannot be made.
+QString whyNotWritable(const QString& folder) {
+    QFileInfo info(QDir::cleanPath(folder));
+    while (!info.exists() && !info.isRoot())
+        info = QFileInfo(info.path());
+    int error = 0;
+    const QStorageInfo disk(info.absoluteFilePath());
+    if (!info.isDir())
+        error = ENOTDIR;
+    else if (disk.isValid() && disk.isReadOnly())
+        error = EROFS;
+    else if (!info.isWritable())
+        error = EACCES;
+    else if (disk.isValid() && disk.bytesAvailable() < kCopyBytes)
+        error = ENOSPC;
+    return error == 0 ? QString() : QString::fromLocal8Bit(std::strerror(error));
+}
+
+// "what failed: the reason." or "what failed."
+QString failure(const QString& what, const QString& reason) {
+    return reason.isEmpty() ? what + QLatin1Char('.')
+                            : what + QStringLiteral(": ") + reason + QLatin1Char('.');
+}
 
 int glyphsDiffering(const model::FontDots& a, const model::FontDots& b) {
     int count = 0;
@@ -141,15 +173,19 @@ void RecoveryCopy::write() {
     }
     const QString where = folder();
     if (!QDir().mkpath(where)) {
-        tellFault(QStringLiteral("the folder \"%1\" cannot be made.").arg(QDir::toNativeSeparators(where)));
+        tellFault(
+            failure(QStringLiteral("the folder \"%1\" cannot be made").arg(QDir::toNativeSeparators(where)),
+                    whyNotWritable(where)));
         return;
     }
     if (!m_lock) {
         auto lock = std::make_unique<QLockFile>(m_base + QStringLiteral(".lock"));
         lock->setStaleLockTime(0); // stale only when its editor no longer runs
         if (!lock->tryLock(0)) {
-            tellFault(QStringLiteral("\"%1\" cannot be locked.")
-                          .arg(QDir::toNativeSeparators(m_base + QStringLiteral(".lock"))));
+            tellFault(
+                failure(QStringLiteral("\"%1\" cannot be locked")
+                            .arg(QDir::toNativeSeparators(m_base + QStringLiteral(".lock"))),
+                        lock->error() == QLockFile::LockFailedError ? QString() : whyNotWritable(where)));
             return;
         }
         m_lock = std::move(lock);
@@ -217,7 +253,7 @@ void RecoveryCopy::offerStaleCopies() {
         const QString text =
             QStringLiteral("Unsaved work from %1 was kept.\nIt was made on %2; %3 of its glyphs "
                            "differ from that font.\n\nRestore it?")
-                .arg(QLocale::system().toString(copy.info.time, QLocale::ShortFormat), from)
+                .arg(from, QLocale::system().toString(copy.info.time, QLocale::ShortFormat))
                 .arg(copy.info.differing);
         platform::MessageRequest request{&m_form, text, QStringLiteral("Restore"), platform::Buttons::YesNo,
                                          platform::Icon::None};

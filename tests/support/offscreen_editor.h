@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -26,15 +27,18 @@ public:
     int showModal(platform::Form&) override { return 0; }
 };
 
-// One application for the whole program, made at first use on the offscreen platform.
+// One application for the whole program, made at first use on the offscreen platform. The copies of
+// unsaved work go to a data folder of the program's own, removed when it ends, never the user's.
 inline void ensureOffscreenApplication() {
     static int argc = 1;
     static char name[] = "fontedit_bench";
     static char* argv[] = {name, nullptr};
     static OkSeam seam;
+    static QTemporaryDir dataHome;
     static const bool made = [] {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
         new QApplication(argc, argv); // lives until the process ends
         platform::setModalSeam(&seam);
         return true;

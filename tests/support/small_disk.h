@@ -74,6 +74,9 @@ public:
         return ::mount(nullptr, m_folder.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
     }
 
+    // Makes it writable again.
+    bool makeWritable() { return ::mount(nullptr, m_folder.constData(), nullptr, MS_REMOUNT, nullptr) == 0; }
+
 private:
     QByteArray m_folder;
     bool m_mounted = false;
