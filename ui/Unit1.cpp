@@ -93,6 +93,8 @@ TForm1::TForm1(QStringList arguments, QWidget* parent)
 }
 
 TForm1::~TForm1() {
+    // The history clears itself when it goes, after this window's members: it must not call back.
+    UndoStack->disconnect(this);
     // The copy of unsaved work is brought up to date while the fonts still exist.
     delete Recovery;
     Recovery = nullptr;
