@@ -170,6 +170,9 @@ void TForm1::buildMenu() {
     InverseR1 = m->addItem(
         EditE1, QStringLiteral("InverseR1"), QStringLiteral("Inverse(&R)"), [this] { InverseR1Click(); },
         ctrl(Qt::Key_R));
+    BoldB1 = m->addItem(
+        EditE1, QStringLiteral("BoldB1"), QStringLiteral("Bold(&B)"), [this] { BoldB1Click(); },
+        ctrl(Qt::Key_B));
     N7 = m->addSeparator(EditE1, QStringLiteral("N7"));
     FlipHorizontal1 = m->addItem(
         EditE1, QStringLiteral("FlipHorizontal1"), QStringLiteral("Flip Horizontal(&H)"),
@@ -188,6 +191,8 @@ void TForm1::buildMenu() {
                            [this] { ClearAll1Click(); });
     InverseAll1 = m->addItem(ALLA1, QStringLiteral("InverseAll1"), QStringLiteral("Inverse..."),
                              [this] { InverseAll1Click(); });
+    BoldAll1 = m->addItem(ALLA1, QStringLiteral("BoldAll1"), QStringLiteral("Bold(&B)..."),
+                          [this] { BoldAll1Click(); });
     N8 = m->addSeparator(ALLA1, QStringLiteral("N8"));
     FlipHorizontal2 = m->addItem(ALLA1, QStringLiteral("FlipHorizontal2"),
                                  QStringLiteral("Flip Horizontal..."), [this] { FlipHorizontal2Click(); });
