@@ -233,6 +233,10 @@ void TForm1::buildMenu() {
     RightR1 = m->addItem(
         MoveM1, QStringLiteral("RightR1"), QStringLiteral("Right(&R)"), [this] { RightR1Click(); },
         alt(Qt::Key_Right));
+    N11 = m->addSeparator(EditE1, QStringLiteral("N11"));
+    GoToG1 = m->addItem(
+        EditE1, QStringLiteral("GoToG1"), QStringLiteral("Go To(&G)..."), [this] { GoToG1Click(); },
+        ctrl(Qt::Key_G));
 
     HelpH1 = m->addSubmenu(nullptr, QStringLiteral("HelpH1"), QStringLiteral("Help(&H)"));
     Help1 =

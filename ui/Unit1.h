@@ -76,6 +76,8 @@ public:
     // "Move(&M)" at the end of "Edit(&E)".
     QMenu* MoveM1;
     QAction *UpU1, *DownD1, *LeftL1, *RightR1;
+    // After "Move(&M)": the separator N11 and "Go To(&G)...".
+    QAction *N11, *GoToG1;
     QMenu* ALLA1;
     // "Bold(&B)..." follows "Inverse...".
     QAction *DefaultAll1, *ClearAll1, *InverseAll1, *BoldAll1, *N8, *FlipHorizontal2, *FlipVertical2,
@@ -123,6 +125,8 @@ public:
     void SpeedButton1Click();
     void SpeedButton2Click();
     void SpeedButton3Click();
+    // Go To: a character by its number, by itself or by its name (model::findChar).
+    void GoToG1Click();
 
     // Each view's one mapping between pixels and dots, used by painting, presses and strokes.
     // A dot of a glyph of the working font: the glyph, its row and its column.
