@@ -41,6 +41,13 @@ void rotate180(GlyphDots& dots) {
     flipHorizontal(dots);
 }
 
+void bold(GlyphDots& dots) {
+    for (auto& row : dots)
+        // Right to left, so each column reads the old dot of its left neighbour.
+        for (int c = kGlyphWidth - 1; c > 0; --c)
+            row[c] = row[c] || row[c - 1] ? 1 : 0;
+}
+
 namespace {
 
 // Every dot (r, c) takes the old dot (r - dr, c - dc), clear where that lies outside the cell.

@@ -21,6 +21,10 @@ void flipVertical(GlyphDots& dots);
 // The dot at (r, c) takes the old dot at (6 - r, 4 - c).
 void rotate180(GlyphDots& dots);
 
+// Makes every stroke one dot wider: each row becomes its dots OR the same dots moved one column to
+// the right. Column 0 keeps its own dot, and nothing wraps from column 4.
+void bold(GlyphDots& dots);
+
 // Moves every dot one place; a dot pushed out of the cell is dropped, the row or column that comes in
 // is clear.
 void moveUp(GlyphDots& dots);

@@ -172,6 +172,9 @@ void TForm1::buildMenu() {
     InverseR1 = m->addItem(
         EditE1, QStringLiteral("InverseR1"), QStringLiteral("Inverse(&R)"), [this] { InverseR1Click(); },
         ctrl(Qt::Key_R));
+    BoldB1 = m->addItem(
+        EditE1, QStringLiteral("BoldB1"), QStringLiteral("Bold(&B)"), [this] { BoldB1Click(); },
+        ctrl(Qt::Key_B));
     N7 = m->addSeparator(EditE1, QStringLiteral("N7"));
     FlipHorizontal1 = m->addItem(
         EditE1, QStringLiteral("FlipHorizontal1"), QStringLiteral("Flip Horizontal(&H)"),
@@ -190,6 +193,8 @@ void TForm1::buildMenu() {
                            [this] { ClearAll1Click(); });
     InverseAll1 = m->addItem(ALLA1, QStringLiteral("InverseAll1"), QStringLiteral("Inverse..."),
                              [this] { InverseAll1Click(); });
+    BoldAll1 = m->addItem(ALLA1, QStringLiteral("BoldAll1"), QStringLiteral("Bold(&B)..."),
+                          [this] { BoldAll1Click(); });
     N8 = m->addSeparator(ALLA1, QStringLiteral("N8"));
     FlipHorizontal2 = m->addItem(ALLA1, QStringLiteral("FlipHorizontal2"),
                                  QStringLiteral("Flip Horizontal..."), [this] { FlipHorizontal2Click(); });
@@ -230,6 +235,10 @@ void TForm1::buildMenu() {
     RightR1 = m->addItem(
         MoveM1, QStringLiteral("RightR1"), QStringLiteral("Right(&R)"), [this] { RightR1Click(); },
         alt(Qt::Key_Right));
+    N11 = m->addSeparator(EditE1, QStringLiteral("N11"));
+    GoToG1 = m->addItem(
+        EditE1, QStringLiteral("GoToG1"), QStringLiteral("Go To(&G)..."), [this] { GoToG1Click(); },
+        ctrl(Qt::Key_G));
 
     HelpH1 = m->addSubmenu(nullptr, QStringLiteral("HelpH1"), QStringLiteral("Help(&H)"));
     Help1 =

@@ -70,13 +70,18 @@ public:
     QMenu* EditE1;
     // "Undo(&U)" and "Redo(&O)" at the top of "Edit(&E)", then the separator N9.
     QAction *UndoU1, *RedoO1, *N9;
-    QAction *CutC1, *CopyC1, *PasteV1, *N4, *DefaultZ1, *ClearQ1, *InverseR1, *N7, *FlipHorizontal1,
+    // "Bold(&B)" follows "Inverse(&R)".
+    QAction *CutC1, *CopyC1, *PasteV1, *N4, *DefaultZ1, *ClearQ1, *InverseR1, *BoldB1, *N7, *FlipHorizontal1,
         *FlipVertical1, *Rotate180Y1, *N5;
     // "Move(&M)" at the end of "Edit(&E)".
     QMenu* MoveM1;
     QAction *UpU1, *DownD1, *LeftL1, *RightR1;
+    // After "Move(&M)": the separator N11 and "Go To(&G)...".
+    QAction *N11, *GoToG1;
     QMenu* ALLA1;
-    QAction *DefaultAll1, *ClearAll1, *InverseAll1, *N8, *FlipHorizontal2, *FlipVertical2, *Rotate1801, *N6;
+    // "Bold(&B)..." follows "Inverse...".
+    QAction *DefaultAll1, *ClearAll1, *InverseAll1, *BoldAll1, *N8, *FlipHorizontal2, *FlipVertical2,
+        *Rotate1801, *N6;
     // The end of "ALL(&A)": the separator N10 and the moves of every glyph.
     QAction *N10, *MoveUp1, *MoveDown1, *MoveLeft1, *MoveRight1;
     QMenu* Dotssize1;
@@ -120,6 +125,8 @@ public:
     void SpeedButton1Click();
     void SpeedButton2Click();
     void SpeedButton3Click();
+    // Go To: a character by its number, by itself or by its name (model::findChar).
+    void GoToG1Click();
 
     // Each view's one mapping between pixels and dots, used by painting, presses and strokes.
     // A dot of a glyph of the working font: the glyph, its row and its column.
@@ -175,12 +182,14 @@ public:
     void DefaultZ1Click();
     void ClearQ1Click();
     void InverseR1Click();
+    void BoldB1Click();
     void FlipHorizontal1Click();
     void FlipVertical1Click();
     void Rotate180Y1Click();
     void DefaultAll1Click();
     void ClearAll1Click();
     void InverseAll1Click();
+    void BoldAll1Click();
     void FlipHorizontal2Click();
     void FlipVertical2Click();
     void Rotate1801Click();

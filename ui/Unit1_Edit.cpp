@@ -197,6 +197,10 @@ void TForm1::InverseR1Click() {
     EditCurrent([](model::GlyphDots& dots, int) { model::inverse(dots); });
 }
 
+void TForm1::BoldB1Click() {
+    EditCurrent([](model::GlyphDots& dots, int) { model::bold(dots); });
+}
+
 void TForm1::FlipHorizontal1Click() {
     EditCurrent([](model::GlyphDots& dots, int) { model::flipHorizontal(dots); });
 }
@@ -219,6 +223,10 @@ void TForm1::ClearAll1Click() {
 
 void TForm1::InverseAll1Click() {
     EditAll([](model::GlyphDots& dots, int) { model::inverse(dots); });
+}
+
+void TForm1::BoldAll1Click() {
+    EditAll([](model::GlyphDots& dots, int) { model::bold(dots); });
 }
 
 void TForm1::FlipHorizontal2Click() {

@@ -2,6 +2,8 @@
 #include <QAction>
 #include <QKeyEvent>
 
+#include "model/charnames.h"
+#include "model/charquery.h"
 #include "platform/application.h"
 #include "platform/modal.h"
 #include "ui/Unit1.h"
@@ -347,4 +349,38 @@ void TForm1::SpeedButton3Click() {
         return;
     }
     SelectChar(number);
+}
+
+void TForm1::GoToG1Click() {
+    const std::optional<QString> text = platform::modal().inputQuery(
+        {this, QStringLiteral("Go To"), QStringLiteral("Enter a character number, the character or its name"),
+         QString()});
+    if (!text)
+        return;
+    const model::CharQuery query = model::findChar(text->toStdU32String());
+    if (query.outcome == model::CharQuery::Outcome::Found) {
+        SelectChar(query.index);
+        return;
+    }
+    // Says what was wrong, which characters fit when several do, and what the box takes.
+    constexpr std::size_t kListed = 8;
+    QString message;
+    if (query.outcome == model::CharQuery::Outcome::Ambiguous) {
+        message = QStringLiteral("\"%1\" fits more than one character:\n").arg(text->trimmed());
+        for (std::size_t i = 0; i < query.candidates.size() && i < kListed; ++i) {
+            const int n = query.candidates[i];
+            message += QString::number(n) + QStringLiteral("  ") +
+                       QString::fromLatin1(model::kCharNames[static_cast<std::size_t>(n)])
+                           .replace(QStringLiteral("&&"), QStringLiteral("&")) +
+                       QLatin1Char('\n');
+        }
+        if (query.candidates.size() > kListed)
+            message += QStringLiteral("and %1 more\n").arg(query.candidates.size() - kListed);
+        message += QLatin1Char('\n');
+    } else if (!text->trimmed().isEmpty()) {
+        message = QStringLiteral("No character fits \"%1\".\n\n").arg(text->trimmed());
+    }
+    message += QStringLiteral("Enter a character number (0 to 255, or 0x00 to 0xFF), the character itself, "
+                              "or its name or the start of its name.");
+    showError(message);
 }

@@ -122,6 +122,33 @@ TEST(Transforms, MovesByOneDotDropWhatLeavesTheCell) {
     EXPECT_EQ(transformed(transformed(g, model::moveRight), model::moveLeft), rightCleared);
 }
 
+// Bold, row by row: each set dot also sets its right neighbour; column 0 gains nothing and column 4
+// passes nothing on.
+TEST(Transforms, BoldWidensEveryRowByOneDotToTheRight) {
+    const struct {
+        const char* before;
+        const char* after;
+    } rows[7] = {
+        {"00000", "00000"}, {"10000", "11000"}, {"00001", "00001"}, {"00010", "00011"},
+        {"10101", "11111"}, {"01001", "01101"}, {"11111", "11111"},
+    };
+    GlyphDots g{}, expected{};
+    for (int r = 0; r < 7; ++r)
+        for (int c = 0; c < 5; ++c) {
+            g[r][c] = rows[r].before[c] == '1';
+            expected[r][c] = rows[r].after[c] == '1';
+        }
+    EXPECT_EQ(transformed(g, model::bold), expected);
+    // On whole glyphs it is the glyph OR the glyph moved right, and each row is its own.
+    for (unsigned seed = 0; seed < 50; ++seed) {
+        const GlyphDots random = randomGlyph(seed), moved = transformed(random, model::moveRight);
+        const GlyphDots bolder = transformed(random, model::bold);
+        for (int r = 0; r < 7; ++r)
+            for (int c = 0; c < 5; ++c)
+                EXPECT_EQ(bolder[r][c], random[r][c] | moved[r][c]) << seed << " " << r << "," << c;
+    }
+}
+
 TEST(Transforms, RowBytesHoldColumnZeroInBitFour) {
     GlyphDots g{};
     g[0] = {1, 0, 0, 0, 0};

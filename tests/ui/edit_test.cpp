@@ -74,6 +74,10 @@ GlyphDots mirroredTopBottom(const GlyphDots& g) {
 GlyphDots turned(const GlyphDots& g) {
     return mapped([&](int r, int c) { return g[6 - r][4 - c]; });
 }
+// Bold: a dot is set where it was or where its left neighbour was.
+GlyphDots emboldened(const GlyphDots& g) {
+    return mapped([&](int r, int c) { return std::uint8_t(g[r][c] || (c > 0 && g[r][c - 1]) ? 1 : 0); });
+}
 // Moved by one dot; what leaves the cell is dropped.
 GlyphDots movedBy(const GlyphDots& g, int dr, int dc) {
     return mapped([&](int r, int c) {
@@ -182,6 +186,7 @@ const SingleOp kSingleOps[] = {
      [](auto& old, auto&, auto&) { return cleared(old); }, false},
     {"Inverse", &TForm1::InverseR1Click, &TForm1::SpeedButton6,
      [](auto& old, auto&, auto&) { return inverted(old); }, false},
+    {"Bold", &TForm1::BoldB1Click, nullptr, [](auto& old, auto&, auto&) { return emboldened(old); }, false},
     {"FlipH", &TForm1::FlipHorizontal1Click, &TForm1::SpeedButton7,
      [](auto& old, auto&, auto&) { return mirroredLeftRight(old); }, false},
     {"Rotate", &TForm1::Rotate180Y1Click, &TForm1::SpeedButton8,
@@ -331,6 +336,7 @@ const AllOp kAllOps[] = {
     {"Default", &TForm1::DefaultAll1, [](auto&, auto& def) { return def; }},
     {"Clear", &TForm1::ClearAll1, [](auto& old, auto&) { return cleared(old); }},
     {"Inverse", &TForm1::InverseAll1, [](auto& old, auto&) { return inverted(old); }},
+    {"Bold", &TForm1::BoldAll1, [](auto& old, auto&) { return emboldened(old); }},
     {"FlipH", &TForm1::FlipHorizontal2, [](auto& old, auto&) { return mirroredLeftRight(old); }},
     {"FlipV", &TForm1::FlipVertical2, [](auto& old, auto&) { return mirroredTopBottom(old); }},
     {"Rotate", &TForm1::Rotate1801, [](auto& old, auto&) { return turned(old); }},

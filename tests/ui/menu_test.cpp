@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QTest>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "formats/fonttext.h"
@@ -60,6 +61,7 @@ const std::vector<Item> kTree = {
     {"EditE1", "DefaultZ1", "Default(&D)", "Ctrl+D", false, false, false},
     {"EditE1", "ClearQ1", "Clear(&Q)", "Ctrl+Q", false, false, false},
     {"EditE1", "InverseR1", "Inverse(&R)", "Ctrl+R", false, false, false},
+    {"EditE1", "BoldB1", "Bold(&B)", "Ctrl+B", false, false, false},
     {"EditE1", "N7", "-", "", false, false, false},
     {"EditE1", "FlipHorizontal1", "Flip Horizontal(&H)", "Ctrl+H", false, false, false},
     {"EditE1", "FlipVertical1", "Flip Vertical(&T)", "Ctrl+T", false, false, false},
@@ -69,6 +71,7 @@ const std::vector<Item> kTree = {
     {"ALLA1", "DefaultAll1", "Default...", "", false, false, false},
     {"ALLA1", "ClearAll1", "Clear...", "", false, false, false},
     {"ALLA1", "InverseAll1", "Inverse...", "", false, false, false},
+    {"ALLA1", "BoldAll1", "Bold(&B)...", "", false, false, false},
     {"ALLA1", "N8", "-", "", false, false, false},
     {"ALLA1", "FlipHorizontal2", "Flip Horizontal...", "", false, false, false},
     {"ALLA1", "FlipVertical2", "Flip Vertical...", "", false, false, false},
@@ -92,6 +95,8 @@ const std::vector<Item> kTree = {
     {"MoveM1", "DownD1", "Down(&D)", "Alt+Down", false, false, false},
     {"MoveM1", "LeftL1", "Left(&L)", "Alt+Left", false, false, false},
     {"MoveM1", "RightR1", "Right(&R)", "Alt+Right", false, false, false},
+    {"EditE1", "N11", "-", "", false, false, false},
+    {"EditE1", "GoToG1", "Go To(&G)...", "Ctrl+G", false, false, false},
     {"MainMenu1", "ViewV1", "View(&V)", "", false, false, true},
     {"ViewV1", "CalculatorPreviewP1", "Calculator Preview(&P)...", "F2", false, false, false},
     {"MainMenu1", "HelpH1", "Help(&H)", "", false, false, true},
@@ -120,6 +125,33 @@ TEST_F(Menus, TreeMatchesTheDesign) {
     ASSERT_EQ(actual.size(), kTree.size());
     for (size_t i = 0; i < kTree.size(); ++i)
         EXPECT_EQ(actual[i], kTree[i]) << "item " << i;
+}
+
+// Within each menu no two items share an access letter, and no two items anywhere share a shortcut.
+TEST_F(Menus, AccessLettersAndShortcutsAreUnique) {
+    TForm1& f = start();
+    std::map<QString, QString> shortcuts;
+    const std::function<void(const QString&, const QList<QAction*>&)> check =
+        [&](const QString& menu, const QList<QAction*>& actions) {
+            std::map<QChar, QString> letters;
+            for (const QAction* action : actions) {
+                const QString text = action->text();
+                const qsizetype at = text.indexOf(QLatin1Char('&'));
+                if (at >= 0 && at + 1 < text.size()) {
+                    const QChar letter = text[at + 1].toUpper();
+                    EXPECT_TRUE(letters.emplace(letter, text).second)
+                        << menu.toStdString() << ": \"" << text.toStdString() << "\" and \""
+                        << letters[letter].toStdString() << "\"";
+                }
+                const QString key = action->shortcut().toString(QKeySequence::PortableText);
+                if (!key.isEmpty()) {
+                    EXPECT_TRUE(shortcuts.emplace(key, text).second) << key.toStdString();
+                }
+                if (action->menu())
+                    check(action->objectName(), action->menu()->actions());
+            }
+        };
+    check(QStringLiteral("MainMenu1"), f.MainMenu1->actions());
 }
 
 TEST_F(Menus, MonochroBmpTogglesItsFlagAndCheckMark) {
@@ -167,6 +199,15 @@ TEST_F(Menus, EditShortcutsRunTheirCommands) {
         GlyphDots dots; // afterwards
         bool clipboardTakesTheGlyph;
     };
+    const GlyphDots bolder = {{
+        {1, 1, 1, 0, 0},
+        {1, 1, 0, 0, 0},
+        {0, 0, 0, 0, 0},
+        {0, 0, 0, 0, 0},
+        {0, 0, 0, 0, 0},
+        {0, 0, 0, 0, 1},
+        {0, 0, 0, 0, 0},
+    }};
     GlyphDots inverse, mirrored, flipped, turned;
     for (int r = 0; r < 7; ++r)
         for (int c = 0; c < 5; ++c) {
@@ -179,6 +220,7 @@ TEST_F(Menus, EditShortcutsRunTheirCommands) {
         {Qt::Key_X, GlyphDots{}, true},   {Qt::Key_C, glyph, true},        {Qt::Key_V, GlyphDots{}, false},
         {Qt::Key_D, defaultGlyph, false}, {Qt::Key_Q, GlyphDots{}, false}, {Qt::Key_R, inverse, false},
         {Qt::Key_H, mirrored, false},     {Qt::Key_T, flipped, false},     {Qt::Key_Y, turned, false},
+        {Qt::Key_B, bolder, false},
     };
 
     model::FontDots font{};

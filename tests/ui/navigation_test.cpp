@@ -189,6 +189,65 @@ TEST_F(Navigation, JumpBoxSelectsANumberOrSaysWhatItWants) {
     }
 }
 
+// Ctrl+G asks for a character and makes it current; what fits none, or several, is said in a box
+// that tells what the question takes, and the current character stays.
+TEST_F(Navigation, GoToTakesANumberTheCharacterOrItsName) {
+    const QString takes =
+        QStringLiteral("Enter a character number (0 to 255, or 0x00 to 0xFF), the character "
+                       "itself, or its name or the start of its name.");
+    const struct {
+        std::optional<QString> typed; // nothing: Cancel
+        int end;
+        QString message; // empty: no box
+    } cases[] = {
+        {QStringLiteral("200"), 200, {}},
+        {QStringLiteral("0x41"), 65, {}},
+        {QStringLiteral("A"), 65, {}},
+        {QString(QChar(0x03B8)), 91, {}}, // theta
+        {QStringLiteral("Integ"), 8, {}},
+        {QStringLiteral("\"2nd\" & insert lock"), 229, {}},
+        {std::nullopt, 42, {}},
+        {QStringLiteral("256"), 42, QStringLiteral("No character fits \"256\".\n\n") + takes},
+        {QStringLiteral(" zzz "), 42, QStringLiteral("No character fits \"zzz\".\n\n") + takes},
+        {QString(), 42, takes},
+        {QStringLiteral("inv"), 42,
+         QStringLiteral("\"inv\" fits more than one character:\n17  inverse power symbol\n127  inversed "
+                        "equal\n\n") +
+             takes},
+        {QStringLiteral("(None)"), 42,
+         QStringLiteral("\"(None)\" fits more than one character:\n0  (None)\n245  (None)\n246  (None)\n"
+                        "247  (None)\n248  (None)\n249  (None)\n250  (None)\n251  (None)\nand 4 more\n\n") +
+             takes},
+    };
+    TForm1& f = startActive();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed ? c.typed->toStdString() : "(cancel)");
+        f.SelectChar(42);
+        seam.clear();
+        seam.inputAnswers = {c.typed};
+
+        QTest::keyClick(&f, Qt::Key_G, Qt::ControlModifier);
+
+        ASSERT_EQ(seam.calls.size(), c.message.isEmpty() ? 1u : 2u);
+        EXPECT_EQ(seam.calls[0].kind, ScriptedSeam::Kind::Input);
+        EXPECT_EQ(seam.calls[0].input.owner, &f);
+        EXPECT_EQ(seam.calls[0].input.caption, QStringLiteral("Go To"));
+        EXPECT_EQ(seam.calls[0].input.prompt,
+                  QStringLiteral("Enter a character number, the character or its name"));
+        EXPECT_EQ(seam.calls[0].input.text, QString());
+        if (!c.message.isEmpty()) {
+            const platform::MessageRequest& box = seam.calls[1].message;
+            EXPECT_EQ(seam.calls[1].kind, ScriptedSeam::Kind::Message);
+            EXPECT_EQ(box.owner, &f);
+            EXPECT_EQ(box.text, c.message);
+            EXPECT_EQ(box.caption, QStringLiteral("Error"));
+            EXPECT_EQ(box.buttons, platform::Buttons::Ok);
+            EXPECT_EQ(box.icon, platform::Icon::None);
+        }
+        expectCurrent(f, c.end);
+    }
+}
+
 TEST_F(Navigation, HelpWithoutReadmeShowsTheBuiltInText) {
     const QString expected = QStringLiteral("    Mouse:\n"
                                             "        Left click - Edit the pixel\n"

@@ -291,8 +291,8 @@ TEST_F(Undo, OnlyChangesToTheFontsMakeSteps) {
     EXPECT_EQ(f.UndoStack->count(), 0); // loading the start-up font is no step
 
     // Cancel in every confirmation and every file dialog, and the commands that change no dot.
-    for (QAction* item : {f.DefaultAll1, f.ClearAll1, f.InverseAll1, f.FlipHorizontal2, f.FlipVertical2,
-                          f.Rotate1801, f.MoveUp1, f.MoveDown1, f.MoveLeft1, f.MoveRight1}) {
+    for (QAction* item : {f.DefaultAll1, f.ClearAll1, f.InverseAll1, f.BoldAll1, f.FlipHorizontal2,
+                          f.FlipVertical2, f.Rotate1801, f.MoveUp1, f.MoveDown1, f.MoveLeft1, f.MoveRight1}) {
         seam.messageAnswers = {platform::Answer::Cancel};
         item->trigger();
     }
@@ -329,8 +329,8 @@ TEST_F(Undo, OnlyChangesToTheFontsMakeSteps) {
 
 TEST_F(Undo, ConfirmedAllCommandsThatChangeNoDotMakeNoStep) {
     TForm1& f = startClear(); // both fonts clear
-    for (QAction* item : {f.DefaultAll1, f.ClearAll1, f.FlipHorizontal2, f.FlipVertical2, f.Rotate1801,
-                          f.MoveUp1, f.MoveDown1, f.MoveLeft1, f.MoveRight1}) {
+    for (QAction* item : {f.DefaultAll1, f.ClearAll1, f.BoldAll1, f.FlipHorizontal2, f.FlipVertical2,
+                          f.Rotate1801, f.MoveUp1, f.MoveDown1, f.MoveLeft1, f.MoveRight1}) {
         seam.messageAnswers = {platform::Answer::Ok};
         item->trigger();
         EXPECT_EQ(f.UndoStack->count(), 0) << item->objectName().toStdString();
