@@ -38,6 +38,8 @@ char upper(char c) {
     return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
 }
 
+} // namespace
+
 std::uint8_t rowByte(const std::array<std::uint8_t, model::kGlyphWidth>& row) {
     std::uint8_t byte = 0;
     for (int c = 0; c < model::kGlyphWidth; ++c)
@@ -46,7 +48,13 @@ std::uint8_t rowByte(const std::array<std::uint8_t, model::kGlyphWidth>& row) {
     return byte;
 }
 
-} // namespace
+QByteArray rowBytes(const model::FontDots& dots) {
+    QByteArray out(model::kGlyphCount * model::kGlyphHeight, Qt::Uninitialized);
+    for (int g = 0; g < model::kGlyphCount; ++g)
+        for (int r = 0; r < model::kGlyphHeight; ++r)
+            out[model::kGlyphHeight * g + r] = char(rowByte(dots[g][r]));
+    return out;
+}
 
 int wordByteSum(std::uint16_t word) {
     return (word >> 8) + (word & 0xFF);
@@ -102,9 +110,8 @@ QByteArray encode(const model::FontDots& dots, QByteArrayView name) {
     putWord(out, 70, kDataLength);
     putWord(out, 72, kProgramLength);
     std::memcpy(out.data() + kMarkerOffset, kMarker, kMarkerSize);
-    for (int g = 0; g < model::kGlyphCount; ++g)
-        for (int r = 0; r < model::kGlyphHeight; ++r)
-            out[kRowBytesOffset + model::kGlyphHeight * g + r] = char(rowByte(dots[g][r]));
+    const QByteArray rows = rowBytes(dots);
+    std::memcpy(out.data() + kRowBytesOffset, rows.constData(), std::size_t(rows.size()));
 
     std::uint16_t sum = 0;
     for (int i = kDataSectionOffset; i < kChecksumOffset; ++i)

@@ -27,6 +27,11 @@ NameCheck checkTypedName(const QString& name);
 // The message for a failed check (empty for Ok).
 const char* nameCheckMessage(NameCheck check);
 
+// A glyph row as the program carries it: column 0 in bit 4 down to column 4 in bit 0, bits 7 to 5 zero.
+std::uint8_t rowByte(const std::array<std::uint8_t, model::kGlyphWidth>& row);
+// The 1792 row bytes of the program body: glyph 0 first, within a glyph the top row first.
+QByteArray rowBytes(const model::FontDots& dots);
+
 // The 1879 bytes for a font name that passed checkName.
 QByteArray encode(const model::FontDots& dots, QByteArrayView name);
 

@@ -5,10 +5,13 @@
 #include <array>
 
 #include "formats/bdf.h"
+#include "formats/cheader.h"
 #include "formats/compiled.h"
 #include "formats/fileio.h"
 #include "formats/fonttext.h"
+#include "formats/hexlines.h"
 #include "formats/sheetbitmap.h"
+#include "formats/sheetpng.h"
 
 namespace formats {
 
@@ -100,14 +103,29 @@ WriteResult writeBdf(const QString& path, const model::FontDots& dots, const Wri
     return bdf::write(path, dots);
 }
 
+WriteResult writeCHeader(const QString& path, const model::FontDots& dots, const WriteOptions&) {
+    return cheader::write(path, dots);
+}
+
+WriteResult writeHexLines(const QString& path, const model::FontDots& dots, const WriteOptions&) {
+    return hexlines::write(path, dots);
+}
+
+WriteResult writeSheetPng(const QString& path, const model::FontDots& dots, const WriteOptions& options) {
+    return sheetpng::write(path, dots, options.scale);
+}
+
 constexpr std::array<const char*, 1> kFontTextSuffixes = {"8xfont"};
 constexpr std::array<const char*, 1> kCompiledSuffixes = {"8xp"};
 constexpr std::array<const char*, 2> kAssemblySuffixes = {"z80", "asm"};
 constexpr std::array<const char*, 1> kSheetBitmapSuffixes = {"bmp"};
 constexpr std::array<const char*, 1> kBdfSuffixes = {"bdf"};
+constexpr std::array<const char*, 1> kCHeaderSuffixes = {"h"};
+constexpr std::array<const char*, 1> kHexLinesSuffixes = {"hex"};
+constexpr std::array<const char*, 1> kSheetPngSuffixes = {"png"};
 
 // clang-format off
-const std::array<FileKind, 5> kKinds = {{
+const std::array<FileKind, 8> kKinds = {{
     {Kind::FontText, "Kestrali Font File", kFontTextSuffixes,
      "Kestrali Font File(*.8xfont)|*.8xfont|All Files(*.*)|*.*", false, fonttext::kMaxFileSize,
      looksLikeFontText, readFontText, decodeFontText, writeFontText},
@@ -123,6 +141,15 @@ const std::array<FileKind, 5> kKinds = {{
     {Kind::SheetBitmap, "Font Sheet Bitmap", kSheetBitmapSuffixes,
      "Bitmap File(*.bmp)|*.bmp|All Files(*.*)|*.*", true, sheetbitmap::kMaxFileSize,
      looksLikeSheetBitmap, readSheetBitmap, decodeSheetBitmap, writeSheetBitmap},
+    {Kind::CHeader, "C Header", kCHeaderSuffixes,
+     "C Header(*.h)|*.h|All Files(*.*)|*.*", false, 0,
+     nullptr, nullptr, nullptr, writeCHeader},
+    {Kind::HexLines, "Hex Lines", kHexLinesSuffixes,
+     "Hex Lines(*.hex)|*.hex|All Files(*.*)|*.*", false, 0,
+     nullptr, nullptr, nullptr, writeHexLines},
+    {Kind::SheetPng, "Font Sheet PNG", kSheetPngSuffixes,
+     "PNG File(*.png)|*.png|All Files(*.*)|*.*", false, 0,
+     nullptr, nullptr, nullptr, writeSheetPng},
 }};
 // clang-format on
 

@@ -13,13 +13,13 @@
 namespace formats {
 
 // In the order of the table, which is the order Import lists its kinds in.
-enum class Kind { FontText, Compiled, Assembly, Bdf, SheetBitmap };
+enum class Kind { FontText, Compiled, Assembly, Bdf, SheetBitmap, CHeader, HexLines, SheetPng };
 
 // What some writers need besides the dots.
 struct WriteOptions {
     QByteArray name; // the compiled font program's variable name, checked by compiled::checkTypedName
     assembly::Alignment alignment = assembly::Alignment::Right;
-    int scale = 1; // the sheet bitmap's, 1 to 4
+    int scale = 1; // the sheet bitmap's and the sheet PNG's, 1 to 4
     bool monochrome = true;
 };
 

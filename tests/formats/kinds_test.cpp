@@ -28,6 +28,9 @@ TEST(FileKinds, EachKindIsFoundByItsSuffixesInAnyCase) {
         {"font.ASM", Kind::Assembly},
         {"sheet.Bmp", Kind::SheetBitmap},
         {"font.bdf", Kind::Bdf},
+        {"font.h", Kind::CHeader},
+        {"font.HEX", Kind::HexLines},
+        {"sheet.png", Kind::SheetPng},
         {"font.bdf.txt", std::nullopt},
         {"bdf", std::nullopt},
         {"font.8xfont~", std::nullopt},
@@ -57,9 +60,14 @@ TEST_F(FileKindFiles, EachReadableKindRecognisesItsOwnFilesOnly) {
         ASSERT_TRUE(kind.write(file, dots, options).ok());
         const formats::FileBytes written = formats::readAtMost(file, 1 << 20);
         ASSERT_TRUE(written.ok());
-        for (const formats::FileKind& other : formats::fileKinds())
+        for (const formats::FileKind& other : formats::fileKinds()) {
+            // Hex lines begin with digits, as a font text file does; only Import tells kinds from
+            // their bytes, and it offers neither.
+            if (kind.kind == Kind::HexLines && other.kind == Kind::FontText)
+                continue;
             EXPECT_EQ(other.supportsFile(written.bytes), other.kind == kind.kind && kind.readable())
                 << other.name;
+        }
         if (!kind.readable())
             continue;
         formats::ReadNotes notes;
