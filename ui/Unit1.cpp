@@ -139,6 +139,17 @@ void TForm1::buildMenu() {
                                 QStringLiteral("Right aligned(&R)..."), [this] { RightalignedR1Click(); });
     LeftalignedL1 = m->addItem(Saveto1, QStringLiteral("LeftalignedL1"),
                                QStringLiteral("Left aligned(&L)..."), [this] { LeftalignedL1Click(); });
+    ExportE1 = m->addSubmenu(FileF1, QStringLiteral("ExportE1"), QStringLiteral("Export(&E)"));
+    BDFFontB1 = m->addItem(ExportE1, QStringLiteral("BDFFontB1"), QStringLiteral("BDF Font(&B)..."),
+                           [this] { BDFFontB1Click(); });
+    CHeaderC1 = m->addItem(ExportE1, QStringLiteral("CHeaderC1"), QStringLiteral("C Header(&C)..."),
+                           [this] { CHeaderC1Click(); });
+    HexLinesH1 = m->addItem(ExportE1, QStringLiteral("HexLinesH1"), QStringLiteral("Hex Lines(&H)..."),
+                            [this] { HexLinesH1Click(); });
+    PNGSheetP1 = m->addItem(ExportE1, QStringLiteral("PNGSheetP1"), QStringLiteral("PNG Sheet(&P)..."),
+                            [this] { PNGSheetP1Click(); });
+    CompileToT1 = m->addItem(ExportE1, QStringLiteral("CompileToT1"), QStringLiteral("Compile To(&T)..."),
+                             [this] { CompileToT1Click(); });
     N2 = m->addSeparator(FileF1, QStringLiteral("N2"));
     Exit1 = m->addItem(FileF1, QStringLiteral("Exit1"), QStringLiteral("Exit(&X)"), [this] { Exit1Click(); });
 

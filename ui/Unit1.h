@@ -19,6 +19,9 @@ class QMenu;
 class QUndoStack;
 class PreviewWindow;
 class RecoveryCopy;
+namespace formats {
+enum class Kind;
+}
 
 // The main window: owns the working and the default font, the glyph clipboard, the current
 // character, the dot size and the bitmap mode, and does all the work in its methods and handlers.
@@ -66,7 +69,11 @@ public:
     QMenu* SavetoBMP1;
     QAction *N1001, *N2001, *N3001, *N4001, *N1bitbitmap1;
     QMenu* Saveto1;
-    QAction *RightalignedR1, *LeftalignedL1, *N2, *Exit1;
+    QAction *RightalignedR1, *LeftalignedL1;
+    // "Export(&E)" after "Save As ASM(&A)": the other file kinds, and Compile into a folder of one's choice.
+    QMenu* ExportE1;
+    QAction *BDFFontB1, *CHeaderC1, *HexLinesH1, *PNGSheetP1, *CompileToT1;
+    QAction *N2, *Exit1;
     QMenu* EditE1;
     // "Undo(&U)" and "Redo(&O)" at the top of "Edit(&E)", then the separator N9.
     QAction *UndoU1, *RedoO1, *N9;
@@ -158,6 +165,8 @@ public:
     void LoadFontFile(const QString& fileName);
     void SaveFontFile(const QString& fileName);
     bool CompileFont(const QString& name);
+    // Writes the compiled font program to the path under the font name; a failure is shown.
+    bool CompileFontTo(const QString& fileName, const QString& name);
     int WordByteSum(std::uint16_t word);
     void DecompileFont(const QString& fileName);
     void SaveAsm(const QString& fileName, int alignment);
@@ -173,6 +182,13 @@ public:
     void N3001Click();
     void N4001Click();
     void N1bitbitmap1Click();
+    void BDFFontB1Click();
+    void CHeaderC1Click();
+    void HexLinesH1Click();
+    void PNGSheetP1Click();
+    // The PNG sheet's scale: the largest, as the bitmap's "&400%...".
+    static constexpr int kPngSheetScale = 4;
+    void CompileToT1Click();
     void Exit1Click();
 
     // ---- The edit commands, the one edit path, undo and redo (Unit1_Edit.cpp) ----
@@ -268,6 +284,8 @@ private:
     // ---- Construction, the menu and start-up (Unit1.cpp) ----
     void buildMenu();
     void showError(const QString& text);
+    // Export: asks for a file of the kind in SaveDialog1 and writes the working font to it.
+    void ExportFile(formats::Kind kind, const QString& title, const QString& defaultExt);
     QStringList m_arguments;
 
     // ---- The views (Unit1_View.cpp) ----

@@ -1,4 +1,7 @@
-// The File menu: the font text file, the compiled font program, the assembly source, the bitmap.
+// The File menu: the font text file, the compiled font program, the assembly source, the bitmap, and
+// the exports.
+#include <QFileInfo>
+
 #include "formats/assembly.h"
 #include "formats/compiled.h"
 #include "formats/fonttext.h"
@@ -44,14 +47,17 @@ int TForm1::WordByteSum(std::uint16_t word) {
 bool TForm1::CompileFont(const QString& name) {
     // The name passed the Compile command's checks: letters and digits only, so it names a file
     // inside the program's folder and nowhere else.
-    const QString path = platform::programFolder() + name + QStringLiteral(".8xp");
+    return CompileFontTo(platform::programFolder() + name + QStringLiteral(".8xp"), name);
+}
+
+bool TForm1::CompileFontTo(const QString& fileName, const QString& name) {
     const formats::WriteResult result =
-        formats::compiled::write(path, model::dotsOf(Glyphs), name.toLatin1());
+        formats::compiled::write(fileName, model::dotsOf(Glyphs), name.toLatin1());
     if (!result.ok()) {
         showError(formats::messages::writeMessage(result.status));
         return false;
     }
-    FontFileMatched(path);
+    FontFileMatched(fileName);
     return true;
 }
 
@@ -174,6 +180,54 @@ void TForm1::N4001Click() {
 void TForm1::N1bitbitmap1Click() {
     MonochromeBmp = !MonochromeBmp;
     N1bitbitmap1->setChecked(MonochromeBmp);
+}
+
+void TForm1::ExportFile(formats::Kind kind, const QString& title, const QString& defaultExt) {
+    SaveDialog1->Title = title;
+    SaveDialog1->Filter = filterOf(kind);
+    SaveDialog1->DefaultExt = defaultExt;
+    if (!SaveDialog1->Execute())
+        return;
+    formats::WriteOptions options;
+    options.scale = kPngSheetScale;
+    const formats::WriteResult result =
+        formats::fileKind(kind).write(SaveDialog1->FileName, model::dotsOf(Glyphs), options);
+    if (!result.ok())
+        showError(formats::messages::writeMessage(result.status));
+}
+
+void TForm1::BDFFontB1Click() {
+    ExportFile(formats::Kind::Bdf, QStringLiteral("Export BDF Font..."), QStringLiteral("bdf"));
+}
+
+void TForm1::CHeaderC1Click() {
+    ExportFile(formats::Kind::CHeader, QStringLiteral("Export C Header..."), QStringLiteral("h"));
+}
+
+void TForm1::HexLinesH1Click() {
+    ExportFile(formats::Kind::HexLines, QStringLiteral("Export Hex Lines..."), QStringLiteral("hex"));
+}
+
+void TForm1::PNGSheetP1Click() {
+    ExportFile(formats::Kind::SheetPng, QStringLiteral("Export PNG Sheet(400%)..."), QStringLiteral("png"));
+}
+
+void TForm1::CompileToT1Click() {
+    SaveDialog1->Title = QStringLiteral("Compile To...");
+    SaveDialog1->Filter = filterOf(formats::Kind::Compiled);
+    SaveDialog1->DefaultExt = QStringLiteral("8xp");
+    if (!SaveDialog1->Execute())
+        return;
+    // The font name is the file's base name, checked as Compile checks a typed one.
+    const QString name = QFileInfo(SaveDialog1->FileName).completeBaseName();
+    const formats::compiled::NameCheck check = formats::compiled::checkTypedName(name);
+    if (check != formats::compiled::NameCheck::Ok) {
+        showError(QString::fromLatin1(formats::compiled::nameCheckMessage(check)));
+        return;
+    }
+    if (CompileFontTo(SaveDialog1->FileName, name))
+        platform::modal().messageBox({this, QStringLiteral("Complie completed!"), QStringLiteral("Compiling"),
+                                      platform::Buttons::Ok, platform::Icon::None});
 }
 
 void TForm1::Exit1Click() {

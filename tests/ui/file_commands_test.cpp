@@ -1,10 +1,16 @@
 #include <sys/mount.h>
 
 #include "formats/assembly.h"
+#include "formats/bdf.h"
+#include "formats/cheader.h"
 #include "formats/compiled.h"
 #include "formats/fonttext.h"
+#include "formats/hexlines.h"
+#include "formats/kinds.h"
 #include "formats/messages.h"
 #include "formats/sheetbitmap.h"
+#include "formats/sheetpng.h"
+#include "model/charnames.h"
 #include "platform/application.h"
 #include "tests/support/editor_fixture.h"
 #include "tests/support/fonts.h"
@@ -311,6 +317,100 @@ TEST_F(FileCommands, CompileChecksTheNameThenWritesIntoTheProgramsFolder) {
     seam.clear();
     f().CombileC1->trigger(); // cancelled
     EXPECT_TRUE(seam.messages().empty());
+}
+
+// File > Export: each command asks for a file of its kind, with the kind's filter and extension, and
+// writes the working font; Compile To writes the program wherever it is asked to.
+TEST_F(FileCommands, ExportsWriteEveryKind) {
+    model::setDots(f().Glyphs, testsupport::stripedFont(8));
+    const model::FontDots dots = model::dotsOf(f().Glyphs);
+    QDir().mkpath(path(QStringLiteral("sub")));
+    const struct {
+        QAction* command;
+        const char* typed; // without extension: the dialog's default extension is added
+        const char* written;
+        formats::Kind kind;
+        QByteArray bytes;
+        const char* title;
+    } cases[] = {
+        {f().BDFFontB1, "font", "font.bdf", formats::Kind::Bdf, formats::bdf::encode(dots),
+         "Export BDF Font..."},
+        {f().CHeaderC1, "9-font", "9-font.h", formats::Kind::CHeader,
+         formats::cheader::encode(dots, "_9_font", model::kCharNames), "Export C Header..."},
+        {f().HexLinesH1, "rows", "rows.hex", formats::Kind::HexLines, formats::hexlines::encode(dots),
+         "Export Hex Lines..."},
+        {f().PNGSheetP1, "sheet", "sheet.png", formats::Kind::SheetPng,
+         formats::sheetpng::encode(dots, TForm1::kPngSheetScale), "Export PNG Sheet(400%)..."},
+        {f().CompileToT1, "sub/Font2", "sub/Font2.8xp", formats::Kind::Compiled,
+         formats::compiled::encode(dots, "Font2"), "Compile To..."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        seam.clear();
+        seam.fileAnswers = {path(QString::fromLatin1(c.typed))};
+        c.command->trigger();
+        const auto requests = seam.fileRequests();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_TRUE(requests[0].save);
+        EXPECT_EQ(requests[0].title, QString::fromLatin1(c.title));
+        const formats::FileKind& kind = formats::fileKind(c.kind);
+        EXPECT_TRUE(requests[0].nameFilters.value(0).contains(QStringLiteral("*.") +
+                                                              QLatin1String(kind.suffixes.front())));
+        EXPECT_EQ(requests[0].defaultExt, QLatin1String(kind.suffixes.front()));
+        const QString written = path(QString::fromLatin1(c.written));
+        EXPECT_EQ(readAll(written), c.bytes);
+        if (kind.readable()) {
+            formats::ReadNotes notes;
+            EXPECT_EQ(kind.read(written, notes).dots, dots);
+        }
+        const auto messages = seam.messages();
+        if (c.kind == formats::Kind::Compiled) {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0].text, QStringLiteral("Complie completed!"));
+        } else {
+            EXPECT_TRUE(messages.empty());
+        }
+    }
+
+    // Replacing a file asks first; a file that cannot be written is reported as Save As reports it.
+    seam.clear();
+    seam.fileAnswers = {path(QStringLiteral("rows.hex"))};
+    seam.messageAnswers = {platform::Answer::Yes};
+    f().HexLinesH1->trigger();
+    ASSERT_EQ(seam.messages().size(), 1u);
+    EXPECT_EQ(seam.messages()[0].buttons, platform::Buttons::YesNo);
+    seam.clear();
+    seam.fileAnswers = {path(QStringLiteral("no/such/folder/font.h"))};
+    f().CHeaderC1->trigger();
+    ASSERT_EQ(seam.messages().size(), 1u);
+    EXPECT_EQ(seam.messages()[0].text, QString::fromLatin1(formats::messages::kFileOpenError));
+    EXPECT_EQ(seam.messages()[0].caption, QStringLiteral("Error"));
+}
+
+// Compile To: the file's base name is the font name, checked as Compile checks a typed one.
+TEST_F(FileCommands, CompileToRefusesAFileNameThatIsNoFontName) {
+    const struct {
+        const char* file;
+        const char* message;
+    } cases[] = {
+        {"1abc.8xp", formats::messages::kNameFirstDigit},
+        {"my font.8xp", formats::messages::kNameInvalid},
+        {"font.v2.8xp", formats::messages::kNameInvalid},
+        {"ABCDEFGHI.8xp", formats::messages::kNameLength},
+        {"caf\xc3\xa9.8xp", formats::messages::kNameInvalid},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        seam.clear();
+        const QString file = path(QString::fromUtf8(c.file));
+        seam.fileAnswers = {file};
+        f().CompileToT1->trigger();
+        const auto messages = seam.messages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, QString::fromUtf8(c.message));
+        EXPECT_EQ(messages[0].caption, QStringLiteral("Error"));
+        EXPECT_FALSE(QFile::exists(file));
+    }
 }
 
 // A failed write never costs the old file: the text formats say "File write error!", the bitmap's
