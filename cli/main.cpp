@@ -4,6 +4,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <utility>
@@ -51,10 +52,14 @@ const char kDescription[] =
     "  .bdf     BDF font whose glyphs fit in 5 x 7 (by Unicode code point in ISO10646 and ISO8859-1\n"
     "           fonts, by the code page's characters in ISO8859-2 to -16, KOI8-R, CP1251 and other 8-bit\n"
     "           code pages, else encodings 0 to 255)\n"
-    "OUTPUT, by its extension: .8xfont, .8xp, .z80 or .asm (assembly source), .bmp, .bdf\n"
+    "OUTPUT, by its extension: .8xfont, .8xp, .z80 or .asm (assembly source), .bmp, .bdf, and:\n"
+    "  .h       C header: static const unsigned char NAME[256][7], the .8xp row bytes, NAME the\n"
+    "           output's base name made a C identifier\n"
+    "  .hex     hex lines: 256 lines, glyph k's 7 row bytes as 14 hex digits on line k\n"
+    "  .png     font sheet picture, the pixels of the .bmp\n"
     "\n"
-    "Each option belongs to one output kind; given with another, it is a usage error:\n"
-    "  --name to .8xp, --align to .z80 and .asm, --scale and --color to .bmp.\n"
+    "Each option belongs to its output kinds; given with another, it is a usage error:\n"
+    "  --name to .8xp, --align to .z80 and .asm, --scale to .bmp and .png, --color to .bmp.\n"
     "\n"
     "With --text TEXT, OUTPUT is a .png picture of the calculator's 96 x 64 screen showing TEXT in the\n"
     "font (--zoom, --cell and --inverse belong to --text).\n"
@@ -67,7 +72,8 @@ const char kDescription[] =
     "\n"
     "Examples:\n"
     "  fontconv myfont.8xfont myfont.8xp\n"
-    "  fontconv --name BIGFONT big_font.8xfont big_font.8xp";
+    "  fontconv --name BIGFONT big_font.8xfont big_font.8xp\n"
+    "  fontconv myfont.8xfont myfont.h";
 
 // Whether every argument reads as text in the locale's encoding: Qt decodes the others with
 // replacement characters, which would name a file other than the one given.
@@ -168,7 +174,7 @@ int main(int argc, char* argv[]) {
         QStringLiteral("Dots in the low (right) or high (left) bits of the assembly rows."),
         QStringLiteral("right|left"), QStringLiteral("right"));
     const QCommandLineOption scaleOption(QStringLiteral("scale"),
-                                         QStringLiteral("Pixels per dot of the font sheet bitmap."),
+                                         QStringLiteral("Pixels per dot of the font sheet bitmap or PNG."),
                                          QStringLiteral("1-4"), QStringLiteral("1"));
     const QCommandLineOption colorOption(
         QStringLiteral("color"), QStringLiteral("Write the bitmap in 24-bit colour, not two colours."));
@@ -223,13 +229,23 @@ int main(int argc, char* argv[]) {
     if (!outputKind)
         return usageError(QStringLiteral("%1: cannot write this kind of file.").arg(output));
 
-    const auto misplaced = [&](const QCommandLineOption& option, Kind belongsTo) {
-        return parser.isSet(option) && outputKind->kind != belongsTo;
+    // Each option and the output kinds it belongs to.
+    struct Belonging {
+        const QCommandLineOption* option;
+        std::vector<Kind> kinds;
     };
-    for (const auto& [option, kind] :
-         {std::pair{&nameOption, Kind::Compiled}, std::pair{&alignOption, Kind::Assembly},
-          std::pair{&scaleOption, Kind::SheetBitmap}, std::pair{&colorOption, Kind::SheetBitmap}}) {
-        if (misplaced(*option, kind))
+    const Belonging belongings[] = {
+        {&nameOption, {Kind::Compiled}},
+        {&alignOption, {Kind::Assembly}},
+        {&scaleOption, {Kind::SheetBitmap, Kind::SheetPng}},
+        {&colorOption, {Kind::SheetBitmap}},
+    };
+    const auto misplaced = [&](const QCommandLineOption& option, const std::vector<Kind>& belongsTo) {
+        return parser.isSet(option) &&
+               std::find(belongsTo.begin(), belongsTo.end(), outputKind->kind) == belongsTo.end();
+    };
+    for (const auto& [option, kinds] : belongings) {
+        if (misplaced(*option, kinds))
             return usageError(
                 QStringLiteral("--%1 does not apply to %2.").arg(option->names().constFirst(), output));
     }

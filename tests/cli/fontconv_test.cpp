@@ -19,10 +19,14 @@
 
 #include "formats/assembly.h"
 #include "formats/bdf.h"
+#include "formats/cheader.h"
 #include "formats/compiled.h"
 #include "formats/fonttext.h"
+#include "formats/hexlines.h"
 #include "formats/messages.h"
 #include "formats/sheetbitmap.h"
+#include "formats/sheetpng.h"
+#include "model/charnames.h"
 #include "model/chartable.h"
 #include "tests/support/fonts.h"
 #include "tests/support/signal_at_rename.h"
@@ -98,6 +102,11 @@ TEST_F(Fontconv, ConvertsEveryInputKindToEveryOutputKindByteForByte) {
          {QStringLiteral("--scale=2")},
          formats::sheetbitmap::encode(m_dots, 2, true)},
         {QStringLiteral("out.bdf"), {}, formats::bdf::encode(m_dots)},
+        {QStringLiteral("out.h"), {}, formats::cheader::encode(m_dots, "out", model::kCharNames)},
+        {QStringLiteral("9-font.H"), {}, formats::cheader::encode(m_dots, "_9_font", model::kCharNames)},
+        {QStringLiteral("out.hex"), {}, formats::hexlines::encode(m_dots)},
+        {QStringLiteral("out.png"), {}, formats::sheetpng::encode(m_dots, 1)},
+        {QStringLiteral("out4.png"), {QStringLiteral("--scale=4")}, formats::sheetpng::encode(m_dots, 4)},
     };
     for (const auto& [input, bytes] : inputs) {
         ASSERT_TRUE(writeAll(path(input), bytes));
@@ -249,7 +258,10 @@ TEST_F(Fontconv, UsageErrorsExitWithTwoAndTheUsage) {
         {"in.bdf", "out.bdf", "third.bdf"},
         {"in.txt", "out.bdf"},
         {"in.z80", "out.bdf"},
-        {"in.bdf", "out.png"},
+        {"in.bdf", "out.png", "--color"},
+        {"in.bdf", "out.png", "--scale", "5"},
+        {"in.bdf", "out.h", "--scale", "2"},
+        {"in.bdf", "out.hex", "--name", "ABC"},
         {"in.bdf", "out"},
         {"in.bdf", "out.bmp", "--scale", "0"},
         {"in.bdf", "out.bmp", "--scale", "5"},
