@@ -17,6 +17,7 @@
 class QAction;
 class QMenu;
 class QUndoStack;
+class HelpWindow;
 class PreviewWindow;
 class RecoveryCopy;
 namespace formats {
@@ -257,6 +258,7 @@ public:
     void ExchangeGlyphs(KeptGlyphs& kept);
 
     // ---- Help and version (Unit1_Help.cpp) ----
+    HelpWindow* HelpWindow1 = nullptr; // the document without a desktop viewer; made when first shown
     void Help1Click();
     void Version1Click();
 

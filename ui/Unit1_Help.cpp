@@ -2,6 +2,7 @@
 #include <QFileInfo>
 
 #include "platform/modal.h"
+#include "ui/HelpWindow.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
@@ -32,10 +33,16 @@ const char kHelpText[] = "    Mouse:\n"
 
 void TForm1::Help1Click() {
     // A file: a folder of that name is no help document.
-    // When the desktop has nothing to open it with, the built-in help is shown instead.
-    if (QFileInfo(QStringLiteral("readme.html")).isFile() &&
-        platform::modal().openDocument(QStringLiteral("readme.html")))
+    // Without the document, the built-in help is shown instead.
+    // When the desktop has no viewer for it, the document is shown in a window of the editor's own.
+    if (QFileInfo(QStringLiteral("readme.html")).isFile()) {
+        if (platform::modal().openDocument(QStringLiteral("readme.html")))
+            return;
+        if (!HelpWindow1)
+            HelpWindow1 = new HelpWindow(this);
+        HelpWindow1->showDocument(QStringLiteral("readme.html"));
         return;
+    }
     platform::modal().messageBox({this, QString::fromLatin1(kHelpText), QStringLiteral("Help"),
                                   platform::Buttons::Ok, platform::Icon::None});
 }

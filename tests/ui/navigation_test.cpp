@@ -2,11 +2,13 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QTextBrowser>
 #include <string>
 
 #include "formats/fonttext.h"
 #include "model/charnames.h"
 #include "tests/support/editor_fixture.h"
+#include "ui/HelpWindow.h"
 
 namespace {
 
@@ -283,18 +285,19 @@ TEST_F(Navigation, HelpWithoutReadmeShowsTheBuiltInText) {
 
 TEST_F(Navigation, HelpOpensReadmeWhenTheFileExists) {
     enum class Readme { None, File, Folder };
-    // The readme, whether the desktop has a viewer for it, whether it is handed to the desktop and
-    // whether the built-in help box follows.
+    // The readme, whether the desktop has a viewer for it, whether it is handed to the desktop,
+    // whether the built-in help box follows and whether the editor's own help window shows it.
     const struct {
         Readme readme;
         bool viewer;
         bool handed;
         bool box;
+        bool window;
     } cases[] = {
-        {Readme::None, true, false, true},
-        {Readme::File, true, true, false},
-        {Readme::Folder, true, false, true},
-        {Readme::File, false, true, true}, // no viewer installed: the built-in help instead of nothing
+        {Readme::None, true, false, true, false},
+        {Readme::File, true, true, false, false},
+        {Readme::Folder, true, false, true, false},
+        {Readme::File, false, true, false, true}, // no viewer installed: the document itself, in a window
     };
     TForm1& f = start();
     for (const auto& c : cases) {
@@ -304,14 +307,22 @@ TEST_F(Navigation, HelpOpensReadmeWhenTheFileExists) {
         if (c.readme == Readme::File) {
             QFile file(path("readme.html"));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write("<html></html>");
+            file.write("<html><body><h1>The help of this folder</h1></body></html>");
         } else if (c.readme == Readme::Folder) {
             ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("readme.html")));
         }
         seam.clear();
         seam.openAnswer = c.viewer;
+        if (f.HelpWindow1)
+            f.HelpWindow1->hide();
 
         f.Help1->trigger();
+
+        const bool shown = f.HelpWindow1 && f.HelpWindow1->isVisible();
+        EXPECT_EQ(shown, c.window);
+        if (c.window) {
+            EXPECT_EQ(f.HelpWindow1->browser()->toPlainText(), QStringLiteral("The help of this folder"));
+        }
 
         ASSERT_EQ(seam.calls.size(), size_t(c.handed) + size_t(c.box));
         if (c.handed) {
