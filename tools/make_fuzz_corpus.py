@@ -81,9 +81,11 @@ def bdf_seeds(bdf):
     seeds.update({f"cut{c}": bdf[:c] for c in cuts})
     # The font in 8-bit code pages (each glyph encoded by its index), in a font-specific encoding and
     # in a registry that names no code page: the paths that place glyphs through a code page.
-    for registry, encoding in (("ISO8859", "7"), ("KOI8", "R"), ("MICROSOFT", "CP1251"), ("ISO8859", "15"),
-                               ("FontSpecific", "0"), ("ISO8859", "99"), ("GB2312.1980", "0")):
-        seeds[f"{registry}-{encoding}"] = recoded(bdf, registry, encoding)
+    for name, registry, encoding in (("ISO8859-7", "ISO8859", "7"), ("KOI8-R", "KOI8", "R"),
+                                     ("MICROSOFT-CP1251", "MICROSOFT", "CP1251"),
+                                     ("ISO8859-15", "ISO8859", "15"), ("own-encoding-0", "FontSpecific", "0"),
+                                     ("ISO8859-99", "ISO8859", "99"), ("GB2312.1980-0", "GB2312.1980", "0")):
+        seeds[name] = recoded(bdf, registry, encoding)
     return seeds
 
 
