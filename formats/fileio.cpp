@@ -53,6 +53,17 @@ QString nameTooLong(const QFileInfo& target) {
     return {};
 }
 
+// Why the target (symbolic links resolved) cannot be written, or nothing: a folder; a FIFO or a
+// device, which a regular file would replace and break whatever uses it; a name too long for its
+// folder, which must fail here, as the open of the file would, and not at the rename after the write.
+QString unfitTarget(const QFileInfo& target, const QString& path) {
+    if (target.isDir())
+        return QStringLiteral("%1 is a folder").arg(path);
+    if (target.exists() && !target.isFile())
+        return QStringLiteral("%1 is no regular file").arg(path);
+    return nameTooLong(target);
+}
+
 } // namespace
 
 InputFile::~InputFile() {
@@ -359,14 +370,7 @@ WriteResult writeFile(const QString& path, QByteArrayView bytes) {
     if (const int error = resolveLinks(resolved))
         return {WriteStatus::OpenFailed, reason(error)};
     const QFileInfo target(QFile::decodeName(resolved));
-    if (target.isDir())
-        return {WriteStatus::OpenFailed, QStringLiteral("%1 is a folder").arg(path)};
-    // Replacing a FIFO or a device with a regular file would break whatever uses it.
-    if (target.exists() && !target.isFile())
-        return {WriteStatus::OpenFailed, QStringLiteral("%1 is no regular file").arg(path)};
-    // The temporary file is renamed to the target's name only at the end: a name too long for the
-    // folder must fail here, as the open of the file would, not after the write.
-    if (const QString why = nameTooLong(target); !why.isEmpty())
+    if (const QString why = unfitTarget(target, path); !why.isEmpty())
         return {WriteStatus::OpenFailed, why};
 
     // A new file gets the usual mode (less the umask); a replaced one keeps its mode, and is
@@ -433,11 +437,7 @@ WriteResult writeFile(const QString& path, QByteArrayView bytes) {
     if (path.isEmpty())
         return {WriteStatus::OpenFailed, QStringLiteral("No file name given")};
     const QFileInfo target(path); // after any symbolic links, as QSaveFile writes
-    if (target.isDir())
-        return {WriteStatus::OpenFailed, QStringLiteral("%1 is a folder").arg(path)};
-    if (target.exists() && !target.isFile())
-        return {WriteStatus::OpenFailed, QStringLiteral("%1 is no regular file").arg(path)};
-    if (const QString why = nameTooLong(target); !why.isEmpty())
+    if (const QString why = unfitTarget(target, path); !why.isEmpty())
         return {WriteStatus::OpenFailed, why};
 
     // QSaveFile writes a temporary file in the target's folder and renames it over the target on

@@ -44,11 +44,6 @@ void fillPixels(QImage& image, const QRect& rect, QRgb colour) {
     }
 }
 
-// A raster's pixels, not yet written (null when out of memory).
-QImage newPixels(QSize size) {
-    return QImage(size, QImage::Format_RGB32);
-}
-
 } // namespace
 
 Image::Image(QWidget* parent) : QWidget(parent) {
@@ -72,8 +67,8 @@ void Image::makePixels(QSize size) const {
     const QSize target = size.boundedTo(m_size).expandedTo(made);
     if (target == made || target.isEmpty())
         return;
-    QImage grown = newPixels(target);
-    if (grown.isNull()) // out of memory: the part made so far stays as it is
+    QImage grown(target, QImage::Format_RGB32); // not yet written
+    if (grown.isNull())                         // out of memory: the part made so far stays as it is
         return;
     if (!m_pixels.isNull()) {
         uchar* const to = grown.bits();

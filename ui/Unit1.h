@@ -303,6 +303,8 @@ private:
         QPoint last;            // the last dot passed, in the view's dot coordinates
     };
     Stroke m_stroke;
+    // Whether a press may act: not one of another button while a stroke is under way.
+    bool PressAllowed(int button);
     // A press that inverts a dot; on the left button it begins a stroke.
     void PressDot(StrokeView view, const GlyphDot& dot, QPoint viewDot, bool stroke);
     void StrokeTo(QPoint dot);
@@ -317,6 +319,7 @@ private:
     // The one writer of the Undo and Redo items' enabled state.
     void UpdateUndoItems();
     static constexpr std::size_t kTableSlots = 2 * model::kGlyphCount;
+    model::Font& fontOf(FontTable table) { return table == FontTable::Working ? Glyphs : DefaultGlyphs; }
     static std::size_t slotOf(FontTable table, int index) {
         return (table == FontTable::Working ? 0 : model::kGlyphCount) + static_cast<std::size_t>(index);
     }

@@ -50,16 +50,14 @@ void TForm1::KeepGlyph(FontTable table, int index) {
     if (m_step.keptSlots.test(slot))
         return;
     m_step.keptSlots.set(slot);
-    const model::Font& font = table == FontTable::Working ? Glyphs : DefaultGlyphs;
     m_step.kept.push_back({table, static_cast<std::uint8_t>(index),
-                           model::toRowBytes(font[static_cast<std::size_t>(index)].Dots)});
+                           model::toRowBytes(fontOf(table)[static_cast<std::size_t>(index)].Dots)});
     if (m_step.kept.size() == 1)
         UpdateUndoItems(); // the open step can be taken back
 }
 
 void TForm1::ChangeGlyph(FontTable table, int index, const model::GlyphDots& dots) {
-    model::GlyphDots& now =
-        (table == FontTable::Working ? Glyphs : DefaultGlyphs)[static_cast<std::size_t>(index)].Dots;
+    model::GlyphDots& now = fontOf(table)[static_cast<std::size_t>(index)].Dots;
     if (now == dots)
         return;
     KeepGlyph(table, index);
@@ -112,7 +110,7 @@ void TForm1::ExchangeGlyphs(KeptGlyphs& kept) {
     int workingGlyphs = 0;
     int glyph = CurrentChar;
     for (KeptGlyph& k : kept) {
-        model::GlyphDots& dots = (k.table == FontTable::Working ? Glyphs : DefaultGlyphs)[k.index].Dots;
+        model::GlyphDots& dots = fontOf(k.table)[k.index].Dots;
         const model::RowBytes now = model::toRowBytes(dots);
         dots = model::fromRowBytes(k.rows);
         k.rows = now;

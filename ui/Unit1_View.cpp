@@ -172,11 +172,8 @@ void TForm1::SetDotSize(int d) {
 }
 
 void TForm1::Image1MouseDown(int button, int x, int y) {
-    if (m_stroke.view != StrokeView::None) {
-        if (button != platform::Image::Left) // another button during a stroke
-            return;
-        EndStroke(); // its release was never seen
-    }
+    if (!PressAllowed(button))
+        return;
     const QPoint sheetDot = SheetDotAt(x, y);
     const std::optional<GlyphDot> dot = SheetGlyphDot(sheetDot);
     if (!dot) // off the sheet, or its last pixel column or row
@@ -187,11 +184,8 @@ void TForm1::Image1MouseDown(int button, int x, int y) {
 }
 
 void TForm1::Image2MouseDown(int button, int x, int y) {
-    if (m_stroke.view != StrokeView::None) {
-        if (button != platform::Image::Left) // another button during a stroke
-            return;
-        EndStroke(); // its release was never seen
-    }
+    if (!PressAllowed(button))
+        return;
     const QPoint cell = EditorDotAt(x, y);
     const std::optional<GlyphDot> dot = EditorGlyphDot(cell);
     if (!dot)
@@ -221,6 +215,15 @@ void TForm1::Image2MouseUp(int button, int /*x*/, int /*y*/) {
 }
 
 // ---- Strokes ----
+
+bool TForm1::PressAllowed(int button) {
+    if (m_stroke.view == StrokeView::None)
+        return true;
+    if (button != platform::Image::Left) // another button during a stroke does nothing
+        return false;
+    EndStroke(); // a left press during a stroke: its release was never seen
+    return true;
+}
 
 void TForm1::PressDot(StrokeView view, const GlyphDot& dot, QPoint viewDot, bool stroke) {
     OpenStep();
