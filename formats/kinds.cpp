@@ -128,28 +128,28 @@ constexpr std::array<const char*, 1> kSheetPngSuffixes = {"png"};
 const std::array<FileKind, 8> kKinds = {{
     {Kind::FontText, "Kestrali Font File", kFontTextSuffixes,
      "Kestrali Font File(*.8xfont)|*.8xfont|All Files(*.*)|*.*", false, fonttext::kMaxFileSize,
-     looksLikeFontText, readFontText, decodeFontText, writeFontText},
+     looksLikeFontText, readFontText, decodeFontText, writeFontText, nullptr},
     {Kind::Compiled, "Compiled Kestrali Font File", kCompiledSuffixes,
      "Compiled Kestrali Font File(*.8xp)|*.8xp|All Files(*.*)|*.*", false, compiled::kFileSize,
-     looksLikeCompiled, readCompiled, decodeCompiled, writeCompiled},
+     looksLikeCompiled, readCompiled, decodeCompiled, writeCompiled, nullptr},
     {Kind::Assembly, "Kestrali Font Source", kAssemblySuffixes,
      "Kestrali Font Source(*.z80;*.asm)|*.z80;*.asm|All Files(*.*)|*.*", false, 0,
-     nullptr, nullptr, nullptr, writeAssembly},
+     nullptr, nullptr, nullptr, writeAssembly, nullptr},
     {Kind::Bdf, "BDF Font File", kBdfSuffixes,
      "BDF Font File(*.bdf)|*.bdf|All Files(*.*)|*.*", true, bdf::kMaxFileSize,
-     looksLikeBdf, readBdf, decodeBdf, writeBdf},
+     looksLikeBdf, readBdf, decodeBdf, writeBdf, nullptr},
     {Kind::SheetBitmap, "Font Sheet Bitmap", kSheetBitmapSuffixes,
      "Bitmap File(*.bmp)|*.bmp|All Files(*.*)|*.*", true, sheetbitmap::kMaxFileSize,
-     looksLikeSheetBitmap, readSheetBitmap, decodeSheetBitmap, writeSheetBitmap},
+     looksLikeSheetBitmap, readSheetBitmap, decodeSheetBitmap, writeSheetBitmap, nullptr},
     {Kind::CHeader, "C Header", kCHeaderSuffixes,
      "C Header(*.h)|*.h|All Files(*.*)|*.*", false, 0,
-     nullptr, nullptr, nullptr, writeCHeader},
+     nullptr, nullptr, nullptr, writeCHeader, nullptr},
     {Kind::HexLines, "Hex Lines", kHexLinesSuffixes,
      "Hex Lines(*.hex)|*.hex|All Files(*.*)|*.*", false, 0,
-     nullptr, nullptr, nullptr, writeHexLines},
+     nullptr, nullptr, nullptr, writeHexLines, nullptr},
     {Kind::SheetPng, "Font Sheet PNG", kSheetPngSuffixes,
      "PNG File(*.png)|*.png|All Files(*.*)|*.*", false, 0,
-     nullptr, nullptr, nullptr, writeSheetPng},
+     nullptr, nullptr, nullptr, writeSheetPng, nullptr},
 }};
 // clang-format on
 
@@ -204,7 +204,10 @@ QString importFilter() {
            QStringLiteral("|All Files(*.*)|*.*");
 }
 
-ReadResult importFile(const QString& path, ReadNotes& notes) {
+namespace {
+
+// The largest file any imported kind reads, and the first imported kind.
+std::pair<qint64, const FileKind*> importLimits() {
     qint64 most = 0;
     const FileKind* first = nullptr;
     for (const FileKind& kind : kKinds) {
@@ -213,10 +216,11 @@ ReadResult importFile(const QString& path, ReadNotes& notes) {
             first = first ? first : &kind;
         }
     }
-    // One byte more than any reader takes tells a file at the limit from a larger one.
-    const FileBytes file = readAtMost(path, most + 1);
-    if (!file.ok())
-        return {file.status, {}, file.detail};
+    return {most, first};
+}
+
+// The imported kind of the bytes, else of the suffix, else the first imported kind.
+const FileKind& importedKind(QByteArrayView bytes, const QString& path) {
     const auto importedWhere = [](const auto& test) -> const FileKind* {
         const auto found = std::find_if(kKinds.begin(), kKinds.end(), [&test](const FileKind& kind) {
             return kind.imported && test(kind);
@@ -224,10 +228,51 @@ ReadResult importFile(const QString& path, ReadNotes& notes) {
         return found == kKinds.end() ? nullptr : &*found;
     };
     const FileKind* chosen =
-        importedWhere([&file](const FileKind& kind) { return kind.supportsFile(file.bytes); });
+        importedWhere([&bytes](const FileKind& kind) { return kind.supportsFile(bytes); });
     if (!chosen)
         chosen = importedWhere([&path](const FileKind& kind) { return kind.supportsSuffix(path); });
-    return (chosen ? chosen : first)->decodeFile(file.bytes, notes);
+    return chosen ? *chosen : *importLimits().second;
+}
+
+} // namespace
+
+ReadResult importFile(const QString& path, ReadNotes& notes) {
+    // One byte more than any reader takes tells a file at the limit from a larger one.
+    const FileBytes file = readAtMost(path, importLimits().first + 1);
+    if (!file.ok())
+        return {file.status, {}, file.detail};
+    return importedKind(file.bytes, path).decodeFile(file.bytes, notes);
+}
+
+ImportResult importFile(const QString& path, const ImportOptions& options) {
+    const FileBytes file = readAtMost(path, importLimits().first + 1);
+    if (!file.ok())
+        return {file.status, file.detail, {}};
+    return importBytes(file.bytes, path, options);
+}
+
+ImportResult importBytes(QByteArrayView bytes, const QString& path, const ImportOptions& options) {
+    const FileKind& kind = importedKind(bytes, path);
+    if (kind.decodeSource) {
+        if (kind.maxBytes > 0 && bytes.size() > kind.maxBytes)
+            return {ReadStatus::OpenFailed,
+                    QStringLiteral("The file is larger than %1 bytes.").arg(kind.maxBytes),
+                    {}};
+        const SourceResult source = kind.decodeSource(bytes, options);
+        if (!source.ok())
+            return {source.status, source.detail, {}};
+        return {ReadStatus::Ok, {}, fit(source.font, options.fit)};
+    }
+    ReadNotes notes;
+    const ReadResult read = kind.decodeFile(bytes, notes);
+    if (!read.ok())
+        return {read.status, read.detail, {}};
+    // A kind read whole has a glyph for every character.
+    ImportResult result;
+    result.fit.dots = read.dots;
+    result.fit.placed.set();
+    result.fit.withoutPlace = notes.leftOut;
+    return result;
 }
 
 } // namespace formats

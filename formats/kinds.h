@@ -6,6 +6,8 @@
 
 #include "formats/assembly.h"
 #include "formats/result.h"
+#include "formats/sourcefont.h"
+#include <optional>
 
 // The file kinds, in one table: each kind's extensions, the filter of its file dialogs, how its files
 // are told from their first bytes, its reader and its writer. fontconv, the editor's dialogs and
@@ -28,6 +30,34 @@ struct ReadNotes {
     int leftOut = 0; // glyphs of a BDF font that no character is for
 };
 
+// A picture read as a grid of cells. Sizes, origin and gap are in pixels of the picture; each cell's
+// glyph is its top-left 5 x 7 dots of `scale` x `scale` pixels, a dot being set when its pixels are
+// darker than `threshold` percent lightness.
+struct GridOptions {
+    int cellWidth = 6;
+    int cellHeight = 8;
+    int x = 0; // the first cell's top-left pixel
+    int y = 0;
+    int gap = 0; // pixels between cells, across and down
+    int scale = 1;
+    int first = 0; // the character of the first cell; the cells follow row by row
+    int threshold = 50;
+};
+
+// How Import reads a file besides its bytes.
+struct ImportOptions {
+    FitOptions fit;                  // moves the whole font before the cut
+    std::optional<GridOptions> grid; // a picture as a grid of cells (without: the sheet bitmap)
+    int pixelSize = 0;               // FreeType fonts: the strike, or the rendering height; 0 chooses
+};
+
+struct ImportResult {
+    ReadStatus status = ReadStatus::Ok;
+    QString detail;
+    FitResult fit; // the glyphs placed, and what was left out or cut
+    bool ok() const { return status == ReadStatus::Ok; }
+};
+
 struct FileKind {
     Kind kind;
     const char* name;                      // as a dialog lists it: "BDF Font File"
@@ -43,6 +73,9 @@ struct FileKind {
     // The reader on the bytes of a whole file as read; a file larger than maxBytes is refused.
     ReadResult (*decodeFile)(QByteArrayView bytes, ReadNotes& notes);
     WriteResult (*write)(const QString& path, const model::FontDots& dots, const WriteOptions& options);
+    // The reader of a foreign font, whose glyphs Import fits into the cell (null: Import takes the
+    // 256 glyphs decodeFile reads as they are).
+    SourceResult (*decodeSource)(QByteArrayView bytes, const ImportOptions& options);
 
     bool readable() const { return read != nullptr; }
     // "BDF Font File(*.bdf)|*.bdf": one entry of a dialog filter.
@@ -66,5 +99,10 @@ QString importFilter();
 // the imported kinds, else by its suffix, else the first imported kind (BDF), whose reader then
 // refuses it with a reason.
 ReadResult importFile(const QString& path, ReadNotes& notes);
+
+// Import with options: the file read once as above, its glyphs fitted into the cell.
+ImportResult importFile(const QString& path, const ImportOptions& options);
+// The same on bytes already read from the path (the import dialog reads once and tries options).
+ImportResult importBytes(QByteArrayView bytes, const QString& path, const ImportOptions& options);
 
 } // namespace formats

@@ -108,6 +108,11 @@ public:
     // and navigation (the Prev, Next and Jump buttons and the keys that move the cursor) ----
     void SetDotSize(int d);
     void SelectChar(int n);
+    // The selected run of characters, SelFirst to SelLast in code order. Commands act on the current
+    // character alone unless a run of more than one is selected.
+    int SelFirst = 0;
+    int SelLast = 0;
+    bool RunSelected() const { return SelLast > SelFirst; }
     void DrawSheet();
     void DrawSheetDot(int X, int Y, std::uint8_t value);
     void DrawEditorDot(int c, int r, std::uint8_t value);

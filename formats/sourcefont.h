@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <bitset>
+#include <cstdint>
+#include <vector>
+
+#include "formats/result.h"
+#include "model/glyph.h"
+
+// A font as another program's file holds it, before it is fitted into the 5 x 7 cell: glyphs of any
+// size, each placed by the baseline and the glyph origin, and each for a character by its Unicode
+// code point or by its number. Every reader of a foreign font (BDF, FreeType fonts, picture grids)
+// makes one; fit() places it in the cell.
+namespace formats {
+
+struct SourceGlyph {
+    enum class Key : std::uint8_t {
+        CodePoint, // code is a Unicode code point, placed through the character table
+        Index,     // code is the character's number; 256 and above have no place
+    };
+    Key key = Key::CodePoint;
+    char32_t code = 0;
+    QByteArray name; // the glyph's own name in the file, for the summary; may be empty
+    int width = 0;   // of the bitmap, in dots
+    int height = 0;
+    int left = 0; // dots from the glyph origin to the bitmap's first column (negative: left of it)
+    int top = 0;  // dots from the baseline up to the top of the bitmap's first row (BBX height + yoff)
+    std::vector<std::uint8_t> bits; // width x height, row by row from the top; non-zero is set
+
+    bool dot(int row, int column) const {
+        return bits[static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
+                    static_cast<std::size_t>(column)] != 0;
+    }
+};
+
+struct SourceFont {
+    std::vector<SourceGlyph> glyphs;
+};
+
+struct SourceResult {
+    ReadStatus status = ReadStatus::Ok;
+    SourceFont font;
+    QString detail;
+    bool ok() const { return status == ReadStatus::Ok; }
+};
+
+// The cell's baseline lies between rows 5 and 6: 6 rows stand above it and 1 below, as in the
+// default font and the BDF fonts the program writes. A glyph's bitmap row i lands on cell row
+// kCellAscent - top + i + dy, its column j on cell column left + j + dx.
+constexpr int kCellAscent = 6;
+
+struct FitOptions {
+    int dx = 0; // whole dots right (negative: left)
+    int dy = 0; // whole dots down (negative: up)
+};
+
+struct FitResult {
+    model::FontDots dots{};                 // the placed glyphs, clear elsewhere
+    std::bitset<model::kGlyphCount> placed; // characters a glyph was placed for
+    int cutDots = 0;                        // set dots that fell outside the cell
+    int glyphsCut = 0;                      // placed glyphs that lost dots so
+    int withoutPlace = 0;                   // glyphs no character is for
+    QStringList firstWithoutPlace;          // their names (or "U+0100", "#300"), the first few
+};
+
+// How many glyphs without a place firstWithoutPlace lists at most.
+constexpr int kListedWithoutPlace = 5;
+
+// Places every glyph for a character in its cell; a second glyph for the same character is left
+// out as one without a place.
+FitResult fit(const SourceFont& font, const FitOptions& options);
+
+} // namespace formats
