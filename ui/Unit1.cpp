@@ -250,6 +250,9 @@ void TForm1::buildMenu() {
     GoToG1 = m->addItem(
         EditE1, QStringLiteral("GoToG1"), QStringLiteral("Go To(&G)..."), [this] { GoToG1Click(); },
         ctrl(Qt::Key_G));
+    SelectL1 = m->addItem(
+        EditE1, QStringLiteral("SelectL1"), QStringLiteral("Select(&L)..."), [this] { SelectL1Click(); },
+        ctrl(Qt::Key_L));
 
     HelpH1 = m->addSubmenu(nullptr, QStringLiteral("HelpH1"), QStringLiteral("Help(&H)"));
     Help1 =

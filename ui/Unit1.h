@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <bitset>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -44,6 +45,10 @@ public:
     bool MonochromeBmp = false;
     model::GlyphDots ClipDots{};
     model::Font DefaultGlyphs;
+    // The run that Cut or Copy took from a selected run, in code order; empty after they took one
+    // glyph. It is the clipboard while its first glyph is ClipDots: a glyph put into ClipDots by other
+    // means is the clipboard again.
+    std::vector<model::GlyphDots> ClipRun;
 
     // Controls.
     platform::Image* Image1;
@@ -84,8 +89,8 @@ public:
     // "Move(&M)" at the end of "Edit(&E)".
     QMenu* MoveM1;
     QAction *UpU1, *DownD1, *LeftL1, *RightR1;
-    // After "Move(&M)": the separator N11 and "Go To(&G)...".
-    QAction *N11, *GoToG1;
+    // After "Move(&M)": the separator N11, "Go To(&G)..." and "Select(&L)...".
+    QAction *N11, *GoToG1, *SelectL1;
     QMenu* ALLA1;
     // "Bold(&B)..." follows "Inverse...".
     QAction *DefaultAll1, *ClearAll1, *InverseAll1, *BoldAll1, *N8, *FlipHorizontal2, *FlipVertical2,
@@ -113,6 +118,9 @@ public:
     int SelFirst = 0;
     int SelLast = 0;
     bool RunSelected() const { return SelLast > SelFirst; }
+    // Selects the run between two characters in code order, as a right-button drag from anchor to
+    // current does, and makes current the current character. SelectChar(n) selects n alone.
+    void SelectRun(int anchor, int current);
     void DrawSheet();
     void DrawSheetDot(int X, int Y, std::uint8_t value);
     void DrawEditorDot(int c, int r, std::uint8_t value);
@@ -140,6 +148,9 @@ public:
     void SpeedButton3Click();
     // Go To: a character by its number, by itself or by its name (model::findChar).
     void GoToG1Click();
+    // Select: a run typed as its two ends ("65-90", "0x41-0x5A", "A-Z"), each end as Go To takes a
+    // character, or one character.
+    void SelectL1Click();
 
     // Each view's one mapping between pixels and dots, used by painting, presses and strokes.
     // A dot of a glyph of the working font: the glyph, its row and its column.
@@ -308,6 +319,23 @@ private:
         QPoint last;            // the last dot passed, in the view's dot coordinates
     };
     Stroke m_stroke;
+    // The right-button drag on the sheet that selects a run: the character it began on, -1 when none.
+    int m_selAnchor = -1;
+    // How the sheet's character grid is marked: the current character framed in lime (-1: none yet)
+    // and the selected run framed in blue (only a run of more than one).
+    struct Marks {
+        int current = -1;
+        int first = 0;
+        int last = 0;
+        bool operator==(const Marks&) const = default;
+    };
+    Marks m_marked;
+    // SelectChar without changing the selection: frames, the glyph editor view, the caption.
+    void ShowChar(int n);
+    // Repaints the frames of the cells whose marking differs from m_marked, and no others.
+    void DrawMarks();
+    void DrawCellFrame(int n);
+    QRgb GridColour(std::initializer_list<int> cells) const;
     // Whether a press may act: not one of another button while a stroke is under way.
     bool PressAllowed(int button);
     // A press that inverts a dot; on the left button it begins a stroke.
@@ -317,8 +345,12 @@ private:
 
     // ---- The edit commands and the one edit path (Unit1_Edit.cpp) ----
     bool confirm();
-    // A single-glyph operation on the current glyph.
-    template <class Transform> void EditCurrent(Transform&& transform);
+    // An operation on glyphs first to last, as one step; each is kept, so the step is theirs.
+    template <class Transform> void EditGlyphs(int first, int last, Transform&& transform);
+    // A single-glyph operation on the current glyph, or on every glyph of the selected run.
+    template <class Transform> void EditSelected(Transform&& transform);
+    // What Paste writes: the run on the clipboard, or ClipDots alone.
+    std::vector<model::GlyphDots> ClipboardGlyphs() const;
     // An all-glyph operation after the confirmation.
     template <class Transform> void EditAll(Transform&& transform);
     // The one writer of the Undo and Redo items' enabled state.

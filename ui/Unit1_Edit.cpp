@@ -1,6 +1,7 @@
 // The edit commands: the Edit menu's glyph operations and moves, the buttons that run them, and the
 // one edit path with undo and redo.
 #include <QUndoStack>
+#include <algorithm>
 
 #include "model/transforms.h"
 #include "platform/modal.h"
@@ -149,13 +150,28 @@ void TForm1::RedoO1Click() {
 
 // ---- Glyph operations ----
 
-template <class Transform> void TForm1::EditCurrent(Transform&& transform) {
+template <class Transform> void TForm1::EditGlyphs(int first, int last, Transform&& transform) {
     OpenStep();
-    KeepGlyph(FontTable::Working, CurrentChar);
-    model::GlyphDots dots = Glyphs[CurrentChar].Dots;
-    transform(dots, CurrentChar);
-    ChangeGlyph(FontTable::Working, CurrentChar, dots);
+    for (int g = first; g <= last; ++g) {
+        KeepGlyph(FontTable::Working, g);
+        model::GlyphDots dots = Glyphs[static_cast<std::size_t>(g)].Dots;
+        transform(dots, g);
+        ChangeGlyph(FontTable::Working, g, dots);
+    }
     CommitStep();
+}
+
+template <class Transform> void TForm1::EditSelected(Transform&& transform) {
+    if (RunSelected())
+        EditGlyphs(SelFirst, SelLast, transform);
+    else
+        EditGlyphs(CurrentChar, CurrentChar, transform);
+}
+
+std::vector<model::GlyphDots> TForm1::ClipboardGlyphs() const {
+    if (ClipRun.size() > 1 && ClipRun.front() == ClipDots)
+        return ClipRun;
+    return {ClipDots};
 }
 
 template <class Transform> void TForm1::EditAll(Transform&& transform) {
@@ -171,44 +187,59 @@ template <class Transform> void TForm1::EditAll(Transform&& transform) {
 }
 
 void TForm1::CutC1Click() {
-    ClipDots = Glyphs[CurrentChar].Dots;
-    EditCurrent([](model::GlyphDots& dots, int) { model::clear(dots); });
+    CopyC1Click();
+    EditSelected([](model::GlyphDots& dots, int) { model::clear(dots); });
 }
 
 void TForm1::CopyC1Click() {
-    ClipDots = Glyphs[CurrentChar].Dots;
+    ClipRun.clear();
+    if (RunSelected())
+        for (int g = SelFirst; g <= SelLast; ++g)
+            ClipRun.push_back(Glyphs[static_cast<std::size_t>(g)].Dots);
+    ClipDots = Glyphs[RunSelected() ? SelFirst : CurrentChar].Dots;
 }
 
+// A run on the clipboard goes from the current character on, as far as 255. Onto a selected run it
+// goes from the run's first character and fills the run, over again while the run is longer: one
+// glyph fills every glyph of it.
 void TForm1::PasteV1Click() {
-    EditCurrent([this](model::GlyphDots& dots, int) { dots = ClipDots; });
+    const std::vector<model::GlyphDots> clip = ClipboardGlyphs();
+    const int first = RunSelected() ? SelFirst : CurrentChar;
+    const int last = RunSelected()
+                         ? SelLast
+                         : std::min(CurrentChar + static_cast<int>(clip.size()) - 1, model::kGlyphCount - 1);
+    EditGlyphs(first, last, [&](model::GlyphDots& dots, int g) {
+        dots = clip[static_cast<std::size_t>(g - first) % clip.size()];
+    });
 }
 
 void TForm1::DefaultZ1Click() {
-    EditCurrent([this](model::GlyphDots& dots, int g) { dots = DefaultGlyphs[static_cast<size_t>(g)].Dots; });
+    EditSelected(
+        [this](model::GlyphDots& dots, int g) { dots = DefaultGlyphs[static_cast<size_t>(g)].Dots; });
 }
 
 void TForm1::ClearQ1Click() {
-    EditCurrent([](model::GlyphDots& dots, int) { model::clear(dots); });
+    EditSelected([](model::GlyphDots& dots, int) { model::clear(dots); });
 }
 
 void TForm1::InverseR1Click() {
-    EditCurrent([](model::GlyphDots& dots, int) { model::inverse(dots); });
+    EditSelected([](model::GlyphDots& dots, int) { model::inverse(dots); });
 }
 
 void TForm1::BoldB1Click() {
-    EditCurrent([](model::GlyphDots& dots, int) { model::bold(dots); });
+    EditSelected([](model::GlyphDots& dots, int) { model::bold(dots); });
 }
 
 void TForm1::FlipHorizontal1Click() {
-    EditCurrent([](model::GlyphDots& dots, int) { model::flipHorizontal(dots); });
+    EditSelected([](model::GlyphDots& dots, int) { model::flipHorizontal(dots); });
 }
 
 void TForm1::FlipVertical1Click() {
-    EditCurrent([](model::GlyphDots& dots, int) { model::flipVertical(dots); });
+    EditSelected([](model::GlyphDots& dots, int) { model::flipVertical(dots); });
 }
 
 void TForm1::Rotate180Y1Click() {
-    EditCurrent([](model::GlyphDots& dots, int) { model::rotate180(dots); });
+    EditSelected([](model::GlyphDots& dots, int) { model::rotate180(dots); });
 }
 
 void TForm1::DefaultAll1Click() {
@@ -242,19 +273,19 @@ void TForm1::Rotate1801Click() {
 // ---- Moves by one dot ----
 
 void TForm1::UpU1Click() {
-    EditCurrent([](model::GlyphDots& dots, int) { model::moveUp(dots); });
+    EditSelected([](model::GlyphDots& dots, int) { model::moveUp(dots); });
 }
 
 void TForm1::DownD1Click() {
-    EditCurrent([](model::GlyphDots& dots, int) { model::moveDown(dots); });
+    EditSelected([](model::GlyphDots& dots, int) { model::moveDown(dots); });
 }
 
 void TForm1::LeftL1Click() {
-    EditCurrent([](model::GlyphDots& dots, int) { model::moveLeft(dots); });
+    EditSelected([](model::GlyphDots& dots, int) { model::moveLeft(dots); });
 }
 
 void TForm1::RightR1Click() {
-    EditCurrent([](model::GlyphDots& dots, int) { model::moveRight(dots); });
+    EditSelected([](model::GlyphDots& dots, int) { model::moveRight(dots); });
 }
 
 void TForm1::MoveUp1Click() {

@@ -1,6 +1,9 @@
 // The views: their sizes, painting, presses, strokes, the dot-size items, keys and navigation.
 #include <QAction>
 #include <QKeyEvent>
+#include <algorithm>
+#include <string>
+#include <utility>
 
 #include "model/charnames.h"
 #include "model/charquery.h"
@@ -15,6 +18,7 @@ constexpr QRgb clWhite = 0xFFFFFFFF;
 constexpr QRgb clSilver = 0xFFC0C0C0;
 constexpr QRgb clRed = 0xFFFF0000;
 constexpr QRgb clLime = 0xFF00FF00;
+constexpr QRgb clBlue = 0xFF0000FF;
 
 // Division that rounds towards minus infinity, so pixels left of or above a view map to negative dots.
 int floorDiv(int a, int b) {
@@ -92,21 +96,82 @@ void TForm1::DrawEditorDot(int c, int r, std::uint8_t value) {
 }
 
 void TForm1::SelectChar(int n) {
-    const int p = DotSize + 1;
-    const int W = 80 * p + 1;
-    const int H = 112 * p + 1;
-    for (int k = 0; k <= 16; ++k)
-        Image1->line(k * 5 * p, 0, k * 5 * p, H - 1, clRed);
-    for (int k = 0; k <= 16; ++k)
-        Image1->line(0, k * 7 * p, W - 1, k * 7 * p, clRed);
-    const int cc = n % 16;
-    const int cr = n / 16;
-    Image1->frameRect(5 * p * cc, 7 * p * cr, 5 * p * (cc + 1), 7 * p * (cr + 1), clLime);
+    m_selAnchor = -1;
+    SelFirst = n;
+    SelLast = n;
+    ShowChar(n);
+}
+
+void TForm1::SelectRun(int anchor, int current) {
+    SelFirst = std::min(anchor, current);
+    SelLast = std::max(anchor, current);
+    ShowChar(current);
+}
+
+void TForm1::ShowChar(int n) {
+    CurrentChar = n;
+    DrawMarks();
     for (int r = 0; r < model::kGlyphHeight; ++r)
         for (int c = 0; c < model::kGlyphWidth; ++c)
             DrawEditorDot(c, r, Glyphs[n].Dots[r][c]);
-    CurrentChar = n;
     Label1->setCaption(QString::number(n) + QStringLiteral("  ") + QString::fromLatin1(Glyphs[n].Name));
+}
+
+// ---- The frames on the character grid ----
+// Only the frames of cells whose marking changes are repainted: the red grid elsewhere is as
+// SetDotSize drew it, so the sheet looks as if the whole grid had been redrawn red and the frames
+// drawn over it.
+
+namespace {
+
+// 2: the current character, 1: a character of the selected run, 0: neither.
+int markOf(int n, int current, int first, int last) {
+    if (n == current)
+        return 2;
+    return last > first && n >= first && n <= last ? 1 : 0;
+}
+
+} // namespace
+
+QRgb TForm1::GridColour(std::initializer_list<int> cells) const {
+    int mark = 0;
+    for (const int n : cells)
+        if (n >= 0)
+            mark = std::max(mark, markOf(n, CurrentChar, SelFirst, SelLast));
+    return mark == 2 ? clLime : mark == 1 ? clBlue : clRed;
+}
+
+void TForm1::DrawCellFrame(int n) {
+    const int p = DotSize + 1;
+    const int cc = n % 16;
+    const int cr = n / 16;
+    const int x0 = 5 * p * cc, x1 = x0 + 5 * p;
+    const int y0 = 7 * p * cr, y1 = y0 + 7 * p;
+    // The cell dc columns right and dr rows down of n; -1 beyond the sheet's edge.
+    const auto cell = [&](int dc, int dr) {
+        const int c = cc + dc, r = cr + dr;
+        return c >= 0 && c < 16 && r >= 0 && r < 16 ? 16 * r + c : -1;
+    };
+    // Each side is shared with the neighbour across it, each corner with three cells.
+    Image1->line(x0 + 1, y0, x1 - 1, y0, GridColour({n, cell(0, -1)}));
+    Image1->line(x0 + 1, y1, x1 - 1, y1, GridColour({n, cell(0, 1)}));
+    Image1->line(x0, y0 + 1, x0, y1 - 1, GridColour({n, cell(-1, 0)}));
+    Image1->line(x1, y0 + 1, x1, y1 - 1, GridColour({n, cell(1, 0)}));
+    for (const int dc : {-1, 1})
+        for (const int dr : {-1, 1})
+            Image1->setPixel(dc < 0 ? x0 : x1, dr < 0 ? y0 : y1,
+                             GridColour({n, cell(dc, 0), cell(0, dr), cell(dc, dr)}));
+}
+
+void TForm1::DrawMarks() {
+    const Marks now{CurrentChar, SelFirst, SelLast};
+    if (now == m_marked)
+        return;
+    for (int n = 0; n < model::kGlyphCount; ++n)
+        if (markOf(n, now.current, now.first, now.last) !=
+            markOf(n, m_marked.current, m_marked.first, m_marked.last))
+            DrawCellFrame(n);
+    m_marked = now;
 }
 
 void TForm1::SetDotSize(int d) {
@@ -150,6 +215,7 @@ void TForm1::SetDotSize(int d) {
         Image1->line(x, 0, x, H - 1, clRed);
     for (int y = 0; y < H; y += 7 * p)
         Image1->line(0, y, W - 1, y, clRed);
+    m_marked = Marks(); // no frame is left on the grid
     // DrawSheet over the sheet just filled white: the clear dots are white already and no grid line
     // crosses a dot, so painting the set dots alone gives the same pixels at a fraction of the cost.
     for (int n = 0; n < model::kGlyphCount; ++n)
@@ -159,7 +225,7 @@ void TForm1::SetDotSize(int d) {
                     const QPoint dot = SheetDotOf(n, r, c);
                     DrawSheetDot(dot.x(), dot.y(), Glyphs[n].Dots[r][c]);
                 }
-    SelectChar(CurrentChar);
+    ShowChar(CurrentChar); // SelectChar(CurrentChar), keeping the selected run and its frames
 
     QAction* const items[] = {N2px1, N3px1, N4px1, N5px1, N6px1, N7px1, N8px1};
     for (QAction* item : items)
@@ -174,6 +240,7 @@ void TForm1::SetDotSize(int d) {
 void TForm1::Image1MouseDown(int button, int x, int y) {
     if (!PressAllowed(button))
         return;
+    m_selAnchor = -1;
     const QPoint sheetDot = SheetDotAt(x, y);
     const std::optional<GlyphDot> dot = SheetGlyphDot(sheetDot);
     if (!dot) // off the sheet, or its last pixel column or row
@@ -181,6 +248,8 @@ void TForm1::Image1MouseDown(int button, int x, int y) {
     if (button == platform::Image::Left)
         PressDot(StrokeView::Sheet, *dot, sheetDot, true);
     SelectChar(dot->glyph);
+    if (button == platform::Image::Right)
+        m_selAnchor = dot->glyph; // a drag from here selects a run
 }
 
 void TForm1::Image2MouseDown(int button, int x, int y) {
@@ -190,13 +259,27 @@ void TForm1::Image2MouseDown(int button, int x, int y) {
     const std::optional<GlyphDot> dot = EditorGlyphDot(cell);
     if (!dot)
         return;
+    if (RunSelected()) // a dot edited in one glyph: that glyph alone is selected
+        SelectChar(CurrentChar);
     // Every button inverts the dot; only the left one goes on into a stroke.
     PressDot(StrokeView::Editor, *dot, cell, button == platform::Image::Left);
 }
 
 void TForm1::Image1MouseMove(int x, int y) {
-    if (m_stroke.view == StrokeView::Sheet)
+    if (m_stroke.view == StrokeView::Sheet) {
         StrokeTo(SheetDotAt(x, y));
+        return;
+    }
+    if (m_selAnchor < 0)
+        return;
+    // The run from the pressed character to the one under the pointer; off the sheet, to the
+    // nearest character on its edge.
+    const QPoint dot = SheetDotAt(x, y);
+    const int X = std::clamp(dot.x(), 0, 16 * model::kGlyphWidth - 1);
+    const int Y = std::clamp(dot.y(), 0, 16 * model::kGlyphHeight - 1);
+    const int n = 16 * (Y / model::kGlyphHeight) + X / model::kGlyphWidth;
+    if (n != CurrentChar)
+        SelectRun(m_selAnchor, n);
 }
 
 void TForm1::Image2MouseMove(int x, int y) {
@@ -207,6 +290,8 @@ void TForm1::Image2MouseMove(int x, int y) {
 void TForm1::Image1MouseUp(int button, int /*x*/, int /*y*/) {
     if (button == platform::Image::Left && m_stroke.view == StrokeView::Sheet)
         EndStroke();
+    if (button == platform::Image::Right)
+        m_selAnchor = -1;
 }
 
 void TForm1::Image2MouseUp(int button, int /*x*/, int /*y*/) {
@@ -318,8 +403,11 @@ void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers /*shift*/) {
     default:
         return;
     }
-    if (target == CurrentChar)
+    if (target == CurrentChar) {
+        if (RunSelected()) // no move at the sheet's edge; the key still leaves the current one alone
+            SelectChar(CurrentChar);
         return;
+    }
     CurrentChar = target;
     SelectChar(CurrentChar);
 }
@@ -328,12 +416,16 @@ void TForm1::SpeedButton1Click() {
     if (CurrentChar != 0) {
         CurrentChar = CurrentChar - 1;
         SelectChar(CurrentChar);
+    } else if (RunSelected()) {
+        SelectChar(CurrentChar);
     }
 }
 
 void TForm1::SpeedButton2Click() {
     if (CurrentChar != 255) {
         CurrentChar = CurrentChar + 1;
+        SelectChar(CurrentChar);
+    } else if (RunSelected()) {
         SelectChar(CurrentChar);
     }
 }
@@ -386,4 +478,56 @@ void TForm1::GoToG1Click() {
     message += QStringLiteral("Enter a character number (0 to 255, or 0x00 to 0xFF), the character itself, "
                               "or its name or the start of its name.");
     showError(message);
+}
+
+namespace {
+
+// The character one end of a run names, as Go To finds it; nothing unless exactly one fits.
+std::optional<int> charNamed(std::u32string_view text) {
+    const model::CharQuery query = model::findChar(text);
+    if (query.outcome != model::CharQuery::Outcome::Found)
+        return std::nullopt;
+    return query.index;
+}
+
+// The run typed into the Select box, first and last in code order: one character, or two joined by
+// "-". The whole text is tried as one character first, since "-" is a character and names hold it
+// ("-(sign)"); then each "-" in turn, from the left, as the joint.
+std::optional<std::pair<int, int>> runNamed(std::u32string_view text) {
+    if (const std::optional<int> n = charNamed(text))
+        return std::pair{*n, *n};
+    for (std::size_t at = text.find(U'-'); at != std::u32string_view::npos; at = text.find(U'-', at + 1)) {
+        const std::optional<int> from = charNamed(text.substr(0, at));
+        const std::optional<int> to = charNamed(text.substr(at + 1));
+        if (from && to)
+            return std::pair{std::min(*from, *to), std::max(*from, *to)};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void TForm1::SelectL1Click() {
+    const std::optional<QString> text = platform::modal().inputQuery(
+        {this, QStringLiteral("Select"),
+         QStringLiteral("Enter a run of characters (65-90, 0x41-0x5A or A-Z) or one character"), QString()});
+    if (!text)
+        return;
+    const std::u32string typed = text->toStdU32String();
+    const std::optional<std::pair<int, int>> run = runNamed(typed);
+    if (!run) {
+        QString message;
+        if (!text->trimmed().isEmpty())
+            message = QStringLiteral("Nothing to select in \"%1\".\n\n").arg(text->trimmed());
+        message +=
+            QStringLiteral("Enter the first and the last character of a run joined by \"-\", each as a "
+                           "number (65-90, 0x41-0x5A), the character itself (A-Z) or its name; or one "
+                           "character.");
+        showError(message);
+        return;
+    }
+    if (run->first == run->second)
+        SelectChar(run->first);
+    else
+        SelectRun(run->second, run->first); // the first character of the run is current
 }

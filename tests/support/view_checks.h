@@ -1,7 +1,8 @@
 #pragma once
 
 // Both views read back pixel by pixel against the layout rules alone: grid lines, the cursor frame
-// around CurrentChar, the dot squares of Glyphs and the cells of the current glyph.
+// around CurrentChar, the blue frames around a selected run, the dot squares of Glyphs and the cells
+// of the current glyph.
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -10,20 +11,31 @@
 namespace viewchecks {
 
 constexpr QRgb kBlack = 0xFF000000, kWhite = 0xFFFFFFFF, kSilver = 0xFFC0C0C0, kRed = 0xFFFF0000,
-               kLime = 0xFF00FF00;
+               kLime = 0xFF00FF00, kBlue = 0xFF0000FF;
 
-// What a sheet pixel must be, from the layout rules alone: grid lines, cursor frame, dot squares.
-inline QRgb expectedSheetPixel(const TForm1& f, int x, int y) {
-    const int p = f.DotSize + 1;
-    const int cc = f.CurrentChar % 16, cr = f.CurrentChar / 16;
+// Whether the pixel lies on the outline of character n's cell (its corners included).
+inline bool onCellFrame(int p, int n, int x, int y) {
+    const int cc = n % 16, cr = n / 16;
     const bool onFrameColumn =
         (x == 5 * p * cc || x == 5 * p * (cc + 1)) && y >= 7 * p * cr && y <= 7 * p * (cr + 1);
     const bool onFrameRow =
         (y == 7 * p * cr || y == 7 * p * (cr + 1)) && x >= 5 * p * cc && x <= 5 * p * (cc + 1);
-    if (onFrameColumn || onFrameRow)
+    return onFrameColumn || onFrameRow;
+}
+
+// What a sheet pixel must be, from the layout rules alone: grid lines, the lime cursor frame over the
+// blue frames of a selected run of more than one character, dot squares.
+inline QRgb expectedSheetPixel(const TForm1& f, int x, int y) {
+    const int p = f.DotSize + 1;
+    if (onCellFrame(p, f.CurrentChar, x, y))
         return kLime;
-    if (x % (5 * p) == 0 || y % (7 * p) == 0)
+    if (x % (5 * p) == 0 || y % (7 * p) == 0) {
+        if (f.SelLast > f.SelFirst)
+            for (int n = f.SelFirst; n <= f.SelLast; ++n)
+                if (onCellFrame(p, n, x, y))
+                    return kBlue;
         return kRed;
+    }
     if (x % p == 0 || y % p == 0)
         return kSilver;
     const int X = x / p, Y = y / p;

@@ -103,6 +103,7 @@ const std::vector<Item> kTree = {
     {"MoveM1", "RightR1", "Right(&R)", "Alt+Right", false, false, false},
     {"EditE1", "N11", "-", "", false, false, false},
     {"EditE1", "GoToG1", "Go To(&G)...", "Ctrl+G", false, false, false},
+    {"EditE1", "SelectL1", "Select(&L)...", "Ctrl+L", false, false, false},
     {"MainMenu1", "ViewV1", "View(&V)", "", false, false, true},
     {"ViewV1", "CalculatorPreviewP1", "Calculator Preview(&P)...", "F2", false, false, false},
     {"MainMenu1", "HelpH1", "Help(&H)", "", false, false, true},

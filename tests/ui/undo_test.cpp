@@ -616,10 +616,17 @@ TEST_F(Undo, AStrokeGivesEveryDotTheValueOfTheFirstOnceAndStaysInsideTheSheet) {
 
 TEST_F(Undo, RightAndMiddleDragsOnTheSheetOnlySelect) {
     TForm1& f = startClear();
-    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
-        drag(f.Image1, {sheetPixel(5, 7), sheetPixel(40, 40), sheetPixel(70, 100)}, button);
+    const struct {
+        Qt::MouseButton button;
+        int first, last; // the selected run; the current character is where the drag ends or began
+        int current;
+    } cases[] = {{Qt::RightButton, 17, 238, 238}, {Qt::MiddleButton, 17, 17, 17}};
+    for (const auto& c : cases) {
+        drag(f.Image1, {sheetPixel(5, 7), sheetPixel(40, 40), sheetPixel(70, 100)}, c.button);
         EXPECT_TRUE(setSheetDots(f).empty());
-        EXPECT_EQ(f.CurrentChar, 17);
+        EXPECT_EQ(f.CurrentChar, c.current);
+        EXPECT_EQ(f.SelFirst, c.first);
+        EXPECT_EQ(f.SelLast, c.last);
         EXPECT_EQ(f.UndoStack->count(), 0);
     }
 }
