@@ -1,7 +1,7 @@
 // The editor's drawing and commands in the real widgets (offscreen): a full sheet repaint, selecting
 // a character, one press on the sheet, an all-glyph operation, a stroke's moves, undo and redo of an
 // all-glyph step, the memory the history takes, and the copy of unsaved work: a press while it waits to
-// be written, and its write.
+// be written, and its write; selecting runs of characters.
 #include <malloc.h>
 
 #include <QApplication>
@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <memory>
+#include <string>
 
 #include "tests/support/offscreen_editor.h"
 #include "ui/RecoveryCopy.h"
@@ -190,5 +191,57 @@ void BM_RecoveryCopyWrite(benchmark::State& state) {
     state.counters["frame_share"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_RecoveryCopyWrite)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Selecting runs on the sheet at dot size 4, timed alone (the set-up before each is not): the frame of
+// every cell whose marking changes is repainted, and no other. Argument 0: all 256 selected from one
+// character alone, every cell's frame repainted. 1: from one run to another, A-Z (65 to 90) to the
+// digits (48 to 57) and back, 36 cells. 2: one move of a right-button drag that takes the run one
+// character further, sent to Image1 as the window system sends it. Second argument 1: the queued
+// screen update of the view is done too. frame_share: the time as a share of a 60 Hz frame.
+void BM_SelectRun(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0));
+    const bool paint = state.range(1) != 0;
+    auto form = testsupport::startOffscreenEditor();
+    const auto send = [&](QEvent::Type type, int n) {
+        const QPointF at((5 * (n % 16) + 2) * 5 + 2, (7 * (n / 16) + 3) * 5 + 2); // the middle of n's cell
+        QMouseEvent event(type, at, form->Image1->mapToGlobal(at),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::RightButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::RightButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(form->Image1, &event);
+    };
+    int step = 0;
+    int dragTo = 0;
+    double frames = 0;
+    for (auto _ : state) {
+        if (kind == 0) {
+            form->SelectChar(step % model::kGlyphCount);
+        } else if (kind == 2 && (dragTo == 0 || dragTo == model::kGlyphCount - 1)) {
+            send(QEvent::MouseButtonRelease, dragTo);
+            send(QEvent::MouseButtonPress, 0);
+            dragTo = 0;
+        }
+        QCoreApplication::processEvents();
+        const auto start = std::chrono::steady_clock::now();
+        if (kind == 0)
+            form->SelectRun(0, model::kGlyphCount - 1);
+        else if (kind == 1)
+            step % 2 ? form->SelectRun(48, 57) : form->SelectRun(65, 90);
+        else
+            send(QEvent::MouseMove, ++dragTo);
+        if (paint)
+            QCoreApplication::processEvents();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count());
+        frames += took.count() / kFrameSeconds;
+        ++step;
+    }
+    if (kind == 2)
+        send(QEvent::MouseButtonRelease, dragTo);
+    const char* const kinds[] = {"all 256 from one", "one run to another", "one drag move"};
+    state.SetLabel(std::string(kinds[kind]) + (paint ? ", with screen paint" : ", handler and raster"));
+    state.counters["frame_share"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SelectRun)->ArgsProduct({{0, 1, 2}, {0, 1}})->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
