@@ -141,6 +141,12 @@ WriteResult writeSheetPng(const QString& path, const model::FontDots& dots, cons
     return sheetpng::write(path, dots, options.scale);
 }
 
+// The fonts read through FreeType are never written; whoever takes a kind by its suffix for writing
+// (fontconv's OUTPUT) gets this refusal rather than no writer at all.
+WriteResult writeNever(const QString&, const model::FontDots&, const WriteOptions&) {
+    return {WriteStatus::OpenFailed, QStringLiteral("Fonts of this kind are imported, never written")};
+}
+
 constexpr std::array<const char*, 1> kFontTextSuffixes = {"8xfont"};
 constexpr std::array<const char*, 1> kCompiledSuffixes = {"8xp"};
 constexpr std::array<const char*, 2> kAssemblySuffixes = {"z80", "asm"};
@@ -181,13 +187,13 @@ const std::array<FileKind, 11> kKinds = {{
      nullptr, nullptr, nullptr, writeSheetPng, nullptr},
     {Kind::PcfFont, "PCF Font", kPcfSuffixes,
      "PCF Font(*.pcf;*.pcf.gz)|*.pcf;*.pcf.gz|All Files(*.*)|*.*", true, freetypefont::kMaxFileSize,
-     looksLikePcf, nullptr, nullptr, nullptr, freetypefont::decode},
+     looksLikePcf, nullptr, nullptr, writeNever, freetypefont::decode},
     {Kind::WindowsFont, "Windows Font", kWindowsFontSuffixes,
      "Windows Font(*.fnt;*.fon)|*.fnt;*.fon|All Files(*.*)|*.*", true, freetypefont::kMaxFileSize,
-     looksLikeWindowsFont, nullptr, nullptr, nullptr, freetypefont::decode},
+     looksLikeWindowsFont, nullptr, nullptr, writeNever, freetypefont::decode},
     {Kind::OpenTypeFont, "TrueType or OpenType Font", kOpenTypeSuffixes,
      "TrueType or OpenType Font(*.ttf;*.otf;*.otb;*.ttc)|*.ttf;*.otf;*.otb;*.ttc|All Files(*.*)|*.*", true,
-     freetypefont::kMaxFileSize, looksLikeOpenType, nullptr, nullptr, nullptr, freetypefont::decode},
+     freetypefont::kMaxFileSize, looksLikeOpenType, nullptr, nullptr, writeNever, freetypefont::decode},
 }};
 // clang-format on
 

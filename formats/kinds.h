@@ -84,6 +84,7 @@ struct FileKind {
     ReadResult (*read)(const QString& path, ReadNotes& notes);
     // The reader on the bytes of a whole file as read; a file larger than maxBytes is refused.
     ReadResult (*decodeFile)(QByteArrayView bytes, ReadNotes& notes);
+    // The writer; a kind only imported has one that refuses with a reason.
     WriteResult (*write)(const QString& path, const model::FontDots& dots, const WriteOptions& options);
     // The reader of a foreign font, whose glyphs Import fits into the cell (null: Import takes the
     // 256 glyphs decodeFile reads as they are).

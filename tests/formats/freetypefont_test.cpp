@@ -323,6 +323,11 @@ TEST_F(FreeTypeFonts, KindsByTheirBytesAndNames) {
         ASSERT_NE(bySuffix, nullptr);
         EXPECT_EQ(bySuffix->kind, c.bySuffix);
         EXPECT_FALSE(bySuffix->readable());
+        // Only imported: writing one is refused, and leaves no file.
+        const formats::WriteResult written = bySuffix->write(path("written"), {}, {});
+        EXPECT_EQ(written.status, formats::WriteStatus::OpenFailed);
+        EXPECT_FALSE(written.detail.isEmpty());
+        EXPECT_FALSE(QFile::exists(path("written")));
         // Import's reader of 256 glyphs fits the font as it stands.
         const QString file = write(c.name, c.bytes);
         formats::ReadNotes notes;

@@ -59,7 +59,7 @@ class FileKindFiles : public testsupport::TempFolderTest {};
 
 // A file each writer wrote is recognised from its first bytes as its own kind and no other, and its
 // kind's readers, on the path and on the bytes, give back the font. (The fonts read through FreeType
-// have no writer; freetypefont_test.cpp recognises them.)
+// are only imported; freetypefont_test.cpp recognises them.)
 TEST_F(FileKindFiles, EachReadableKindRecognisesItsOwnFilesOnly) {
     const model::FontDots dots = testsupport::sampleFont();
     formats::WriteOptions options;
@@ -67,7 +67,7 @@ TEST_F(FileKindFiles, EachReadableKindRecognisesItsOwnFilesOnly) {
     options.scale = 2;
     for (const formats::FileKind& kind : formats::fileKinds()) {
         SCOPED_TRACE(kind.name);
-        if (!kind.write)
+        if (kind.decodeSource)
             continue;
         const QString file = path(QStringLiteral("font.") + QLatin1String(kind.suffixes.front()));
         ASSERT_TRUE(kind.write(file, dots, options).ok());
