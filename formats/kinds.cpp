@@ -9,6 +9,7 @@
 #include "formats/compiled.h"
 #include "formats/fileio.h"
 #include "formats/fonttext.h"
+#include "formats/freetypefont.h"
 #include "formats/hexlines.h"
 #include "formats/sheetbitmap.h"
 #include "formats/sheetpng.h"
@@ -47,6 +48,31 @@ bool looksLikeSheetBitmap(QByteArrayView head) {
 // Blank lines, then the STARTFONT line.
 bool looksLikeBdf(QByteArrayView head) {
     return afterSpace(head).startsWith(QByteArrayView("STARTFONT"));
+}
+
+// The PCF signature, "\1fcp". A gzip-compressed PCF is known by its name alone (*.pcf.gz): its
+// first bytes are those of any gzip stream.
+bool looksLikePcf(QByteArrayView head) {
+    return head.startsWith(QByteArrayView("\x01"
+                                          "fcp",
+                                          4));
+}
+
+// A Windows font: an FNT resource of version 2 or 3 (its first word, little-endian), followed by at
+// least the 118 bytes of a version 2 header; or an executable (MZ) that FON files are.
+bool looksLikeWindowsFont(QByteArrayView head) {
+    const bool fnt =
+        (head.startsWith(QByteArrayView("\x00\x02", 2)) || head.startsWith(QByteArrayView("\x00\x03", 2))) &&
+        head.size() >= 118;
+    return fnt || head.startsWith(QByteArrayView("MZ"));
+}
+
+// An sfnt: TrueType outlines or bitmaps (version 1.0, or "true" as Apple writes it), CFF outlines
+// ("OTTO"), or a collection ("ttcf"). OpenType bitmap fonts are sfnts of bitmaps alone.
+bool looksLikeOpenType(QByteArrayView head) {
+    return head.startsWith(QByteArrayView("\x00\x01\x00\x00", 4)) ||
+           head.startsWith(QByteArrayView("true")) || head.startsWith(QByteArrayView("OTTO")) ||
+           head.startsWith(QByteArrayView("ttcf"));
 }
 
 // ---- Readers and writers in the table's form ----
@@ -115,6 +141,12 @@ WriteResult writeSheetPng(const QString& path, const model::FontDots& dots, cons
     return sheetpng::write(path, dots, options.scale);
 }
 
+// The fonts read through FreeType are never written; whoever takes a kind by its suffix for writing
+// (fontconv's OUTPUT) gets this refusal rather than no writer at all.
+WriteResult writeNever(const QString&, const model::FontDots&, const WriteOptions&) {
+    return {WriteStatus::OpenFailed, QStringLiteral("Fonts of this kind are imported, never written")};
+}
+
 constexpr std::array<const char*, 1> kFontTextSuffixes = {"8xfont"};
 constexpr std::array<const char*, 1> kCompiledSuffixes = {"8xp"};
 constexpr std::array<const char*, 2> kAssemblySuffixes = {"z80", "asm"};
@@ -123,9 +155,12 @@ constexpr std::array<const char*, 1> kBdfSuffixes = {"bdf"};
 constexpr std::array<const char*, 1> kCHeaderSuffixes = {"h"};
 constexpr std::array<const char*, 1> kHexLinesSuffixes = {"hex"};
 constexpr std::array<const char*, 1> kSheetPngSuffixes = {"png"};
+constexpr std::array<const char*, 2> kPcfSuffixes = {"pcf", "pcf.gz"};
+constexpr std::array<const char*, 2> kWindowsFontSuffixes = {"fnt", "fon"};
+constexpr std::array<const char*, 4> kOpenTypeSuffixes = {"ttf", "otf", "otb", "ttc"};
 
 // clang-format off
-const std::array<FileKind, 8> kKinds = {{
+const std::array<FileKind, 11> kKinds = {{
     {Kind::FontText, "Kestrali Font File", kFontTextSuffixes,
      "Kestrali Font File(*.8xfont)|*.8xfont|All Files(*.*)|*.*", false, fonttext::kMaxFileSize,
      looksLikeFontText, readFontText, decodeFontText, writeFontText, nullptr},
@@ -150,6 +185,15 @@ const std::array<FileKind, 8> kKinds = {{
     {Kind::SheetPng, "Font Sheet PNG", kSheetPngSuffixes,
      "PNG File(*.png)|*.png|All Files(*.*)|*.*", false, 0,
      nullptr, nullptr, nullptr, writeSheetPng, nullptr},
+    {Kind::PcfFont, "PCF Font", kPcfSuffixes,
+     "PCF Font(*.pcf;*.pcf.gz)|*.pcf;*.pcf.gz|All Files(*.*)|*.*", true, freetypefont::kMaxFileSize,
+     looksLikePcf, nullptr, nullptr, writeNever, freetypefont::decode},
+    {Kind::WindowsFont, "Windows Font", kWindowsFontSuffixes,
+     "Windows Font(*.fnt;*.fon)|*.fnt;*.fon|All Files(*.*)|*.*", true, freetypefont::kMaxFileSize,
+     looksLikeWindowsFont, nullptr, nullptr, writeNever, freetypefont::decode},
+    {Kind::OpenTypeFont, "TrueType or OpenType Font", kOpenTypeSuffixes,
+     "TrueType or OpenType Font(*.ttf;*.otf;*.otb;*.ttc)|*.ttf;*.otf;*.otb;*.ttc|All Files(*.*)|*.*", true,
+     freetypefont::kMaxFileSize, looksLikeOpenType, nullptr, nullptr, writeNever, freetypefont::decode},
 }};
 // clang-format on
 
@@ -168,9 +212,10 @@ QString FileKind::nameFilter() const {
 }
 
 bool FileKind::supportsSuffix(const QString& path) const {
-    const QString suffix = QFileInfo(path).suffix();
-    return std::any_of(suffixes.begin(), suffixes.end(), [&suffix](const char* own) {
-        return suffix.compare(QLatin1String(own), Qt::CaseInsensitive) == 0;
+    const QString fileName = QFileInfo(path).fileName();
+    return std::any_of(suffixes.begin(), suffixes.end(), [&fileName](const char* own) {
+        const QString suffix = QLatin1Char('.') + QLatin1String(own);
+        return fileName.size() > suffix.size() && fileName.endsWith(suffix, Qt::CaseInsensitive);
     });
 }
 
@@ -200,7 +245,7 @@ QString importFilter() {
         }
     }
     const QString all = together.join(QLatin1Char(';'));
-    return QStringLiteral("BDF Font or Font Sheet Bitmap(%1)|%1|").arg(all) + each.join(QLatin1Char('|')) +
+    return QStringLiteral("Fonts and Font Sheet Bitmaps(%1)|%1|").arg(all) + each.join(QLatin1Char('|')) +
            QStringLiteral("|All Files(*.*)|*.*");
 }
 
@@ -241,7 +286,13 @@ ReadResult importFile(const QString& path, ReadNotes& notes) {
     const FileBytes file = readAtMost(path, importLimits().first + 1);
     if (!file.ok())
         return {file.status, {}, file.detail};
-    return importedKind(file.bytes, path).decodeFile(file.bytes, notes);
+    const FileKind& kind = importedKind(file.bytes, path);
+    if (kind.decodeFile)
+        return kind.decodeFile(file.bytes, notes);
+    // A foreign font: its glyphs fitted into the cell as they stand.
+    const ImportResult imported = importBytes(file.bytes, path, ImportOptions{});
+    notes.leftOut = imported.fit.withoutPlace;
+    return {imported.status, imported.fit.dots, imported.detail};
 }
 
 ImportResult importFile(const QString& path, const ImportOptions& options) {

@@ -15,7 +15,19 @@
 namespace formats {
 
 // In the order of the table, which is the order Import lists its kinds in.
-enum class Kind { FontText, Compiled, Assembly, Bdf, SheetBitmap, CHeader, HexLines, SheetPng };
+enum class Kind {
+    FontText,
+    Compiled,
+    Assembly,
+    Bdf,
+    SheetBitmap,
+    CHeader,
+    HexLines,
+    SheetPng,
+    PcfFont,      // read through FreeType, as are the two below
+    WindowsFont,  // FNT and FON
+    OpenTypeFont, // TrueType and OpenType: outlines, bitmap strikes, OTB
+};
 
 // What some writers need besides the dots.
 struct WriteOptions {
@@ -72,15 +84,18 @@ struct FileKind {
     ReadResult (*read)(const QString& path, ReadNotes& notes);
     // The reader on the bytes of a whole file as read; a file larger than maxBytes is refused.
     ReadResult (*decodeFile)(QByteArrayView bytes, ReadNotes& notes);
+    // The writer; a kind only imported has one that refuses with a reason.
     WriteResult (*write)(const QString& path, const model::FontDots& dots, const WriteOptions& options);
     // The reader of a foreign font, whose glyphs Import fits into the cell (null: Import takes the
     // 256 glyphs decodeFile reads as they are).
     SourceResult (*decodeSource)(QByteArrayView bytes, const ImportOptions& options);
 
+    // Whether the kind has a reader of the 256 glyphs on a path; a foreign font read only through
+    // decodeSource has none, and Import reads it (importFile, importBytes).
     bool readable() const { return read != nullptr; }
     // "BDF Font File(*.bdf)|*.bdf": one entry of a dialog filter.
     QString nameFilter() const;
-    // Whether the path ends in one of the kind's suffixes, in any case.
+    // Whether the path ends in one of the kind's suffixes, in any case: "5x7.pcf.gz" in "pcf.gz".
     bool supportsSuffix(const QString& path) const;
     bool supportsFile(QByteArrayView head) const { return recognises != nullptr && recognises(head); }
 };

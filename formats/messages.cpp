@@ -20,6 +20,8 @@ QString readMessage(ReadStatus status) {
         return QString::fromLatin1(kNotSheetBitmap);
     case ReadStatus::NotBdf:
         return QString::fromLatin1(kNotBdfFont);
+    case ReadStatus::NotFont:
+        return QString::fromLatin1(kNotFont);
     }
     return {};
 }

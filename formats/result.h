@@ -16,6 +16,7 @@ enum class ReadStatus {
     NotFontProgram, // a TI-83 Plus file that is no compiled font program
     NotSheetBitmap, // a picture that is no font sheet bitmap as the editor writes it
     NotBdf,         // not a BDF font, or a glyph that does not fit in 5 x 7
+    NotFont,        // not a font FreeType reads (PCF, Windows, TrueType or OpenType), or one refused
 };
 
 struct ReadResult {

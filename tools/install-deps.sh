@@ -5,9 +5,11 @@ set -euo pipefail
 packages=(
     build-essential cmake pkg-config
     qt6-base-dev libgl-dev libfontconfig-dev
+    libfreetype-dev
     libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxext-dev libxdamage-dev
     fonts-ipafont-gothic
     libtifiles-dev fontforge-nox xfonts-utils pcf2bdf
+    xfonts-base fonts-misaki fonts-creep2 fonts-dejavu-core
     xvfb xauth xdotool imagemagick
     desktop-file-utils shared-mime-info
     clang libclang-rt-14-dev clang-format

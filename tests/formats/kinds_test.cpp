@@ -31,6 +31,16 @@ TEST(FileKinds, EachKindIsFoundByItsSuffixesInAnyCase) {
         {"font.h", Kind::CHeader},
         {"font.HEX", Kind::HexLines},
         {"sheet.png", Kind::SheetPng},
+        {"font.pcf", Kind::PcfFont},
+        {"font.pcf.gz", Kind::PcfFont},
+        {"FONT.PCF.GZ", Kind::PcfFont},
+        {"font.fnt", Kind::WindowsFont},
+        {"font.FON", Kind::WindowsFont},
+        {"font.ttf", Kind::OpenTypeFont},
+        {"font.otf", Kind::OpenTypeFont},
+        {"font.otb", Kind::OpenTypeFont},
+        {"font.gz", std::nullopt},
+        {".pcf", std::nullopt},
         {"font.bdf.txt", std::nullopt},
         {"bdf", std::nullopt},
         {"font.8xfont~", std::nullopt},
@@ -48,7 +58,8 @@ TEST(FileKinds, EachKindIsFoundByItsSuffixesInAnyCase) {
 class FileKindFiles : public testsupport::TempFolderTest {};
 
 // A file each writer wrote is recognised from its first bytes as its own kind and no other, and its
-// kind's readers, on the path and on the bytes, give back the font.
+// kind's readers, on the path and on the bytes, give back the font. (The fonts read through FreeType
+// are only imported; freetypefont_test.cpp recognises them.)
 TEST_F(FileKindFiles, EachReadableKindRecognisesItsOwnFilesOnly) {
     const model::FontDots dots = testsupport::sampleFont();
     formats::WriteOptions options;
@@ -56,6 +67,8 @@ TEST_F(FileKindFiles, EachReadableKindRecognisesItsOwnFilesOnly) {
     options.scale = 2;
     for (const formats::FileKind& kind : formats::fileKinds()) {
         SCOPED_TRACE(kind.name);
+        if (kind.decodeSource)
+            continue;
         const QString file = path(QStringLiteral("font.") + QLatin1String(kind.suffixes.front()));
         ASSERT_TRUE(kind.write(file, dots, options).ok());
         const formats::FileBytes written = formats::readAtMost(file, 1 << 20);
@@ -80,8 +93,13 @@ TEST_F(FileKindFiles, EachReadableKindRecognisesItsOwnFilesOnly) {
 TEST(FileKinds, DialogFilters) {
     EXPECT_EQ(
         formats::importFilter(),
-        QStringLiteral("BDF Font or Font Sheet Bitmap(*.bdf;*.bmp)|*.bdf;*.bmp|BDF Font File(*.bdf)|*.bdf|"
-                       "Font Sheet Bitmap(*.bmp)|*.bmp|All Files(*.*)|*.*"));
+        QStringLiteral(
+            "Fonts and Font Sheet Bitmaps(*.bdf;*.bmp;*.pcf;*.pcf.gz;*.fnt;*.fon;*.ttf;*.otf;*.otb;*.ttc)|"
+            "*.bdf;*.bmp;*.pcf;*.pcf.gz;*.fnt;*.fon;*.ttf;*.otf;*.otb;*.ttc|BDF Font File(*.bdf)|*.bdf|"
+            "Font Sheet Bitmap(*.bmp)|*.bmp|PCF Font(*.pcf;*.pcf.gz)|*.pcf;*.pcf.gz|"
+            "Windows Font(*.fnt;*.fon)|*.fnt;*.fon|"
+            "TrueType or OpenType Font(*.ttf;*.otf;*.otb;*.ttc)|*.ttf;*.otf;*.otb;*.ttc|"
+            "All Files(*.*)|*.*"));
     EXPECT_EQ(formats::fileKind(Kind::Assembly).nameFilter(),
               QStringLiteral("Kestrali Font Source(*.z80;*.asm)|*.z80;*.asm"));
     for (const formats::FileKind& kind : formats::fileKinds())

@@ -1,0 +1,463 @@
+#include "formats/freetypefont.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_BDF_H
+#include FT_BITMAP_H
+#include FT_FONT_FORMATS_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_WINFONTS_H
+
+#include <QString>
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include "formats/codepage.h"
+#include "model/chartable.h"
+#include "model/glyph.h"
+
+namespace formats::freetypefont {
+
+namespace {
+
+// The strike height chosen when none is asked for: the cell's.
+constexpr int kCellPixels = model::kGlyphHeight;
+// A FON file may hold many fonts; no more than this many are looked at.
+constexpr FT_Long kMaxFaces = 64;
+// Glyph positions farther than this from the origin are refused.
+constexpr FT_Int kMaxOffset = 4096;
+// All the bitmaps together; a font over this is refused.
+constexpr std::size_t kMaxTotalDots = std::size_t(64) * 1024 * 1024;
+// A code no character has: glyphs whose code page has no character for their code.
+constexpr char32_t kNoCodePoint = 0x110000;
+
+SourceResult refuse(const QString& why) {
+    return {ReadStatus::NotFont, {}, why};
+}
+
+// Whether the face's format is the one named ("PCF", "Windows FNT", "TrueType"...).
+bool formatIs(FT_Face face, const char* name) {
+    const char* format = FT_Get_Font_Format(face);
+    return format != nullptr && std::strcmp(format, name) == 0;
+}
+
+// FreeType's text of an error, made from its own list as fterrors.h describes; FT_Error_String
+// gives it only when FreeType is built with its texts.
+const char* listedError(FT_Error error) {
+#undef FTERRORS_H_
+#define FT_ERRORDEF(e, v, s)                                                                                 \
+    case v:                                                                                                  \
+        return s;
+#define FT_ERROR_START_LIST switch (error) {
+#define FT_ERROR_END_LIST }
+#include FT_ERRORS_H
+    return nullptr;
+}
+
+QString errorText(FT_Error error) {
+    if (const char* text = FT_Error_String(error))
+        return QString::fromLatin1(text);
+    if (const char* text = listedError(error))
+        return QString::fromLatin1(text);
+    return QStringLiteral("FreeType error 0x%1").arg(error, 2, 16, QLatin1Char('0'));
+}
+
+// One FreeType instance per call, so that calls on several threads share nothing.
+class Library {
+public:
+    Library() : m_error(FT_Init_FreeType(&m_library)) {}
+    ~Library() {
+        if (m_error == 0)
+            FT_Done_FreeType(m_library);
+    }
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+    FT_Error error() const { return m_error; }
+    FT_Library get() const { return m_library; }
+
+private:
+    FT_Library m_library = nullptr;
+    FT_Error m_error;
+};
+
+class Face {
+public:
+    Face(FT_Library library, QByteArrayView bytes, FT_Long index)
+        : m_error(FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()),
+                                     static_cast<FT_Long>(bytes.size()), index, &m_face)) {}
+    ~Face() {
+        if (m_error == 0)
+            FT_Done_Face(m_face);
+    }
+    Face(const Face&) = delete;
+    Face& operator=(const Face&) = delete;
+    FT_Error error() const { return m_error; }
+    FT_Face get() const { return m_face; }
+    FT_Face operator->() const { return m_face; }
+
+private:
+    FT_Face m_face = nullptr;
+    FT_Error m_error;
+};
+
+// A bitmap converted to one byte per dot, freed when it goes.
+class Bitmap {
+public:
+    explicit Bitmap(FT_Library library) : m_library(library) { FT_Bitmap_Init(&m_bitmap); }
+    ~Bitmap() { FT_Bitmap_Done(m_library, &m_bitmap); }
+    Bitmap(const Bitmap&) = delete;
+    Bitmap& operator=(const Bitmap&) = delete;
+    FT_Bitmap* get() { return &m_bitmap; }
+
+private:
+    FT_Library m_library;
+    FT_Bitmap m_bitmap;
+};
+
+// Whether a height is nearer to `target` than the best so far; of two as near, the smaller.
+bool nearer(int height, int best, int target) {
+    const int distance = std::abs(height - target);
+    const int bestDistance = std::abs(best - target);
+    return distance < bestDistance || (distance == bestDistance && height < best);
+}
+
+// The strike nearest in pixel height to `target`.
+int nearestStrike(FT_Face face, int target) {
+    int best = 0;
+    for (int i = 1; i < face->num_fixed_sizes; ++i) {
+        if (nearer(face->available_sizes[i].height, face->available_sizes[best].height, target))
+            best = i;
+    }
+    return best;
+}
+
+// A FON file holds one face per font in it, each of one size: the one nearest to the size asked for.
+FT_Long chooseFace(FT_Library library, QByteArrayView bytes, FT_Long faces, int target) {
+    FT_Long best = 0;
+    std::optional<int> bestHeight;
+    for (FT_Long index = 0; index < std::min(faces, kMaxFaces); ++index) {
+        const Face face(library, bytes, index);
+        if (face.error() != 0 || face->num_fixed_sizes < 1)
+            continue;
+        const int height = face->available_sizes[0].height;
+        if (!bestHeight || nearer(height, *bestHeight, target)) {
+            best = index;
+            bestHeight = height;
+        }
+    }
+    return best;
+}
+
+// How the codes of the font's character map find their characters.
+struct Mapping {
+    enum class Way { CodePoint, CodePage, Number, SymbolNumber };
+    Way way = Way::CodePoint;
+    codepage::Table table{}; // with CodePage: each code's Unicode character
+};
+
+struct MappingResult {
+    std::optional<Mapping> mapping;
+    QString why;
+};
+
+MappingResult codePage(const QByteArray& registry, const QByteArray& encoding) {
+    codepage::Lookup lookup = codepage::forCharset(registry, encoding);
+    if (!lookup.table)
+        return {std::nullopt, lookup.why};
+    return {Mapping{Mapping::Way::CodePage, *lookup.table}, {}};
+}
+
+// A PCF font's character set by its CHARSET_REGISTRY and CHARSET_ENCODING, as the BDF reader takes
+// them: Unicode and Latin-1 by code point, FontSpecific (or none) by number, else the code page.
+MappingResult charsetMapping(const QByteArray& givenRegistry, const QByteArray& givenEncoding) {
+    const QByteArray registry = givenRegistry.toUpper();
+    const QByteArray encoding = givenEncoding.toUpper();
+    if (registry == "ISO10646" || (registry == "ISO8859" && encoding == "1"))
+        return {Mapping{Mapping::Way::CodePoint, {}}, {}};
+    if (registry.isEmpty() || registry == "FONTSPECIFIC" || encoding == "FONTSPECIFIC")
+        return {Mapping{Mapping::Way::Number, {}}, {}};
+    return codePage(givenRegistry, givenEncoding);
+}
+
+// A Windows font's character set, by the code page Windows gives it.
+MappingResult windowsMapping(FT_Byte charset) {
+    switch (charset) {
+    case FT_WinFNT_ID_SYMBOL:
+        return {Mapping{Mapping::Way::Number, {}}, {}};
+    case FT_WinFNT_ID_MAC:
+        return codePage("MACINTOSH", {});
+    case FT_WinFNT_ID_OEM:
+        return codePage("IBM", "CP437");
+    case FT_WinFNT_ID_CP1252:
+    case FT_WinFNT_ID_DEFAULT: // the system's own; taken as Western
+        return codePage("MICROSOFT", "CP1252");
+    default:
+        break;
+    }
+    const struct {
+        FT_Byte charset;
+        const char* codePage;
+    } known[] = {
+        {FT_WinFNT_ID_CP1250, "CP1250"}, {FT_WinFNT_ID_CP1251, "CP1251"}, {FT_WinFNT_ID_CP1253, "CP1253"},
+        {FT_WinFNT_ID_CP1254, "CP1254"}, {FT_WinFNT_ID_CP1255, "CP1255"}, {FT_WinFNT_ID_CP1256, "CP1256"},
+        {FT_WinFNT_ID_CP1257, "CP1257"}, {FT_WinFNT_ID_CP1258, "CP1258"}, {FT_WinFNT_ID_CP874, "CP874"},
+        {FT_WinFNT_ID_CP932, "CP932"},   {FT_WinFNT_ID_CP936, "CP936"},   {FT_WinFNT_ID_CP949, "CP949"},
+        {FT_WinFNT_ID_CP950, "CP950"},   {FT_WinFNT_ID_CP1361, "CP1361"},
+    };
+    for (const auto& entry : known) {
+        if (entry.charset == charset)
+            return codePage("MICROSOFT", entry.codePage);
+    }
+    return {std::nullopt, QStringLiteral("The Windows font has the unknown character set %1").arg(charset)};
+}
+
+// The character map to read and how its codes are taken. PCF and Windows fonts have one map of
+// their own codes; TrueType and OpenType fonts are read through their Unicode map.
+MappingResult chooseMapping(FT_Face face) {
+    const char* encoding = nullptr;
+    const char* registry = nullptr;
+    FT_WinFNT_HeaderRec header;
+    std::optional<MappingResult> own;
+    if (FT_Get_BDF_Charset_ID(face, &encoding, &registry) == 0)
+        own = charsetMapping(QByteArray(registry ? registry : ""), QByteArray(encoding ? encoding : ""));
+    else if (FT_Get_WinFNT_Header(face, &header) == 0)
+        own = windowsMapping(header.charset);
+    else if (formatIs(face, "PCF"))
+        own = MappingResult{Mapping{Mapping::Way::Number, {}}, {}}; // no CHARSET_REGISTRY at all
+    if (own) {
+        if (face->num_charmaps < 1 || FT_Set_Charmap(face, face->charmaps[0]) != 0)
+            return {std::nullopt, QStringLiteral("The font has no character map")};
+        return *own;
+    }
+    if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0)
+        return {Mapping{Mapping::Way::CodePoint, {}}, {}};
+    if (FT_Select_Charmap(face, FT_ENCODING_MS_SYMBOL) == 0)
+        return {Mapping{Mapping::Way::SymbolNumber, {}}, {}};
+    return {std::nullopt, QStringLiteral("The font has no Unicode character map")};
+}
+
+// The glyph's key for a code of the character map.
+void setKey(SourceGlyph& glyph, const Mapping& mapping, FT_ULong code) {
+    switch (mapping.way) {
+    case Mapping::Way::CodePoint:
+        glyph.key = SourceGlyph::Key::CodePoint;
+        glyph.code = static_cast<char32_t>(code);
+        return;
+    case Mapping::Way::CodePage:
+        glyph.key = SourceGlyph::Key::CodePoint;
+        glyph.code = code < mapping.table.size() && mapping.table[code] ? *mapping.table[code] : kNoCodePoint;
+        if (glyph.code == kNoCodePoint)
+            glyph.name = "code " + QByteArray::number(static_cast<qulonglong>(code));
+        return;
+    case Mapping::Way::Number:
+        glyph.key = SourceGlyph::Key::Index;
+        glyph.code = static_cast<char32_t>(std::min<FT_ULong>(code, 0x10FFFF));
+        return;
+    case Mapping::Way::SymbolNumber:
+        // A symbol font's map lists its codes from U+F000 on, 0xF041 for code 0x41.
+        glyph.key = SourceGlyph::Key::Index;
+        glyph.code = static_cast<char32_t>((code & 0xFF00) == 0xF000 ? code & 0xFF
+                                                                     : std::min<FT_ULong>(code, 0x10FFFF));
+        return;
+    }
+}
+
+// The glyph's bitmap as the cell takes it; false for one too large or too far off.
+bool takeBitmap(FT_Library library, FT_GlyphSlot slot, Bitmap& converted, SourceGlyph& glyph, QString& why) {
+    const FT_Bitmap& bitmap = slot->bitmap;
+    if (bitmap.width > unsigned(kMaxBitmapSide) || bitmap.rows > unsigned(kMaxBitmapSide)) {
+        why = QStringLiteral("A glyph's bitmap of %1 x %2 dots is larger than %3 x %3")
+                  .arg(bitmap.width)
+                  .arg(bitmap.rows)
+                  .arg(kMaxBitmapSide);
+        return false;
+    }
+    if (slot->bitmap_left < -kMaxOffset || slot->bitmap_left > kMaxOffset || slot->bitmap_top < -kMaxOffset ||
+        slot->bitmap_top > kMaxOffset) {
+        why = QStringLiteral("A glyph lies %1 dots across and %2 up from its origin")
+                  .arg(slot->bitmap_left)
+                  .arg(slot->bitmap_top);
+        return false;
+    }
+    glyph.width = static_cast<int>(bitmap.width);
+    glyph.height = static_cast<int>(bitmap.rows);
+    glyph.left = slot->bitmap_left;
+    glyph.top = slot->bitmap_top;
+    glyph.bits.assign(std::size_t(glyph.width) * std::size_t(glyph.height), 0);
+    if (glyph.bits.empty())
+        return true;
+    // Every pixel mode (one bit, grey levels, colour) to one byte per dot, rows from the top.
+    const FT_Error error = FT_Bitmap_Convert(library, &bitmap, converted.get(), 1);
+    if (error != 0) {
+        why = QStringLiteral("A glyph's bitmap cannot be read: %1").arg(errorText(error));
+        return false;
+    }
+    const FT_Bitmap& bytes = *converted.get();
+    const unsigned grays = bytes.num_grays > 1 ? bytes.num_grays : 2;
+    for (int row = 0; row < glyph.height; ++row) {
+        const unsigned char* line = bytes.buffer + std::size_t(row) * std::size_t(bytes.pitch);
+        for (int column = 0; column < glyph.width; ++column)
+            glyph.bits[std::size_t(row) * std::size_t(glyph.width) + std::size_t(column)] =
+                line[column] * 2u >= grays ? 1 : 0;
+    }
+    return true;
+}
+
+constexpr FT_Int32 kLoadFlags = FT_LOAD_RENDER | FT_LOAD_TARGET_MONO;
+
+// The rows the capital H stands above the baseline at the face's present size, if it has an H.
+std::optional<int> capitalRows(FT_Face face) {
+    const FT_UInt index = FT_Get_Char_Index(face, 'H');
+    if (index == 0 || FT_Load_Glyph(face, index, kLoadFlags) != 0)
+        return std::nullopt;
+    return face->glyph->bitmap_top;
+}
+
+// The height of the capitals in font units: the OS/2 table's, else the outline of H's, else the ascender.
+FT_Long capitalUnits(FT_Face face) {
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (os2 && os2->version >= 2 && os2->sCapHeight > 0)
+        return os2->sCapHeight;
+    const FT_UInt index = FT_Get_Char_Index(face, 'H');
+    if (index != 0 && FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE) == 0 &&
+        face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+        FT_BBox box;
+        FT_Outline_Get_CBox(&face->glyph->outline, &box);
+        if (box.yMax > 0)
+            return box.yMax;
+    }
+    return face->ascender;
+}
+
+// The size an outline font is rendered at when none is asked for: the one whose capitals fill the
+// 6 rows above the cell's baseline, as the cell's own capitals do. Capitals rather than the
+// ascender, which also makes room for accents and would leave capitals a row or two short; the
+// accents of capitals and the tallest letters are cut instead, and descenders take the one row
+// below. Worked out from the capitals' height in font units, then checked on the hinted H, whose
+// rounding may give a row more or less, and moved by one size at a time towards 6 rows.
+int capitalSize(FT_Face face) {
+    const FT_Long capital = capitalUnits(face);
+    int size = kCellPixels - 1;
+    if (capital > 0 && face->units_per_EM > 0)
+        size = static_cast<int>((std::int64_t(6) * face->units_per_EM * 2 + capital) / (2 * capital));
+    size = std::clamp(size, 1, kMaxPixelSize);
+    int step = 0;
+    for (int tries = 0; tries < 4; ++tries) {
+        if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(size)) != 0)
+            break;
+        const std::optional<int> rows = capitalRows(face);
+        if (!rows || *rows == kCellPixels - 1)
+            break;
+        const int towards = *rows > kCellPixels - 1 ? -1 : 1;
+        if ((step != 0 && towards != step) || size + towards < 1 || size + towards > kMaxPixelSize)
+            break; // between two sizes, neither gives 6 rows: the first stays
+        step = towards;
+        size += towards;
+    }
+    return size;
+}
+
+// Sets the strike or the rendering size; an empty text when done, else why not.
+QString chooseSize(FT_Face face, int asked) {
+    const bool strikes = face->num_fixed_sizes > 0;
+    const bool outlines = FT_IS_SCALABLE(face);
+    if (!strikes && !outlines)
+        return QStringLiteral("The font has neither bitmaps nor outlines");
+    if (strikes) {
+        const int strike = nearestStrike(face, asked > 0 ? asked : kCellPixels);
+        // An outline font renders a size that none of its strikes has.
+        if (!outlines || asked == 0 || face->available_sizes[strike].height == asked) {
+            const FT_Error error = FT_Select_Size(face, strike);
+            return error == 0 ? QString()
+                              : QStringLiteral("The font's bitmaps cannot be read: %1").arg(errorText(error));
+        }
+    }
+    if (face->units_per_EM == 0)
+        return QStringLiteral("The font's outlines have no size");
+    const int size = asked > 0 ? asked : capitalSize(face);
+    const FT_Error error = FT_Set_Pixel_Sizes(face, 0, FT_UInt(size));
+    return error == 0 ? QString()
+                      : QStringLiteral("The font cannot be rendered at %1 pixels: %2")
+                            .arg(size)
+                            .arg(errorText(error));
+}
+
+SourceResult readGlyphs(FT_Library library, FT_Face face, const Mapping& mapping) {
+    SourceResult result;
+    Bitmap converted(library);
+    std::size_t dots = 0;
+    FT_UInt index = 0;
+    for (FT_ULong code = FT_Get_First_Char(face, &index); index != 0;
+         code = FT_Get_Next_Char(face, code, &index)) {
+        if (result.font.glyphs.size() >= std::size_t(kMaxCharacters))
+            return refuse(QStringLiteral("The font has more than %1 characters").arg(kMaxCharacters));
+        SourceGlyph glyph;
+        setKey(glyph, mapping, code);
+        if (FT_HAS_GLYPH_NAMES(face)) {
+            char name[64] = {};
+            if (FT_Get_Glyph_Name(face, index, name, sizeof name) == 0)
+                glyph.name = QByteArray(name);
+        }
+        // A glyph for no code point of the 256 characters is only counted: it goes without its bitmap,
+        // and a font of thousands of characters reads in a moment.
+        if (glyph.key == SourceGlyph::Key::CodePoint && !model::charForCodePoint(glyph.code)) {
+            result.font.glyphs.push_back(std::move(glyph));
+            continue;
+        }
+        const FT_Error error = FT_Load_Glyph(face, index, kLoadFlags);
+        if (error != 0)
+            return refuse(
+                QStringLiteral("The glyph of code %1 cannot be read: %2").arg(code).arg(errorText(error)));
+        QString why;
+        if (!takeBitmap(library, face->glyph, converted, glyph, why))
+            return refuse(why);
+        dots += glyph.bits.size();
+        if (dots > kMaxTotalDots)
+            return refuse(
+                QStringLiteral("The font's bitmaps are larger than %1 dots in all").arg(kMaxTotalDots));
+        result.font.glyphs.push_back(std::move(glyph));
+    }
+    if (result.font.glyphs.empty())
+        return refuse(QStringLiteral("The font's character map lists no characters"));
+    return result;
+}
+
+} // namespace
+
+SourceResult decode(QByteArrayView bytes, const ImportOptions& options) {
+    if (bytes.isEmpty())
+        return refuse(QStringLiteral("The file is empty"));
+    if (bytes.size() > kMaxFileSize)
+        return refuse(QStringLiteral("The file is larger than %1 bytes").arg(kMaxFileSize));
+    if (options.pixelSize < 0 || options.pixelSize > kMaxPixelSize)
+        return refuse(QStringLiteral("A size of %1 pixels is not one from 1 to %2")
+                          .arg(options.pixelSize)
+                          .arg(kMaxPixelSize));
+    const Library library;
+    if (library.error() != 0)
+        return refuse(QStringLiteral("FreeType cannot start: %1").arg(errorText(library.error())));
+    FT_Long faceIndex = 0;
+    {
+        const Face first(library.get(), bytes, 0);
+        if (first.error() != 0)
+            return refuse(QStringLiteral("FreeType cannot read the font: %1").arg(errorText(first.error())));
+        if (first->num_faces > 1 && formatIs(first.get(), "Windows FNT"))
+            faceIndex = chooseFace(library.get(), bytes, first->num_faces,
+                                   options.pixelSize > 0 ? options.pixelSize : kCellPixels);
+    }
+    const Face face(library.get(), bytes, faceIndex);
+    if (face.error() != 0)
+        return refuse(QStringLiteral("FreeType cannot read the font: %1").arg(errorText(face.error())));
+    const MappingResult mapping = chooseMapping(face.get());
+    if (!mapping.mapping)
+        return refuse(mapping.why);
+    if (const QString why = chooseSize(face.get(), options.pixelSize); !why.isEmpty())
+        return refuse(why);
+    return readGlyphs(library.get(), face.get(), *mapping.mapping);
+}
+
+} // namespace formats::freetypefont

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArrayView>
+
+#include "formats/kinds.h"
+#include "formats/sourcefont.h"
+
+// The fonts FreeType reads, as glyphs placed by the baseline and the glyph origin: PCF (gzip-compressed
+// too), Windows FNT and FON, OpenType bitmap fonts (OTB) and the bitmap strikes of TrueType and
+// OpenType fonts, and TrueType and OpenType outlines rendered in black and white.
+//
+// Size: a font of bitmap strikes gives the strike whose pixel height is options.pixelSize, or the one
+// nearest to it (to 7 when pixelSize is 0). An outline font without such a strike is rendered at
+// options.pixelSize pixels per em; when that is 0, at the size whose capitals fill the 6 rows above
+// the cell's baseline (see capitalSize in the .cpp).
+//
+// Characters: PCF fonts by their CHARSET_REGISTRY and CHARSET_ENCODING as the BDF reader takes them
+// (ISO10646 and ISO8859-1 by code point, other 8-bit code pages through iconv, FontSpecific or none by
+// character number); Windows fonts by their character set's code page (the symbol set by number);
+// TrueType and OpenType fonts by their Unicode character map (a symbol font's map by number).
+// A refusal's detail says why; every FreeType error refuses the font.
+namespace formats::freetypefont {
+
+// Fonts larger than this are refused without being read.
+constexpr qint64 kMaxFileSize = 32 * 1024 * 1024;
+// The largest size that options.pixelSize may ask for.
+constexpr int kMaxPixelSize = 64;
+// The most characters a font's map may list; a font with more is refused.
+constexpr int kMaxCharacters = 131072;
+// The largest glyph bitmap, across and down; a font with a larger one is refused.
+constexpr int kMaxBitmapSide = 256;
+
+SourceResult decode(QByteArrayView bytes, const ImportOptions& options);
+
+} // namespace formats::freetypefont

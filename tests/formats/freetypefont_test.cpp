@@ -1,0 +1,392 @@
+#include "formats/freetypefont.h"
+
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <map>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "formats/fileio.h"
+#include "formats/kinds.h"
+#include "formats/messages.h"
+#include "model/chartable.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+using formats::ImportOptions;
+using formats::ImportResult;
+using formats::Kind;
+using formats::ReadStatus;
+
+// Fonts of Debian packages that tools/install-deps.sh installs.
+const QString kX11 = QStringLiteral("/usr/share/fonts/X11/misc/");
+const QString kMisaki = QStringLiteral("/usr/share/fonts/truetype/misaki/misaki_gothic.ttf");
+const QString kCreep = QStringLiteral("/usr/share/fonts/opentype/creep2/creep2.otb");
+const QString kDejaVu = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int characterOf(char32_t codePoint) {
+    const std::optional<int> character = model::charForCodePoint(codePoint);
+    EXPECT_TRUE(character.has_value()) << "U+" << std::hex << unsigned(codePoint);
+    return character.value_or(0);
+}
+
+// The cell rows of a glyph that hold a set dot, first and last; {-1, -1} for a blank one.
+std::pair<int, int> inkRows(const model::GlyphDots& glyph) {
+    std::pair<int, int> rows{-1, -1};
+    for (int row = 0; row < model::kGlyphHeight; ++row) {
+        for (const std::uint8_t dot : glyph[std::size_t(row)]) {
+            if (dot != 0) {
+                rows.first = rows.first < 0 ? row : rows.first;
+                rows.second = row;
+            }
+        }
+    }
+    return rows;
+}
+
+// ---- A Windows font built by hand from the documented layout of an FNT resource, version 2 ----
+
+void putWord(QByteArray& bytes, int at, unsigned value) {
+    bytes[at] = char(value & 0xFF);
+    bytes[at + 1] = char(value >> 8 & 0xFF);
+}
+
+void putLong(QByteArray& bytes, int at, unsigned value) {
+    putWord(bytes, at, value & 0xFFFF);
+    putWord(bytes, at + 2, value >> 16);
+}
+
+// One glyph 5 dots wide: a byte per row from the top, the leftmost dot in bit 7.
+using FntRows = std::vector<std::uint8_t>;
+
+// Codes first to last, all blank but those given; `height` rows of which `ascent` stand above the
+// baseline. The header is 118 bytes, then the character table (width and offset of each code and one
+// more), the bitmaps (a column of bytes per 8 dots across) and the face name.
+QByteArray windowsFnt(unsigned charset, int height, int ascent, unsigned first, unsigned last,
+                      const std::map<unsigned, FntRows>& glyphs) {
+    const int count = int(last - first + 1);
+    const int table = 118;
+    const int blank = table + (count + 1) * 4;
+    int end = blank + height;
+    QByteArray bitmaps;
+    std::map<unsigned, int> offsets;
+    for (const auto& [code, rows] : glyphs) {
+        offsets[code] = end + int(bitmaps.size());
+        for (int row = 0; row < height; ++row)
+            bitmaps += char(row < int(rows.size()) ? rows[std::size_t(row)] : 0);
+    }
+    end += int(bitmaps.size());
+    const QByteArray face = QByteArrayLiteral("Hand-made test font\0"); // FreeType reads 148 bytes of header
+    QByteArray bytes = QByteArray(blank + height, '\0') + bitmaps;
+    bytes += face;
+    putWord(bytes, 0, 0x0200);                 // version
+    putLong(bytes, 2, unsigned(bytes.size())); // file size
+    putWord(bytes, 68, unsigned(height));      // points, at 72 dots an inch: the pixel height
+    putWord(bytes, 70, 72);                    // vertical and horizontal resolution
+    putWord(bytes, 72, 72);                    //
+    putWord(bytes, 74, unsigned(ascent));      // ascent
+    putWord(bytes, 83, 400);                   // weight
+    bytes[85] = char(charset);                 // character set
+    putWord(bytes, 86, 5);                     // width
+    putWord(bytes, 88, unsigned(height));      // height
+    putWord(bytes, 91, 5);                     // average and largest width
+    putWord(bytes, 93, 5);                     //
+    bytes[95] = char(first);                   // first and last code
+    bytes[96] = char(last);                    //
+    putWord(bytes, 99, 2);                     // bytes a row
+    putLong(bytes, 105, unsigned(end));        // the face name
+    putLong(bytes, 113, unsigned(blank));      // the bitmaps
+    for (int i = 0; i <= count; ++i) {
+        const auto own = offsets.find(first + unsigned(i));
+        putWord(bytes, table + 4 * i, 5);
+        putWord(bytes, table + 4 * i + 2, unsigned(own == offsets.end() ? blank : own->second));
+    }
+    return bytes;
+}
+
+// A FON file: an MZ executable whose NE resource table holds the given FNT resources (type 0x8008).
+QByteArray windowsFon(const std::vector<QByteArray>& fonts) {
+    const int ne = 0x40;
+    const int resources = 0x40; // from the NE header
+    const int shift = 4;        // resource offsets and sizes in units of 16 bytes
+    const int tableSize = 2 + 8 + 12 * int(fonts.size()) + 2;
+    QByteArray bytes(ne + resources + tableSize + 1, '\0');
+    bytes[0] = 'M';
+    bytes[1] = 'Z';
+    putLong(bytes, 0x3C, ne);
+    bytes[ne] = 'N';
+    bytes[ne + 1] = 'E';
+    putWord(bytes, ne + 0x24, resources);
+    putWord(bytes, ne + 0x26, resources + tableSize); // the resident names, empty
+    const int table = ne + resources;
+    putWord(bytes, table, shift);
+    putWord(bytes, table + 2, 0x8008);
+    putWord(bytes, table + 4, unsigned(fonts.size()));
+    for (std::size_t i = 0; i < fonts.size(); ++i) {
+        bytes.append(QByteArray((16 - bytes.size() % 16) % 16, '\0'));
+        const int entry = table + 10 + 12 * int(i);
+        putWord(bytes, entry, unsigned(bytes.size() >> shift));
+        putWord(bytes, entry + 2, unsigned((fonts[i].size() + 15) >> shift));
+        bytes += fonts[i];
+    }
+    return bytes;
+}
+
+// An M-like glyph and a T-like one, 7 rows each.
+const FntRows kM = {0x88, 0xD8, 0xA8, 0x88, 0x88, 0x88, 0x00};
+const FntRows kT = {0xF8, 0x20, 0x20, 0x20, 0x20, 0x20, 0x00};
+
+// The cell's rows as the FNT rows give them, shifted down by `down` rows.
+model::GlyphDots cellOf(const FntRows& rows, int down = 0) {
+    model::GlyphDots cell{};
+    for (int row = 0; row < model::kGlyphHeight; ++row) {
+        const int source = row - down;
+        for (int column = 0; column < model::kGlyphWidth; ++column) {
+            if (source >= 0 && source < int(rows.size()))
+                cell[std::size_t(row)][std::size_t(column)] = rows[std::size_t(source)] >> (7 - column) & 1;
+        }
+    }
+    return cell;
+}
+
+class FreeTypeFonts : public testsupport::TempFolderTest {
+protected:
+    QString write(const char* name, const QByteArray& bytes) {
+        const QString file = path(name);
+        EXPECT_TRUE(formats::writeFile(file, bytes).ok());
+        return file;
+    }
+};
+
+// The real fonts of every kind stand on the cell's baseline: capitals on row 5, descenders in row 6,
+// each font's capitals as high as its design makes them; the letters and digits all find their cells.
+TEST_F(FreeTypeFonts, RealFontsStandOnTheCellsBaseline) {
+    const struct {
+        QString path;
+        int pixelSize;
+        int capitalTop; // the cell row of the top of H
+        bool descender; // whether g reaches into row 6
+    } cases[] = {
+        {kX11 + QStringLiteral("5x7.pcf.gz"), 0, 0, true}, // FONT_ASCENT 6: capitals of 6 rows
+        {kX11 + QStringLiteral("4x6.pcf.gz"), 0, 1, true}, // FONT_ASCENT 5: capitals of 5 rows
+        {kX11 + QStringLiteral("5x8.pcf.gz"), 0, 0, true}, // FONT_ASCENT 7, capitals of 6 rows
+        {kMisaki, 0, 0, true},                             // its 8-pixel strike
+        {kCreep, 0, 0, true},                              // its 11-pixel strike, capitals cut
+        {kDejaVu, 0, 0, true},                             // rendered with capitals of 6 rows
+        {kDejaVu, 7, 1, true},                             // smaller
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString() + " at " + std::to_string(c.pixelSize));
+        ImportOptions options;
+        options.pixelSize = c.pixelSize;
+        const ImportResult result = formats::importFile(c.path, options);
+        ASSERT_TRUE(result.ok()) << result.detail.toStdString();
+        const auto& dots = result.fit.dots;
+        EXPECT_EQ(inkRows(dots[std::size_t(characterOf('H'))]), std::make_pair(c.capitalTop, 5));
+        EXPECT_EQ(inkRows(dots[std::size_t(characterOf('g'))]).second == 6, c.descender);
+        for (const char32_t letter : std::u32string_view(U"AZaz09")) {
+            EXPECT_TRUE(result.fit.placed.test(std::size_t(characterOf(letter))));
+            EXPECT_NE(inkRows(dots[std::size_t(characterOf(letter))]).first, -1);
+        }
+        EXPECT_FALSE(result.fit.placed.test(std::size_t(characterOf(0xE000 + 1)))); // no font has it
+    }
+}
+
+// An outline font larger than the cell loses dots, and the cut says how many.
+TEST_F(FreeTypeFonts, OutlinesAtALargeSizeAreCut) {
+    ImportOptions options;
+    const ImportResult fitting = formats::importFile(kDejaVu, options);
+    options.pixelSize = 16;
+    const ImportResult large = formats::importFile(kDejaVu, options);
+    ASSERT_TRUE(fitting.ok() && large.ok());
+    EXPECT_GT(large.fit.cutDots, fitting.fit.cutDots);
+    EXPECT_GT(large.fit.glyphsCut, fitting.fit.glyphsCut);
+    EXPECT_EQ(large.fit.placed, fitting.fit.placed);
+    EXPECT_EQ(inkRows(large.fit.dots[std::size_t(characterOf('H'))]), std::make_pair(0, 5));
+}
+
+// A PCF font and the BDF font pcf2bdf makes of it give the same dots, in a Unicode font and in a
+// code page font, whose Greek letters land on the character table's Greek letters.
+TEST_F(FreeTypeFonts, PcfReadsAsTheBdfMadeFromIt) {
+    for (const char* name : {"5x7", "5x7-ISO8859-7"}) {
+        SCOPED_TRACE(name);
+        const QString pcf = kX11 + QLatin1String(name) + QStringLiteral(".pcf.gz");
+        const QString bdf = path(QLatin1String(name) + QStringLiteral(".bdf"));
+        QProcess convert;
+        convert.start(QStringLiteral("pcf2bdf"), {QStringLiteral("-o"), bdf, pcf});
+        ASSERT_TRUE(convert.waitForFinished(60000) && convert.exitCode() == 0);
+        const ImportResult fromPcf = formats::importFile(pcf, ImportOptions{});
+        const ImportResult fromBdf = formats::importFile(bdf, ImportOptions{});
+        ASSERT_TRUE(fromPcf.ok()) << fromPcf.detail.toStdString();
+        ASSERT_TRUE(fromBdf.ok()) << fromBdf.detail.toStdString();
+        EXPECT_EQ(fromPcf.fit.dots, fromBdf.fit.dots);
+        EXPECT_EQ(fromPcf.fit.withoutPlace, fromBdf.fit.withoutPlace);
+    }
+    // The Greek font's Alpha (0xC1 in ISO8859-7) is the Unicode font's U+0391.
+    const ImportResult greek = formats::importFile(kX11 + QStringLiteral("5x7-ISO8859-7.pcf.gz"), {});
+    const ImportResult unicode = formats::importFile(kX11 + QStringLiteral("5x7.pcf.gz"), {});
+    ASSERT_TRUE(greek.ok() && unicode.ok());
+    const std::size_t alpha = std::size_t(characterOf(0x0391));
+    EXPECT_TRUE(greek.fit.placed.test(alpha));
+    EXPECT_EQ(greek.fit.dots[alpha], unicode.fit.dots[alpha]);
+    EXPECT_NE(inkRows(greek.fit.dots[alpha]).first, -1);
+}
+
+// A Windows font's codes are taken in its character set's code page: 0xC1 is Alpha in Greek, A with
+// an acute accent in Western, and character 193 in a symbol font. Its ascent sets the baseline.
+TEST_F(FreeTypeFonts, WindowsFontsGoByTheirCharacterSet) {
+    const struct {
+        unsigned charset;
+        int ascent;
+        int characterOfC1;
+    } cases[] = {
+        {161, 6, characterOf(0x0391)},
+        {0, 6, characterOf(0x00C1)},
+        {0, 5, characterOf(0x00C1)},
+        {2, 6, 0xC1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.charset);
+        const QByteArray font = windowsFnt(c.charset, 7, c.ascent, 0x41, 0xC1, {{0x41, kM}, {0xC1, kT}});
+        const ImportResult result = formats::importBytes(font, path("hand.fnt"), ImportOptions{});
+        ASSERT_TRUE(result.ok()) << result.detail.toStdString();
+        const int down = formats::kCellAscent - c.ascent;
+        EXPECT_EQ(result.fit.dots[std::size_t(c.characterOfC1)], cellOf(kT, down));
+        const int a = c.charset == 2 ? 0x41 : characterOf('A');
+        EXPECT_EQ(result.fit.dots[std::size_t(a)], cellOf(kM, down));
+        EXPECT_EQ(result.fit.cutDots, 0);
+    }
+}
+
+// Of the strikes a font has, the one of 7 pixels or the nearest (the smaller of two as near), or
+// the one asked for; an outline font renders a size that none of its strikes has.
+TEST_F(FreeTypeFonts, StrikeChoice) {
+    const QByteArray fon = windowsFon(
+        {windowsFnt(0, 8, 7, 0x41, 0x41, {{0x41, kT}}), windowsFnt(0, 6, 5, 0x41, 0x41, {{0x41, kM}})});
+    const std::size_t a = std::size_t(characterOf('A'));
+    const model::GlyphDots six = cellOf(kM, 1);
+    const model::GlyphDots eight = cellOf(kT, -1);
+    const struct {
+        int pixelSize;
+        model::GlyphDots expected;
+    } cases[] = {{0, six}, {7, six}, {1, six}, {6, six}, {8, eight}, {64, eight}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pixelSize);
+        ImportOptions options;
+        options.pixelSize = c.pixelSize;
+        const ImportResult result = formats::importBytes(fon, path("two.fon"), options);
+        ASSERT_TRUE(result.ok()) << result.detail.toStdString();
+        EXPECT_EQ(result.fit.dots[a], c.expected);
+    }
+    // Misaki's outlines at its strike's 8 pixels give the strike; at 16 they are rendered, larger.
+    ImportOptions options;
+    const ImportResult chosen = formats::importFile(kMisaki, options);
+    options.pixelSize = 8;
+    const ImportResult strike = formats::importFile(kMisaki, options);
+    options.pixelSize = 16;
+    const ImportResult rendered = formats::importFile(kMisaki, options);
+    ASSERT_TRUE(chosen.ok() && strike.ok() && rendered.ok());
+    EXPECT_EQ(strike.fit.dots, chosen.fit.dots);
+    EXPECT_GT(rendered.fit.cutDots, strike.fit.cutDots);
+}
+
+// Each kind is told from its first bytes, a gzip-compressed PCF by its name; Import reads each.
+TEST_F(FreeTypeFonts, KindsByTheirBytesAndNames) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        std::optional<Kind> byBytes;
+        Kind bySuffix;
+    } cases[] = {
+        {"a.pcf.gz", fileBytes(kX11 + QStringLiteral("5x7.pcf.gz")), std::nullopt, Kind::PcfFont},
+        {"A.PCF.GZ", fileBytes(kX11 + QStringLiteral("4x6.pcf.gz")), std::nullopt, Kind::PcfFont},
+        {"a.fnt", windowsFnt(0, 7, 6, 0x41, 0x41, {{0x41, kM}}), Kind::WindowsFont, Kind::WindowsFont},
+        {"a.fon", windowsFon({windowsFnt(0, 7, 6, 0x41, 0x41, {{0x41, kM}})}), Kind::WindowsFont,
+         Kind::WindowsFont},
+        {"a.ttf", fileBytes(kDejaVu), Kind::OpenTypeFont, Kind::OpenTypeFont},
+        {"a.otb", fileBytes(kCreep), Kind::OpenTypeFont, Kind::OpenTypeFont},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.isEmpty());
+        for (const formats::FileKind& kind : formats::fileKinds())
+            EXPECT_EQ(kind.supportsFile(c.bytes), c.byBytes == kind.kind) << kind.name;
+        const formats::FileKind* bySuffix = formats::kindBySuffix(QString::fromLatin1(c.name));
+        ASSERT_NE(bySuffix, nullptr);
+        EXPECT_EQ(bySuffix->kind, c.bySuffix);
+        EXPECT_FALSE(bySuffix->readable());
+        // Only imported: writing one is refused, and leaves no file.
+        const formats::WriteResult written = bySuffix->write(path("written"), {}, {});
+        EXPECT_EQ(written.status, formats::WriteStatus::OpenFailed);
+        EXPECT_FALSE(written.detail.isEmpty());
+        EXPECT_FALSE(QFile::exists(path("written")));
+        // Import's reader of 256 glyphs fits the font as it stands.
+        const QString file = write(c.name, c.bytes);
+        formats::ReadNotes notes;
+        const formats::ReadResult read = formats::importFile(file, notes);
+        ASSERT_TRUE(read.ok()) << read.detail.toStdString();
+        EXPECT_EQ(read.dots, formats::importFile(file, ImportOptions{}).fit.dots);
+        EXPECT_NE(inkRows(read.dots[std::size_t(characterOf('A'))]).first, -1);
+    }
+    // The PCF signature, uncompressed.
+    EXPECT_TRUE(formats::fileKind(Kind::PcfFont)
+                    .supportsFile(QByteArrayView("\x01"
+                                                 "fcp\x0f\0\0\0",
+                                                 8)));
+}
+
+// Refusals name the kind and say why: empty, cut short, a signature over garbage, an absurd size.
+TEST_F(FreeTypeFonts, Refusals) {
+    const QByteArray dejaVu = fileBytes(kDejaVu);
+    const QByteArray fnt = windowsFnt(0, 7, 6, 0x41, 0x5A, {{0x41, kM}});
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int pixelSize;
+        const char* why; // the start of the reason
+    } cases[] = {
+        {"empty.ttf", QByteArray(""), 0, "The file is empty"},
+        {"cut.ttf", dejaVu.left(3000), 0, "FreeType cannot read the font"},
+        {"cut.pcf.gz", fileBytes(kX11 + QStringLiteral("5x7.pcf.gz")).left(3000), 0,
+         "FreeType cannot read the font"},
+        {"cut.fnt", fnt.left(200), 0, "FreeType cannot read the font"},
+        {"garbage.pcf",
+         QByteArray("\x01"
+                    "fcp",
+                    4) +
+             QByteArray(600, '\xA5'),
+         0, "FreeType cannot read the font"},
+        {"garbage.fon", QByteArray("MZ") + QByteArray(600, '\0'), 0, "FreeType cannot read the font"},
+        {"garbage.otf", QByteArray("OTTO") + QByteArray(600, '\x7F'), 0, "FreeType cannot read the font"},
+        {"large.ttf", dejaVu, 1000, "A size of 1000 pixels is not one from 1 to 64"},
+        {"negative.ttf", dejaVu, -1, "A size of -1 pixels"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImportOptions options;
+        options.pixelSize = c.pixelSize;
+        const ImportResult result = formats::importFile(write(c.name, c.bytes), options);
+        EXPECT_EQ(result.status, ReadStatus::NotFont);
+        EXPECT_TRUE(result.detail.startsWith(QLatin1String(c.why))) << result.detail.toStdString();
+        EXPECT_EQ(result.fit.placed.count(), 0u);
+        const QString shown =
+            formats::messages::failure({result.status, {}, result.detail}, formats::messages::Shown::Box);
+        EXPECT_TRUE(shown.startsWith(QLatin1String(formats::messages::kNotFont) + QLatin1Char('\n')))
+            << shown.toStdString();
+    }
+    // Too large to read at all.
+    const formats::SourceResult huge =
+        formats::freetypefont::decode(QByteArray(int(formats::freetypefont::kMaxFileSize) + 1, '\0'), {});
+    EXPECT_EQ(huge.status, ReadStatus::NotFont);
+    EXPECT_TRUE(huge.font.glyphs.empty());
+}
+
+} // namespace
