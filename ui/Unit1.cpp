@@ -86,6 +86,7 @@ TForm1::TForm1(QStringList arguments, QWidget* parent)
     UndoStack = new QUndoStack(this);
     buildMenu();
     buildPreviewMenus();
+    buildClipboardMenu();
     setFocusPolicy(Qt::StrongFocus);
 
     Recovery = new RecoveryCopy(*this);

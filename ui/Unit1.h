@@ -289,6 +289,18 @@ public:
     // refusal is shown and changes nothing.
     void ImportFont(const QString& fileName);
 
+    // ---- The desktop clipboard (Unit1_Clipboard.cpp) ----
+    // "Copy to Other Programs(&E)" and "Paste from Other Programs(&I)" after "Paste(&V)": the glyphs
+    // through the desktop's clipboard in the forms of DesktopClipboard.h. The glyph clipboard
+    // ClipDots is not touched.
+    QAction *CopytoOtherProgramsE1, *PastefromOtherProgramsI1;
+    void buildClipboardMenu();
+    // Puts the selected glyphs on the clipboard: the run, or the current character alone.
+    void CopytoOtherProgramsE1Click();
+    // Pastes the clipboard's glyphs from the current character on, as one step; those that would pass
+    // character 255 are left out and the user is told. A refusal is shown and changes nothing.
+    void PastefromOtherProgramsI1Click();
+
 Q_SIGNALS:
     // After every change of the dots of the working or the default font: an edit, a dot of a stroke,
     // an undo or a redo.

@@ -1,0 +1,61 @@
+// The desktop clipboard: glyphs to and from other editor windows and other programs. The glyph
+// clipboard of Cut, Copy and Paste (ClipDots) is a separate thing and stays in Unit1_Edit.cpp.
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
+#include <algorithm>
+
+#include "platform/modal.h"
+#include "ui/DesktopClipboard.h"
+#include "ui/Unit1.h"
+
+// After "Paste(&V)", before the separator N4.
+void TForm1::buildClipboardMenu() {
+    CopytoOtherProgramsE1 = MainMenu1->addItem(
+        EditE1, QStringLiteral("CopytoOtherProgramsE1"), QStringLiteral("Copy to Other Programs(&E)"),
+        [this] { CopytoOtherProgramsE1Click(); }, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    PastefromOtherProgramsI1 = MainMenu1->addItem(
+        EditE1, QStringLiteral("PastefromOtherProgramsI1"), QStringLiteral("Paste from Other Programs(&I)"),
+        [this] { PastefromOtherProgramsI1Click(); }, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+    EditE1->insertAction(N4, CopytoOtherProgramsE1);
+    EditE1->insertAction(N4, PastefromOtherProgramsI1);
+}
+
+void TForm1::CopytoOtherProgramsE1Click() {
+    int first = CurrentChar, last = CurrentChar;
+    if (RunSelected()) {
+        first = std::clamp(SelFirst, 0, model::kGlyphCount - 1);
+        last = std::clamp(SelLast, first, model::kGlyphCount - 1);
+    }
+    desktopclipboard::CodedGlyphs glyphs;
+    for (int code = first; code <= last; ++code)
+        glyphs.push_back({code, Glyphs[static_cast<std::size_t>(code)].Dots});
+    QGuiApplication::clipboard()->setMimeData(desktopclipboard::encode(glyphs).release());
+}
+
+void TForm1::PastefromOtherProgramsI1Click() {
+    const QMimeData* held = QGuiApplication::clipboard()->mimeData();
+    const desktopclipboard::Decoded pasted = desktopclipboard::decode(held);
+    if (!pasted.ok()) {
+        platform::modal().messageBox({this, desktopclipboard::refusalMessage(held, pasted.reason),
+                                      QStringLiteral("Error"), platform::Buttons::Ok, platform::Icon::Error});
+        return;
+    }
+    const int count = static_cast<int>(pasted.glyphs.size());
+    const int fits = std::min(count, model::kGlyphCount - CurrentChar);
+    OpenStep();
+    for (int i = 0; i < fits; ++i) {
+        KeepGlyph(FontTable::Working, CurrentChar + i);
+        ChangeGlyph(FontTable::Working, CurrentChar + i, pasted.glyphs[static_cast<std::size_t>(i)]);
+    }
+    CommitStep();
+    if (fits < count)
+        platform::modal().messageBox(
+            {this,
+             QStringLiteral("%1 of the %2 glyphs pasted would pass character 255 and were left out.")
+                 .arg(count - fits)
+                 .arg(count),
+             QStringLiteral("Warning"), platform::Buttons::Ok, platform::Icon::Warning});
+}
