@@ -10,6 +10,7 @@
 #include "formats/fileio.h"
 #include "formats/fonttext.h"
 #include "formats/hexlines.h"
+#include "formats/picturegrid.h"
 #include "formats/sheetbitmap.h"
 #include "formats/sheetpng.h"
 
@@ -83,6 +84,28 @@ ReadResult decodeBdf(QByteArrayView bytes, ReadNotes& notes) {
     return bdf::decodeFile(bytes, &notes.leftOut);
 }
 
+// A picture with no options: the font sheet's layout, unplaced characters clear.
+ReadResult decodePicture(QByteArrayView bytes, ReadNotes&) {
+    if (bytes.size() > picturegrid::kMaxFileSize)
+        return {ReadStatus::NotPicture, {}, QStringLiteral("The file is too large for a picture.")};
+    const SourceResult source = picturegrid::decodeSheet(bytes);
+    if (!source.ok())
+        return {source.status, {}, source.detail};
+    return {ReadStatus::Ok, fit(source.font, {}).dots, {}};
+}
+
+ReadResult readPicture(const QString& path, ReadNotes& notes) {
+    const FileBytes file = readAtMost(path, picturegrid::kMaxFileSize + 1);
+    if (!file.ok())
+        return {file.status, {}, file.detail};
+    return decodePicture(file.bytes, notes);
+}
+
+// The grid given, else the font sheet's layout.
+SourceResult decodePictureSource(QByteArrayView bytes, const ImportOptions& options) {
+    return options.grid ? picturegrid::decode(bytes, *options.grid) : picturegrid::decodeSheet(bytes);
+}
+
 WriteResult writeFontText(const QString& path, const model::FontDots& dots, const WriteOptions&) {
     return fonttext::write(path, dots);
 }
@@ -123,9 +146,10 @@ constexpr std::array<const char*, 1> kBdfSuffixes = {"bdf"};
 constexpr std::array<const char*, 1> kCHeaderSuffixes = {"h"};
 constexpr std::array<const char*, 1> kHexLinesSuffixes = {"hex"};
 constexpr std::array<const char*, 1> kSheetPngSuffixes = {"png"};
+constexpr std::array<const char*, 2> kPictureSuffixes = {"png", "gif"};
 
 // clang-format off
-const std::array<FileKind, 8> kKinds = {{
+const std::array<FileKind, 9> kKinds = {{
     {Kind::FontText, "Kestrali Font File", kFontTextSuffixes,
      "Kestrali Font File(*.8xfont)|*.8xfont|All Files(*.*)|*.*", false, fonttext::kMaxFileSize,
      looksLikeFontText, readFontText, decodeFontText, writeFontText, nullptr},
@@ -150,6 +174,9 @@ const std::array<FileKind, 8> kKinds = {{
     {Kind::SheetPng, "Font Sheet PNG", kSheetPngSuffixes,
      "PNG File(*.png)|*.png|All Files(*.*)|*.*", false, 0,
      nullptr, nullptr, nullptr, writeSheetPng, nullptr},
+    {Kind::Picture, "Picture", kPictureSuffixes,
+     "Picture File(*.png;*.gif)|*.png;*.gif|All Files(*.*)|*.*", true, picturegrid::kMaxFileSize,
+     picturegrid::looksLikePicture, readPicture, decodePicture, nullptr, decodePictureSource},
 }};
 // clang-format on
 
@@ -190,6 +217,14 @@ const FileKind* kindBySuffix(const QString& path) {
     return nullptr;
 }
 
+const FileKind* readableKindBySuffix(const QString& path) {
+    for (const FileKind& kind : kKinds) {
+        if (kind.readable() && kind.supportsSuffix(path))
+            return &kind;
+    }
+    return nullptr;
+}
+
 QString importFilter() {
     QStringList together;
     QStringList each;
@@ -200,7 +235,7 @@ QString importFilter() {
         }
     }
     const QString all = together.join(QLatin1Char(';'));
-    return QStringLiteral("BDF Font or Font Sheet Bitmap(%1)|%1|").arg(all) + each.join(QLatin1Char('|')) +
+    return QStringLiteral("Font or Picture(%1)|%1|").arg(all) + each.join(QLatin1Char('|')) +
            QStringLiteral("|All Files(*.*)|*.*");
 }
 
@@ -219,6 +254,8 @@ std::pair<qint64, const FileKind*> importLimits() {
     return {most, first};
 }
 
+} // namespace
+
 // The imported kind of the bytes, else of the suffix, else the first imported kind.
 const FileKind& importedKind(QByteArrayView bytes, const QString& path) {
     const auto importedWhere = [](const auto& test) -> const FileKind* {
@@ -233,8 +270,6 @@ const FileKind& importedKind(QByteArrayView bytes, const QString& path) {
         chosen = importedWhere([&path](const FileKind& kind) { return kind.supportsSuffix(path); });
     return chosen ? *chosen : *importLimits().second;
 }
-
-} // namespace
 
 ReadResult importFile(const QString& path, ReadNotes& notes) {
     // One byte more than any reader takes tells a file at the limit from a larger one.
@@ -252,7 +287,10 @@ ImportResult importFile(const QString& path, const ImportOptions& options) {
 }
 
 ImportResult importBytes(QByteArrayView bytes, const QString& path, const ImportOptions& options) {
-    const FileKind& kind = importedKind(bytes, path);
+    const FileKind& told = importedKind(bytes, path);
+    // A BMP is the font sheet bitmap, read whole, unless a grid is given: then it is a picture like
+    // any other.
+    const FileKind& kind = options.grid && told.kind == Kind::SheetBitmap ? fileKind(Kind::Picture) : told;
     if (kind.decodeSource) {
         if (kind.maxBytes > 0 && bytes.size() > kind.maxBytes)
             return {ReadStatus::OpenFailed,

@@ -15,7 +15,7 @@
 namespace formats {
 
 // In the order of the table, which is the order Import lists its kinds in.
-enum class Kind { FontText, Compiled, Assembly, Bdf, SheetBitmap, CHeader, HexLines, SheetPng };
+enum class Kind { FontText, Compiled, Assembly, Bdf, SheetBitmap, CHeader, HexLines, SheetPng, Picture };
 
 // What some writers need besides the dots.
 struct WriteOptions {
@@ -47,7 +47,7 @@ struct GridOptions {
 // How Import reads a file besides its bytes.
 struct ImportOptions {
     FitOptions fit;                  // moves the whole font before the cut
-    std::optional<GridOptions> grid; // a picture as a grid of cells (without: the sheet bitmap)
+    std::optional<GridOptions> grid; // a picture as a grid of cells (without: the font sheet's layout)
     int pixelSize = 0;               // FreeType fonts: the strike, or the rendering height; 0 chooses
 };
 
@@ -91,6 +91,9 @@ const FileKind& fileKind(Kind kind);
 
 // The kind whose suffix the path has, or null.
 const FileKind* kindBySuffix(const QString& path);
+// The first kind with a reader whose suffix the path has, or null: a ".png" file is read as a
+// picture, and written as the font sheet PNG.
+const FileKind* readableKindBySuffix(const QString& path);
 
 // Import's dialog filter: every imported kind together, then each alone, then all files.
 QString importFilter();
@@ -104,5 +107,7 @@ ReadResult importFile(const QString& path, ReadNotes& notes);
 ImportResult importFile(const QString& path, const ImportOptions& options);
 // The same on bytes already read from the path (the import dialog reads once and tries options).
 ImportResult importBytes(QByteArrayView bytes, const QString& path, const ImportOptions& options);
+// The kind Import reads the bytes as without options (a BMP read with a grid is a picture).
+const FileKind& importedKind(QByteArrayView bytes, const QString& path);
 
 } // namespace formats

@@ -20,6 +20,10 @@ QString readMessage(ReadStatus status) {
         return QString::fromLatin1(kNotSheetBitmap);
     case ReadStatus::NotBdf:
         return QString::fromLatin1(kNotBdfFont);
+    case ReadStatus::NotPicture:
+        return QString::fromLatin1(kNotPicture);
+    case ReadStatus::BadGrid:
+        return QString::fromLatin1(kBadGrid);
     }
     return {};
 }

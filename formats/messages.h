@@ -16,6 +16,8 @@ inline constexpr char kNotFontProgram[] = "This file is not a Font File(*.8xp)!"
 // A refused import, before the detail that says why.
 inline constexpr char kNotSheetBitmap[] = "This file is not a Font Sheet Bitmap(*.bmp)!";
 inline constexpr char kNotBdfFont[] = "This file is not a BDF Font File(*.bdf)!";
+inline constexpr char kNotPicture[] = "This file is not a Picture File(*.png;*.gif;*.bmp)!";
+inline constexpr char kBadGrid[] = "The grid of cells does not fit this picture!";
 inline constexpr char kNameLength[] = "Please enter 1 to 8 characters.";
 inline constexpr char kNameInvalid[] = "Including invalid character(s).\nPlease use [A-Za-z0-9].";
 inline constexpr char kNameFirstDigit[] = "The first character must be an alphabet.";

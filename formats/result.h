@@ -16,6 +16,8 @@ enum class ReadStatus {
     NotFontProgram, // a TI-83 Plus file that is no compiled font program
     NotSheetBitmap, // a picture that is no font sheet bitmap as the editor writes it
     NotBdf,         // not a BDF font, or a glyph that does not fit in 5 x 7
+    NotPicture,     // not a PNG, GIF or BMP picture that can be decoded, or too large a one
+    BadGrid,        // a grid of cells that does not fit the picture, or options out of range
 };
 
 struct ReadResult {

@@ -8,6 +8,7 @@
 #include "formats/fileio.h"
 #include "formats/messages.h"
 #include "formats/sheetbitmap.h"
+#include "formats/sheetpng.h"
 #include "tests/support/fonts.h"
 #include "tests/support/temp_folder.h"
 
@@ -31,6 +32,7 @@ TEST(FileKinds, EachKindIsFoundByItsSuffixesInAnyCase) {
         {"font.h", Kind::CHeader},
         {"font.HEX", Kind::HexLines},
         {"sheet.png", Kind::SheetPng},
+        {"sprites.GIF", Kind::Picture},
         {"font.bdf.txt", std::nullopt},
         {"bdf", std::nullopt},
         {"font.8xfont~", std::nullopt},
@@ -38,6 +40,18 @@ TEST(FileKinds, EachKindIsFoundByItsSuffixesInAnyCase) {
     };
     for (const auto& c : cases) {
         const formats::FileKind* kind = formats::kindBySuffix(QString::fromLatin1(c.path));
+        EXPECT_EQ(kind ? std::optional<Kind>(kind->kind) : std::nullopt, c.kind) << c.path;
+    }
+    // A PNG file is written as the font sheet PNG and read as a picture.
+    const struct {
+        const char* path;
+        std::optional<Kind> kind;
+    } read[] = {{"sheet.png", Kind::Picture},
+                {"font.bdf", Kind::Bdf},
+                {"font.h", std::nullopt},
+                {"font", std::nullopt}};
+    for (const auto& c : read) {
+        const formats::FileKind* kind = formats::readableKindBySuffix(QString::fromLatin1(c.path));
         EXPECT_EQ(kind ? std::optional<Kind>(kind->kind) : std::nullopt, c.kind) << c.path;
     }
     // The table lists every kind once, at its own place.
@@ -48,7 +62,8 @@ TEST(FileKinds, EachKindIsFoundByItsSuffixesInAnyCase) {
 class FileKindFiles : public testsupport::TempFolderTest {};
 
 // A file each writer wrote is recognised from its first bytes as its own kind and no other, and its
-// kind's readers, on the path and on the bytes, give back the font.
+// kind's readers, on the path and on the bytes, give back the font. The font sheet PNG is written
+// only; the picture kind, read only, reads it.
 TEST_F(FileKindFiles, EachReadableKindRecognisesItsOwnFilesOnly) {
     const model::FontDots dots = testsupport::sampleFont();
     formats::WriteOptions options;
@@ -56,6 +71,10 @@ TEST_F(FileKindFiles, EachReadableKindRecognisesItsOwnFilesOnly) {
     options.scale = 2;
     for (const formats::FileKind& kind : formats::fileKinds()) {
         SCOPED_TRACE(kind.name);
+        if (!kind.write)
+            continue;
+        const formats::FileKind& reader =
+            kind.kind == Kind::SheetPng ? formats::fileKind(Kind::Picture) : kind;
         const QString file = path(QStringLiteral("font.") + QLatin1String(kind.suffixes.front()));
         ASSERT_TRUE(kind.write(file, dots, options).ok());
         const formats::FileBytes written = formats::readAtMost(file, 1 << 20);
@@ -65,23 +84,24 @@ TEST_F(FileKindFiles, EachReadableKindRecognisesItsOwnFilesOnly) {
             // their bytes, and it offers neither.
             if (kind.kind == Kind::HexLines && other.kind == Kind::FontText)
                 continue;
-            EXPECT_EQ(other.supportsFile(written.bytes), other.kind == kind.kind && kind.readable())
+            EXPECT_EQ(other.supportsFile(written.bytes), other.kind == reader.kind && reader.readable())
                 << other.name;
         }
-        if (!kind.readable())
+        if (!reader.readable())
             continue;
         formats::ReadNotes notes;
-        EXPECT_EQ(kind.read(file, notes).dots, dots);
-        EXPECT_EQ(kind.decodeFile(written.bytes, notes).dots, dots);
-        EXPECT_LE(written.bytes.size(), kind.maxBytes);
+        EXPECT_EQ(reader.read(file, notes).dots, dots);
+        EXPECT_EQ(reader.decodeFile(written.bytes, notes).dots, dots);
+        EXPECT_LE(written.bytes.size(), reader.maxBytes);
     }
 }
 
 TEST(FileKinds, DialogFilters) {
     EXPECT_EQ(
         formats::importFilter(),
-        QStringLiteral("BDF Font or Font Sheet Bitmap(*.bdf;*.bmp)|*.bdf;*.bmp|BDF Font File(*.bdf)|*.bdf|"
-                       "Font Sheet Bitmap(*.bmp)|*.bmp|All Files(*.*)|*.*"));
+        QStringLiteral(
+            "Font or Picture(*.bdf;*.bmp;*.png;*.gif)|*.bdf;*.bmp;*.png;*.gif|BDF Font File(*.bdf)|"
+            "*.bdf|Font Sheet Bitmap(*.bmp)|*.bmp|Picture(*.png;*.gif)|*.png;*.gif|All Files(*.*)|*.*"));
     EXPECT_EQ(formats::fileKind(Kind::Assembly).nameFilter(),
               QStringLiteral("Kestrali Font Source(*.z80;*.asm)|*.z80;*.asm"));
     for (const formats::FileKind& kind : formats::fileKinds())
@@ -101,6 +121,9 @@ TEST_F(FileKindFiles, ImportTellsTheKindFromTheBytes) {
         const char* message; // how the editor shows it, its start
     } cases[] = {
         {"sheet.picture", sheet, ReadStatus::Ok, ""},
+        {"sheet.bmp", formats::sheetpng::encode(dots, 3), ReadStatus::Ok, ""},
+        {"text.png", "hello", ReadStatus::NotPicture,
+         "This file is not a Picture File(*.png;*.gif;*.bmp)!\nThe file is not a PNG, GIF or BMP picture"},
         {"sheet.bdf", sheet, ReadStatus::Ok, ""},
         {"font.bmp", "\n\n" + bdf, ReadStatus::Ok, ""},
         {"font", bdf, ReadStatus::Ok, ""},
