@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the four libFuzzer targets (fuzz/) with clang and runs each for SECONDS (default 60) from
+# Builds the libFuzzer targets (fuzz/) with clang and runs each for SECONDS (default 60) from
 # the seed corpus checked in under fuzz/corpus/, with the dictionaries of the text formats. A crash,
 # a failed check, a leak, a time-out or a run out of memory fails the run; the input that caused it
 # is kept in build-fuzz/findings/ and its log in build-fuzz/<target>.log.
@@ -10,7 +10,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 build=${FONTEDIT_FUZZ_BUILD:-$top/build-fuzz}
-targets=(fonttext compiled sheetbitmap bdf)
+targets=(fonttext compiled sheetbitmap bdf picturegrid)
 
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DFONTEDIT_FUZZ=ON -DFONTEDIT_TESTS=OFF -DFONTEDIT_WERROR=ON >/dev/null
