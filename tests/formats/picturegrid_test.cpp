@@ -121,6 +121,36 @@ QByteArray gifOf(const QImage& image) {
     return gif;
 }
 
+// A PNG chunk: its length, type and data, and the CRC-32 of type and data.
+QByteArray pngChunk(const QByteArray& typeAndData) {
+    QByteArray chunk;
+    const auto put32 = [&chunk](std::uint32_t value) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            chunk += char(value >> shift & 0xFF);
+    };
+    put32(static_cast<std::uint32_t>(typeAndData.size() - 4));
+    chunk += typeAndData;
+    std::uint32_t crc = 0xFFFFFFFF;
+    for (const char byte : typeAndData) {
+        crc ^= static_cast<std::uint8_t>(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = crc & 1 ? 0xEDB88320 ^ crc >> 1 : crc >> 1;
+    }
+    put32(~crc);
+    return chunk;
+}
+
+// A PNG file whose header claims width x height pixels of 8-bit grey, with no pixel data: a
+// picture that would take that much memory to decode.
+QByteArray pngClaiming(std::uint32_t width, std::uint32_t height) {
+    QByteArray ihdr = "IHDR";
+    for (const std::uint32_t value : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            ihdr += char(value >> shift & 0xFF);
+    ihdr += QByteArray("\x08\x00\x00\x00\x00", 5);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk(ihdr) + pngChunk("IDAT") + pngChunk("IEND");
+}
+
 class PictureGrid : public testsupport::TempFolderTest {
 protected:
     const model::FontDots m_dots = testsupport::sampleFont();
@@ -281,6 +311,7 @@ TEST_F(PictureGrid, Refusals) {
     cut.chop(cut.size() / 2);
     ASSERT_TRUE(formats::writeFile(path("cut.png"), cut).ok());
     ASSERT_TRUE(formats::writeFile(path("text.png"), "hello").ok());
+    ASSERT_TRUE(formats::writeFile(path("claims.png"), pngClaiming(60000, 50000)).ok());
     ASSERT_TRUE(formats::writeFile(path("text.gif"), "GIF89a and no more").ok());
     const auto with = [&grid](auto change) {
         GridOptions changed = grid;
@@ -297,6 +328,7 @@ TEST_F(PictureGrid, Refusals) {
         {"text.gif", grid, ReadStatus::NotPicture, "The GIF picture cannot be decoded"},
         {"cut.png", grid, ReadStatus::NotPicture, "The PNG picture cannot be decoded"},
         {"huge.png", grid, ReadStatus::NotPicture, "The picture is 4097 x 4096 pixels, more than the"},
+        {"claims.png", grid, ReadStatus::NotPicture, "The picture is 60000 x 50000 pixels, more than the"},
         {"two.png", std::nullopt, ReadStatus::BadGrid, "The picture of 12 x 8 pixels is no font sheet"},
         {"two.png", with([](GridOptions& g) { g.cellWidth = 13; }), ReadStatus::BadGrid,
          "No whole cell of 13 x 8 pixels from (0, 0) fits in the picture of 12 x 8 pixels"},
