@@ -71,10 +71,11 @@ ImportDialog::ImportDialog(const QString& path, const QByteArray& bytes, const m
     m_pictureLabel->setObjectName(QStringLiteral("picture"));
     m_pictureLabel->setFixedSize(kPictureWidth, kPictureHeight);
 
-    auto* shift = new QGroupBox(QStringLiteral("Shift"), area);
-    auto* shiftForm = new QFormLayout(shift);
-    m_dx = spinBox(shift, "dx", -64, 64, 0);
-    m_dy = spinBox(shift, "dy", -64, 64, 0);
+    m_fitted = kind.decodeSource != nullptr;
+    m_shift = new QGroupBox(QStringLiteral("Shift"), area);
+    auto* shiftForm = new QFormLayout(m_shift);
+    m_dx = spinBox(m_shift, "dx", -64, 64, 0);
+    m_dy = spinBox(m_shift, "dy", -64, 64, 0);
     addRow(shiftForm, QStringLiteral("&Right:"), m_dx);
     addRow(shiftForm, QStringLiteral("&Down:"), m_dy);
 
@@ -125,7 +126,7 @@ ImportDialog::ImportDialog(const QString& path, const QByteArray& bytes, const m
     connect(m_cancel, &QPushButton::clicked, this, [this] { close(0); });
 
     auto* fields = new QVBoxLayout;
-    fields->addWidget(shift);
+    fields->addWidget(m_shift);
     fields->addWidget(m_grid);
     fields->addLayout(sizeForm);
     fields->addStretch();
@@ -217,7 +218,10 @@ QImage ImportDialog::sheetPicture(const model::FontDots& font, const formats::Fi
 }
 
 void ImportDialog::refresh() {
-    m_result = formats::importBytes(m_bytes, m_path, options());
+    const formats::ImportOptions now = options();
+    // A kind read whole (the sheet bitmap without a grid) takes its 256 glyphs as they are.
+    m_shift->setEnabled(m_fitted || now.grid.has_value());
+    m_result = formats::importBytes(m_bytes, m_path, now);
     m_picture = sheetPicture(m_font, m_result.ok() ? m_result.fit : formats::FitResult{});
     m_pictureLabel->setPixmap(QPixmap::fromImage(m_picture));
     m_summary->setText(summary());

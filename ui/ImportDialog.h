@@ -15,7 +15,8 @@ class QPushButton;
 class QSpinBox;
 
 // The Import dialog: how a file is read before Import merges it into the working font. A shift for
-// every kind; for a picture, its grid of cells; for a font drawn by FreeType, its pixel size. A live
+// every kind fitted into the cell (not the sheet bitmap read whole); for a picture, its grid of
+// cells; for a font drawn by FreeType, its pixel size. A live
 // picture shows the font sheet as the import will leave it, the file read anew with the options on
 // every change: the glyphs placed in black over the working font's other glyphs in grey, and under
 // it what was placed, cut and left out, or why the file is refused (OK is disabled then).
@@ -53,6 +54,7 @@ public:
     // The sheet picture of the font after a merge: the placed glyphs over the font's others.
     static QImage sheetPicture(const model::FontDots& font, const formats::FitResult& placed);
 
+    QGroupBox* shiftBox() const { return m_shift; }
     QSpinBox* dxBox() const { return m_dx; }
     QSpinBox* dyBox() const { return m_dy; }
     QGroupBox* gridBox() const { return m_grid; }
@@ -83,6 +85,8 @@ private:
     formats::ImportResult m_result;
     QImage m_picture;
 
+    bool m_fitted; // the kind's glyphs are fitted into the cell, so the shift moves them
+    QGroupBox* m_shift;
     QSpinBox* m_dx;
     QSpinBox* m_dy;
     QGroupBox* m_grid;

@@ -100,6 +100,7 @@ TEST_F(ImportDialogTest, ThePictureFollowsTheGridFields) {
     EXPECT_FALSE(dialog.gridBox()->isHidden());
     EXPECT_FALSE(dialog.gridBox()->isCheckable());
     EXPECT_TRUE(dialog.pixelSizeBox()->isHidden());
+    EXPECT_TRUE(dialog.dxBox()->isEnabled());
     // 84 pixels across make no 16 cells: GridOptions' defaults.
     EXPECT_EQ(dialog.cellWidthBox()->value(), 6);
     EXPECT_EQ(dialog.scaleBox()->value(), 1);
@@ -184,15 +185,19 @@ TEST_F(ImportDialogTest, TheGridIsOfferedForPicturesOnly) {
     EXPECT_FALSE(own.gridBox()->isChecked());
     EXPECT_FALSE(own.options().grid.has_value());
     EXPECT_EQ(own.result().fit.dots, m_file);
+    // Read whole, the sheet's glyphs are not fitted: no shift.
+    EXPECT_FALSE(own.dxBox()->isEnabled());
     // The guessed grid is the sheet's: checked, it reads the same glyphs.
     own.gridBox()->setChecked(true);
     ASSERT_TRUE(own.options().grid.has_value());
+    EXPECT_TRUE(own.dxBox()->isEnabled());
     EXPECT_EQ(own.options().grid->scale, 2);
     EXPECT_EQ(own.result().fit.dots, m_file);
     EXPECT_EQ(own.summaryLabel()->text(), QStringLiteral("256 characters placed."));
 
     ImportDialog bdf(path("font.bdf"), formats::bdf::encode(m_file), m_working);
     EXPECT_TRUE(bdf.gridBox()->isHidden());
+    EXPECT_EQ(bdf.dxBox()->isEnabled(), formats::fileKind(formats::Kind::Bdf).decodeSource != nullptr);
     EXPECT_TRUE(bdf.pixelSizeBox()->isHidden());
     EXPECT_FALSE(bdf.options().grid.has_value());
     EXPECT_TRUE(bdf.acceptable());
