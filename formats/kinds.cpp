@@ -271,16 +271,20 @@ const FileKind& importedKind(QByteArrayView bytes, const QString& path) {
     return chosen ? *chosen : *importLimits().second;
 }
 
-ReadResult importFile(const QString& path, ReadNotes& notes) {
+qint64 importReadLimit() {
     // One byte more than any reader takes tells a file at the limit from a larger one.
-    const FileBytes file = readAtMost(path, importLimits().first + 1);
+    return importLimits().first + 1;
+}
+
+ReadResult importFile(const QString& path, ReadNotes& notes) {
+    const FileBytes file = readAtMost(path, importReadLimit());
     if (!file.ok())
         return {file.status, {}, file.detail};
     return importedKind(file.bytes, path).decodeFile(file.bytes, notes);
 }
 
 ImportResult importFile(const QString& path, const ImportOptions& options) {
-    const FileBytes file = readAtMost(path, importLimits().first + 1);
+    const FileBytes file = readAtMost(path, importReadLimit());
     if (!file.ok())
         return {file.status, file.detail, {}};
     return importBytes(file.bytes, path, options);

@@ -98,6 +98,10 @@ const FileKind* readableKindBySuffix(const QString& path);
 // Import's dialog filter: every imported kind together, then each alone, then all files.
 QString importFilter();
 
+// The most bytes Import reads of a file (formats::readAtMost), so that whoever reads the bytes
+// once for importBytes (the import dialog) reads what importFile would.
+qint64 importReadLimit();
+
 // Import: the file read once (a FIFO within one deadline), its kind told from the bytes read among
 // the imported kinds, else by its suffix, else the first imported kind (BDF), whose reader then
 // refuses it with a reason.
