@@ -4,9 +4,11 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "formats/fileio.h"
 #include "formats/kinds.h"
 #include "formats/messages.h"
+#include "formats/picturegrid.h"
 #include "model/chartable.h"
 
 namespace {
@@ -48,7 +51,9 @@ const char kDescription[] =
     "INPUT, by its extension (in any case):\n"
     "  .8xfont  font text file\n"
     "  .8xp     compiled font program\n"
-    "  .bmp     font sheet bitmap, as the editor writes it\n"
+    "  .bmp     font sheet bitmap, as the editor writes it; with --grid, any BMP picture\n"
+    "  .png     font sheet PNG, as the editor writes it; with --grid, any PNG picture\n"
+    "  .gif     with --grid, a GIF picture (its first frame)\n"
     "  .bdf     BDF font whose glyphs fit in 5 x 7 (by Unicode code point in ISO10646 and ISO8859-1\n"
     "           fonts, by the code page's characters in ISO8859-2 to -16, KOI8-R, CP1251 and other 8-bit\n"
     "           code pages, else encodings 0 to 255)\n"
@@ -59,7 +64,15 @@ const char kDescription[] =
     "  .png     font sheet picture, the pixels of the .bmp\n"
     "\n"
     "Each option belongs to its output kinds; given with another, it is a usage error:\n"
-    "  --name to .8xp, --align to .z80 and .asm, --scale to .bmp and .png, --color to .bmp.\n"
+    "  --name to .8xp, --align to .z80 and .asm, --scale to .bmp and .png (and to a --grid picture),\n"
+    "  --color to .bmp.\n"
+    "\n"
+    "With --grid CWxCH[+X+Y][,GAP], INPUT is a picture read as a grid of character cells of CW x CH\n"
+    "pixels, the first at pixel (X, Y) (default 0, 0), GAP pixels apart (default 0), row by row as many as\n"
+    "fit, the first for character --first (default 0). Each cell's glyph is its top-left 5 x 7 dots of\n"
+    "--scale x --scale pixels (default 1); a dot is set when its pixels are darker than --threshold\n"
+    "percent lightness (default 50), transparent pixels counting as white. Characters with no cell are\n"
+    "left clear. --scale then is the picture's, and the OUTPUT sheet's as well when it is one.\n"
     "\n"
     "With --text TEXT, OUTPUT is a .png picture of the calculator's 96 x 64 screen showing TEXT in the\n"
     "font (--zoom, --cell and --inverse belong to --text).\n"
@@ -73,7 +86,8 @@ const char kDescription[] =
     "Examples:\n"
     "  fontconv myfont.8xfont myfont.8xp\n"
     "  fontconv --name BIGFONT big_font.8xfont big_font.8xp\n"
-    "  fontconv myfont.8xfont myfont.h";
+    "  fontconv myfont.8xfont myfont.h\n"
+    "  fontconv --grid 12x16+2+2,4 --scale 2 --first 32 sprites.png myfont.8xfont";
 
 // Whether every argument reads as text in the locale's encoding: Qt decodes the others with
 // replacement characters, which would name a file other than the one given.
@@ -147,6 +161,75 @@ int writeTextPicture(const QCommandLineParser& parser, const TextOptions& option
     return kExitOk;
 }
 
+// ---- A picture read as a grid of cells: --grid and its options ----
+
+struct GridArguments {
+    QCommandLineOption grid{QStringLiteral("grid"),
+                            QStringLiteral("Read INPUT, a picture, as a grid of cells of CW x CH pixels, the "
+                                           "first at pixel (X, Y), GAP pixels apart."),
+                            QStringLiteral("CWxCH[+X+Y][,GAP]")};
+    QCommandLineOption first{QStringLiteral("first"),
+                             QStringLiteral("The character of the first cell of --grid."),
+                             QStringLiteral("0-255"), QStringLiteral("0")};
+    QCommandLineOption threshold{
+        QStringLiteral("threshold"),
+        QStringLiteral("With --grid, a dot is set when its pixels are darker than this percent lightness."),
+        QStringLiteral("1-100"), QStringLiteral("50")};
+};
+
+// A whole number of decimal digits only (no sign, no space), or -1.
+int digits(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("^[0-9]{1,9}$"));
+    return number.match(text).hasMatch() ? text.toInt() : -1;
+}
+
+// The grid of --grid, --scale, --first and --threshold, or the usage error that says what is wrong.
+std::optional<formats::GridOptions> gridOf(const QCommandLineParser& parser, const GridArguments& arguments,
+                                           const QCommandLineOption& scaleOption, QString& wrong) {
+    static const QRegularExpression form(
+        QStringLiteral("^([0-9]{1,9})x([0-9]{1,9})(?:\\+([0-9]{1,9})\\+([0-9]{1,9}))?(?:,([0-9]{1,9}))?$"));
+    const QString given = parser.value(arguments.grid);
+    const QRegularExpressionMatch match = form.match(given);
+    if (!match.hasMatch()) {
+        wrong = QStringLiteral("--grid takes CWxCH[+X+Y][,GAP] in pixels, such as 12x16+2+2,4, not \"%1\".")
+                    .arg(given);
+        return std::nullopt;
+    }
+    const auto part = [&match](int n) { return match.captured(n).isEmpty() ? 0 : match.captured(n).toInt(); };
+    formats::GridOptions grid;
+    grid.cellWidth = part(1);
+    grid.cellHeight = part(2);
+    grid.x = part(3);
+    grid.y = part(4);
+    grid.gap = part(5);
+    const struct {
+        const QCommandLineOption* option;
+        int* value;
+        int least;
+        int most;
+    } numbers[] = {
+        {&scaleOption, &grid.scale, 1, formats::picturegrid::kMaxScale},
+        {&arguments.first, &grid.first, 0, model::kGlyphCount - 1},
+        {&arguments.threshold, &grid.threshold, 1, formats::picturegrid::kMaxThreshold},
+    };
+    for (const auto& number : numbers) {
+        *number.value = digits(parser.value(*number.option));
+        if (*number.value < number.least || *number.value > number.most) {
+            wrong = QStringLiteral("--%1 takes %2 to %3 with --grid, not \"%4\".")
+                        .arg(number.option->names().constFirst())
+                        .arg(number.least)
+                        .arg(number.most)
+                        .arg(parser.value(*number.option));
+            return std::nullopt;
+        }
+    }
+    if (const QString range = formats::picturegrid::checkOptions(grid); !range.isEmpty()) {
+        wrong = QStringLiteral("--grid %1: %2").arg(given, range);
+        return std::nullopt;
+    }
+    return grid;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -173,14 +256,18 @@ int main(int argc, char* argv[]) {
         QStringLiteral("align"),
         QStringLiteral("Dots in the low (right) or high (left) bits of the assembly rows."),
         QStringLiteral("right|left"), QStringLiteral("right"));
-    const QCommandLineOption scaleOption(QStringLiteral("scale"),
-                                         QStringLiteral("Pixels per dot of the font sheet bitmap or PNG."),
-                                         QStringLiteral("1-4"), QStringLiteral("1"));
+    const QCommandLineOption scaleOption(
+        QStringLiteral("scale"),
+        QStringLiteral("Pixels per dot of the font sheet bitmap or PNG written (1 to 4), and of the picture "
+                       "read with --grid (1 to 64)."),
+        QStringLiteral("1-64"), QStringLiteral("1"));
     const QCommandLineOption colorOption(
         QStringLiteral("color"), QStringLiteral("Write the bitmap in 24-bit colour, not two colours."));
     parser.addOptions({nameOption, alignOption, scaleOption, colorOption});
     const TextOptions textOptions;
     parser.addOptions({textOptions.text, textOptions.zoom, textOptions.cell, textOptions.inverse});
+    const GridArguments gridArguments;
+    parser.addOptions({gridArguments.grid, gridArguments.first, gridArguments.threshold});
     parser.addPositionalArgument(QStringLiteral("INPUT"), QStringLiteral("The font to read."));
     parser.addPositionalArgument(QStringLiteral("OUTPUT"), QStringLiteral("The file to write."));
 
@@ -213,16 +300,34 @@ int main(int argc, char* argv[]) {
     const QString& input = paths[0];
     const QString& output = paths[1];
     // Each file's kind by its suffix, in any case.
-    const FileKind* inputKind = formats::kindBySuffix(input);
+    const FileKind* inputKind = formats::readableKindBySuffix(input);
     if (!inputKind || !inputKind->readable())
         return usageError(QStringLiteral("%1: cannot read this kind of file.").arg(input));
     // The calculator screen picture.
     if (parser.isSet(textOptions.text))
         return writeTextPicture(parser, textOptions, *inputKind, input, output,
-                                {&nameOption, &alignOption, &scaleOption, &colorOption}, usageError);
+                                {&nameOption, &alignOption, &scaleOption, &colorOption, &gridArguments.grid,
+                                 &gridArguments.first, &gridArguments.threshold},
+                                usageError);
     for (const QCommandLineOption* option : {&textOptions.zoom, &textOptions.cell, &textOptions.inverse}) {
         if (parser.isSet(*option))
             return usageError(QStringLiteral("--%1 needs --text.").arg(option->names().constFirst()));
+    }
+    // A grid of cells: a picture INPUT only; --first and --threshold belong to it.
+    std::optional<formats::GridOptions> grid;
+    if (parser.isSet(gridArguments.grid)) {
+        if (inputKind->kind != Kind::Picture && inputKind->kind != Kind::SheetBitmap)
+            return usageError(
+                QStringLiteral("--grid reads a .png, .gif or .bmp picture, not %1.").arg(input));
+        QString wrong;
+        grid = gridOf(parser, gridArguments, scaleOption, wrong);
+        if (!grid)
+            return usageError(wrong);
+    } else {
+        for (const QCommandLineOption* option : {&gridArguments.first, &gridArguments.threshold}) {
+            if (parser.isSet(*option))
+                return usageError(QStringLiteral("--%1 needs --grid.").arg(option->names().constFirst()));
+        }
     }
 
     const FileKind* outputKind = formats::kindBySuffix(output);
@@ -241,6 +346,9 @@ int main(int argc, char* argv[]) {
         {&colorOption, {Kind::SheetBitmap}},
     };
     const auto misplaced = [&](const QCommandLineOption& option, const std::vector<Kind>& belongsTo) {
+        // --scale with --grid is the picture's, whatever OUTPUT is.
+        if (&option == &scaleOption && grid)
+            return false;
         return parser.isSet(option) &&
                std::find(belongsTo.begin(), belongsTo.end(), outputKind->kind) == belongsTo.end();
     };
@@ -258,9 +366,10 @@ int main(int argc, char* argv[]) {
         return usageError(QStringLiteral("--align takes right or left, not \"%1\".").arg(align));
     bool scaleOk = false;
     settings.scale = parser.value(scaleOption).toInt(&scaleOk);
-    if (!scaleOk || settings.scale < 1 || settings.scale > 4)
-        return usageError(
-            QStringLiteral("--scale takes 1, 2, 3 or 4, not \"%1\".").arg(parser.value(scaleOption)));
+    const bool sheetOutput = outputKind->kind == Kind::SheetBitmap || outputKind->kind == Kind::SheetPng;
+    if ((!grid || sheetOutput) && (!scaleOk || settings.scale < 1 || settings.scale > 4))
+        return usageError(QStringLiteral("--scale takes 1, 2, 3 or 4 for %1, not \"%2\".")
+                              .arg(output, parser.value(scaleOption)));
     settings.monochrome = !parser.isSet(colorOption);
 
     if (outputKind->kind == Kind::Compiled) {
@@ -279,7 +388,15 @@ int main(int argc, char* argv[]) {
         }
     }
 
-    const formats::ReadResult read = readFont(*inputKind, input);
+    formats::ReadResult read;
+    if (grid) {
+        formats::ImportOptions options;
+        options.grid = grid;
+        const formats::ImportResult imported = formats::importFile(input, options);
+        read = {imported.status, imported.fit.dots, imported.detail};
+    } else {
+        read = readFont(*inputKind, input);
+    }
     if (!read.ok()) {
         report(input, formats::messages::failure(read, formats::messages::Shown::OneLine));
         return kExitFailed;

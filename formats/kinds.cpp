@@ -11,6 +11,7 @@
 #include "formats/fonttext.h"
 #include "formats/freetypefont.h"
 #include "formats/hexlines.h"
+#include "formats/picturegrid.h"
 #include "formats/sheetbitmap.h"
 #include "formats/sheetpng.h"
 
@@ -109,6 +110,28 @@ ReadResult decodeBdf(QByteArrayView bytes, ReadNotes& notes) {
     return bdf::decodeFile(bytes, &notes.leftOut);
 }
 
+// A picture with no options: the font sheet's layout, unplaced characters clear.
+ReadResult decodePicture(QByteArrayView bytes, ReadNotes&) {
+    if (bytes.size() > picturegrid::kMaxFileSize)
+        return {ReadStatus::NotPicture, {}, QStringLiteral("The file is too large for a picture.")};
+    const SourceResult source = picturegrid::decodeSheet(bytes);
+    if (!source.ok())
+        return {source.status, {}, source.detail};
+    return {ReadStatus::Ok, fit(source.font, {}).dots, {}};
+}
+
+ReadResult readPicture(const QString& path, ReadNotes& notes) {
+    const FileBytes file = readAtMost(path, picturegrid::kMaxFileSize + 1);
+    if (!file.ok())
+        return {file.status, {}, file.detail};
+    return decodePicture(file.bytes, notes);
+}
+
+// The grid given, else the font sheet's layout.
+SourceResult decodePictureSource(QByteArrayView bytes, const ImportOptions& options) {
+    return options.grid ? picturegrid::decode(bytes, *options.grid) : picturegrid::decodeSheet(bytes);
+}
+
 WriteResult writeFontText(const QString& path, const model::FontDots& dots, const WriteOptions&) {
     return fonttext::write(path, dots);
 }
@@ -159,8 +182,10 @@ constexpr std::array<const char*, 2> kPcfSuffixes = {"pcf", "pcf.gz"};
 constexpr std::array<const char*, 2> kWindowsFontSuffixes = {"fnt", "fon"};
 constexpr std::array<const char*, 4> kOpenTypeSuffixes = {"ttf", "otf", "otb", "ttc"};
 
+constexpr std::array<const char*, 2> kPictureSuffixes = {"png", "gif"};
+
 // clang-format off
-const std::array<FileKind, 11> kKinds = {{
+const std::array<FileKind, 12> kKinds = {{
     {Kind::FontText, "Kestrali Font File", kFontTextSuffixes,
      "Kestrali Font File(*.8xfont)|*.8xfont|All Files(*.*)|*.*", false, fonttext::kMaxFileSize,
      looksLikeFontText, readFontText, decodeFontText, writeFontText, nullptr},
@@ -235,6 +260,14 @@ const FileKind* kindBySuffix(const QString& path) {
     return nullptr;
 }
 
+const FileKind* readableKindBySuffix(const QString& path) {
+    for (const FileKind& kind : kKinds) {
+        if (kind.readable() && kind.supportsSuffix(path))
+            return &kind;
+    }
+    return nullptr;
+}
+
 QString importFilter() {
     QStringList together;
     QStringList each;
@@ -245,7 +278,7 @@ QString importFilter() {
         }
     }
     const QString all = together.join(QLatin1Char(';'));
-    return QStringLiteral("Fonts and Font Sheet Bitmaps(%1)|%1|").arg(all) + each.join(QLatin1Char('|')) +
+    return QStringLiteral("Fonts and Pictures(%1)|%1|").arg(all) + each.join(QLatin1Char('|')) +
            QStringLiteral("|All Files(*.*)|*.*");
 }
 
@@ -264,6 +297,8 @@ std::pair<qint64, const FileKind*> importLimits() {
     return {most, first};
 }
 
+} // namespace
+
 // The imported kind of the bytes, else of the suffix, else the first imported kind.
 const FileKind& importedKind(QByteArrayView bytes, const QString& path) {
     const auto importedWhere = [](const auto& test) -> const FileKind* {
@@ -279,11 +314,13 @@ const FileKind& importedKind(QByteArrayView bytes, const QString& path) {
     return chosen ? *chosen : *importLimits().second;
 }
 
-} // namespace
+qint64 importReadLimit() {
+    // One byte more than any reader takes tells a file at the limit from a larger one.
+    return importLimits().first + 1;
+}
 
 ReadResult importFile(const QString& path, ReadNotes& notes) {
-    // One byte more than any reader takes tells a file at the limit from a larger one.
-    const FileBytes file = readAtMost(path, importLimits().first + 1);
+    const FileBytes file = readAtMost(path, importReadLimit());
     if (!file.ok())
         return {file.status, {}, file.detail};
     const FileKind& kind = importedKind(file.bytes, path);
@@ -296,14 +333,17 @@ ReadResult importFile(const QString& path, ReadNotes& notes) {
 }
 
 ImportResult importFile(const QString& path, const ImportOptions& options) {
-    const FileBytes file = readAtMost(path, importLimits().first + 1);
+    const FileBytes file = readAtMost(path, importReadLimit());
     if (!file.ok())
         return {file.status, file.detail, {}};
     return importBytes(file.bytes, path, options);
 }
 
 ImportResult importBytes(QByteArrayView bytes, const QString& path, const ImportOptions& options) {
-    const FileKind& kind = importedKind(bytes, path);
+    const FileKind& told = importedKind(bytes, path);
+    // A BMP is the font sheet bitmap, read whole, unless a grid is given: then it is a picture like
+    // any other.
+    const FileKind& kind = options.grid && told.kind == Kind::SheetBitmap ? fileKind(Kind::Picture) : told;
     if (kind.decodeSource) {
         if (kind.maxBytes > 0 && bytes.size() > kind.maxBytes)
             return {ReadStatus::OpenFailed,

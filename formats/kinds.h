@@ -27,6 +27,7 @@ enum class Kind {
     PcfFont,      // read through FreeType, as are the two below
     WindowsFont,  // FNT and FON
     OpenTypeFont, // TrueType and OpenType: outlines, bitmap strikes, OTB
+    Picture,      // PNG and GIF: the sheet PNG, or a grid of cells
 };
 
 // What some writers need besides the dots.
@@ -59,7 +60,7 @@ struct GridOptions {
 // How Import reads a file besides its bytes.
 struct ImportOptions {
     FitOptions fit;                  // moves the whole font before the cut
-    std::optional<GridOptions> grid; // a picture as a grid of cells (without: the sheet bitmap)
+    std::optional<GridOptions> grid; // a picture as a grid of cells (without: the font sheet's layout)
     int pixelSize = 0;               // FreeType fonts: the strike, or the rendering height; 0 chooses
 };
 
@@ -106,9 +107,16 @@ const FileKind& fileKind(Kind kind);
 
 // The kind whose suffix the path has, or null.
 const FileKind* kindBySuffix(const QString& path);
+// The first kind with a reader whose suffix the path has, or null: a ".png" file is read as a
+// picture, and written as the font sheet PNG.
+const FileKind* readableKindBySuffix(const QString& path);
 
 // Import's dialog filter: every imported kind together, then each alone, then all files.
 QString importFilter();
+
+// The most bytes Import reads of a file (formats::readAtMost), so that whoever reads the bytes
+// once for importBytes (the import dialog) reads what importFile would.
+qint64 importReadLimit();
 
 // Import: the file read once (a FIFO within one deadline), its kind told from the bytes read among
 // the imported kinds, else by its suffix, else the first imported kind (BDF), whose reader then
@@ -119,5 +127,7 @@ ReadResult importFile(const QString& path, ReadNotes& notes);
 ImportResult importFile(const QString& path, const ImportOptions& options);
 // The same on bytes already read from the path (the import dialog reads once and tries options).
 ImportResult importBytes(QByteArrayView bytes, const QString& path, const ImportOptions& options);
+// The kind Import reads the bytes as without options (a BMP read with a grid is a picture).
+const FileKind& importedKind(QByteArrayView bytes, const QString& path);
 
 } // namespace formats

@@ -22,6 +22,10 @@ QString readMessage(ReadStatus status) {
         return QString::fromLatin1(kNotBdfFont);
     case ReadStatus::NotFont:
         return QString::fromLatin1(kNotFont);
+    case ReadStatus::NotPicture:
+        return QString::fromLatin1(kNotPicture);
+    case ReadStatus::BadGrid:
+        return QString::fromLatin1(kBadGrid);
     }
     return {};
 }

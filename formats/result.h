@@ -17,6 +17,8 @@ enum class ReadStatus {
     NotSheetBitmap, // a picture that is no font sheet bitmap as the editor writes it
     NotBdf,         // not a BDF font, or a glyph that does not fit in 5 x 7
     NotFont,        // not a font FreeType reads (PCF, Windows, TrueType or OpenType), or one refused
+    NotPicture,     // not a PNG, GIF or BMP picture that can be decoded, or too large a one
+    BadGrid,        // a grid of cells that does not fit the picture, or options out of range
 };
 
 struct ReadResult {

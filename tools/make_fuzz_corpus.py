@@ -60,6 +60,21 @@ def bitmap_seeds(pictures):
     return seeds
 
 
+def picturegrid_seeds(sheets):
+    """The font sheet PNG behind the 8 bytes of its grid (cells of 6 x 8 pixels from (1, 1) at scale 1,
+    the first for character 0, threshold 50), and cut after its header and halfway."""
+    grid = bytes([5, 7, 1, 1, 0, 0, 0, 50])
+    seeds = {}
+    for name, picture in sheets.items():
+        seeds[name] = grid + picture
+    picture = sheets["sheet1"]
+    for c in (33, len(picture) // 2):
+        seeds[f"sheet1-cut{c}"] = grid + picture[:c]
+    # The same picture as 16 cells of 24 x 32 pixels at scale 4 from character 32.
+    seeds["sheet4-cells"] = bytes([23, 31, 4, 4, 0, 3, 32, 50]) + sheets["sheet4"]
+    return seeds
+
+
 def bdf_seeds(bdf):
     ends = line_ends(bdf, b"\n")
     lines = bdf.split(b"\n")
@@ -123,6 +138,7 @@ def main():
             "compiled_fuzz": compiled_seeds(conv("font.8xp", "--name", "DEFAULT")),
             "sheetbitmap_fuzz": bitmap_seeds(pictures),
             "bdf_fuzz": bdf_seeds(conv("font.bdf")),
+            "picturegrid_fuzz": picturegrid_seeds({f"sheet{s}": conv(f"sheet{s}.png", "--scale", str(s)) for s in (1, 4)}),
         }
     for target, seeds in corpora.items():
         folder = os.path.join(args.out, target)

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -73,6 +74,7 @@ TEST_F(Fontconv, ConvertsEveryInputKindToEveryOutputKindByteForByte) {
         {QStringLiteral("in4.bmp"), formats::sheetbitmap::encode(m_dots, 4, false)},
         {QStringLiteral("in.bdf"), formats::bdf::encode(m_dots)},
         {QStringLiteral("IN2.BDF"), formats::bdf::encode(m_dots)},
+        {QStringLiteral("in3.png"), formats::sheetpng::encode(m_dots, 3)},
     };
     struct Output {
         QString name;
@@ -303,6 +305,9 @@ TEST_F(Fontconv, HelpAndVersion) {
     ASSERT_TRUE(writeAll(path(QStringLiteral("myfont.8xfont")), formats::fonttext::encode(m_dots)));
     ASSERT_TRUE(writeAll(path(QStringLiteral("big_font.8xfont")), formats::fonttext::encode(m_dots)));
     ASSERT_TRUE(writeAll(path(QStringLiteral("-draft.8xfont")), formats::fonttext::encode(m_dots)));
+    QImage sprites(200, 100, QImage::Format_Mono);
+    sprites.fill(1);
+    ASSERT_TRUE(sprites.save(path(QStringLiteral("sprites.png")), "PNG"));
     for (const QString& example : examples) {
         const Outcome run = fontconv(m_dir.path(), example.split(QLatin1Char(' ')).mid(1));
         EXPECT_EQ(run.exitCode, 0) << example.toStdString() << ": " << run.err.constData();

@@ -8,6 +8,7 @@
 #include "formats/fileio.h"
 #include "formats/messages.h"
 #include "formats/sheetbitmap.h"
+#include "formats/sheetpng.h"
 #include "tests/support/fonts.h"
 #include "tests/support/temp_folder.h"
 
@@ -41,6 +42,7 @@ TEST(FileKinds, EachKindIsFoundByItsSuffixesInAnyCase) {
         {"font.otb", Kind::OpenTypeFont},
         {"font.gz", std::nullopt},
         {".pcf", std::nullopt},
+        {"sprites.GIF", Kind::Picture},
         {"font.bdf.txt", std::nullopt},
         {"bdf", std::nullopt},
         {"font.8xfont~", std::nullopt},
@@ -48,6 +50,18 @@ TEST(FileKinds, EachKindIsFoundByItsSuffixesInAnyCase) {
     };
     for (const auto& c : cases) {
         const formats::FileKind* kind = formats::kindBySuffix(QString::fromLatin1(c.path));
+        EXPECT_EQ(kind ? std::optional<Kind>(kind->kind) : std::nullopt, c.kind) << c.path;
+    }
+    // A PNG file is written as the font sheet PNG and read as a picture.
+    const struct {
+        const char* path;
+        std::optional<Kind> kind;
+    } read[] = {{"sheet.png", Kind::Picture},
+                {"font.bdf", Kind::Bdf},
+                {"font.h", std::nullopt},
+                {"font", std::nullopt}};
+    for (const auto& c : read) {
+        const formats::FileKind* kind = formats::readableKindBySuffix(QString::fromLatin1(c.path));
         EXPECT_EQ(kind ? std::optional<Kind>(kind->kind) : std::nullopt, c.kind) << c.path;
     }
     // The table lists every kind once, at its own place.
@@ -58,8 +72,9 @@ TEST(FileKinds, EachKindIsFoundByItsSuffixesInAnyCase) {
 class FileKindFiles : public testsupport::TempFolderTest {};
 
 // A file each writer wrote is recognised from its first bytes as its own kind and no other, and its
-// kind's readers, on the path and on the bytes, give back the font. (The fonts read through FreeType
-// are only imported; freetypefont_test.cpp recognises them.)
+// kind's readers, on the path and on the bytes, give back the font. The fonts read through FreeType
+// and pictures are only imported (freetypefont_test.cpp and picturegrid_test.cpp recognise them);
+// the font sheet PNG is written only, and the picture kind reads it.
 TEST_F(FileKindFiles, EachReadableKindRecognisesItsOwnFilesOnly) {
     const model::FontDots dots = testsupport::sampleFont();
     formats::WriteOptions options;
@@ -67,8 +82,11 @@ TEST_F(FileKindFiles, EachReadableKindRecognisesItsOwnFilesOnly) {
     options.scale = 2;
     for (const formats::FileKind& kind : formats::fileKinds()) {
         SCOPED_TRACE(kind.name);
-        if (kind.decodeSource)
+        if (kind.kind == Kind::PcfFont || kind.kind == Kind::WindowsFont || kind.kind == Kind::OpenTypeFont ||
+            kind.kind == Kind::Picture)
             continue;
+        const formats::FileKind& reader =
+            kind.kind == Kind::SheetPng ? formats::fileKind(Kind::Picture) : kind;
         const QString file = path(QStringLiteral("font.") + QLatin1String(kind.suffixes.front()));
         ASSERT_TRUE(kind.write(file, dots, options).ok());
         const formats::FileBytes written = formats::readAtMost(file, 1 << 20);
@@ -78,15 +96,15 @@ TEST_F(FileKindFiles, EachReadableKindRecognisesItsOwnFilesOnly) {
             // their bytes, and it offers neither.
             if (kind.kind == Kind::HexLines && other.kind == Kind::FontText)
                 continue;
-            EXPECT_EQ(other.supportsFile(written.bytes), other.kind == kind.kind && kind.readable())
+            EXPECT_EQ(other.supportsFile(written.bytes), other.kind == reader.kind && reader.readable())
                 << other.name;
         }
-        if (!kind.readable())
+        if (!reader.readable())
             continue;
         formats::ReadNotes notes;
-        EXPECT_EQ(kind.read(file, notes).dots, dots);
-        EXPECT_EQ(kind.decodeFile(written.bytes, notes).dots, dots);
-        EXPECT_LE(written.bytes.size(), kind.maxBytes);
+        EXPECT_EQ(reader.read(file, notes).dots, dots);
+        EXPECT_EQ(reader.decodeFile(written.bytes, notes).dots, dots);
+        EXPECT_LE(written.bytes.size(), reader.maxBytes);
     }
 }
 
@@ -94,12 +112,13 @@ TEST(FileKinds, DialogFilters) {
     EXPECT_EQ(
         formats::importFilter(),
         QStringLiteral(
-            "Fonts and Font Sheet Bitmaps(*.bdf;*.bmp;*.pcf;*.pcf.gz;*.fnt;*.fon;*.ttf;*.otf;*.otb;*.ttc)|"
-            "*.bdf;*.bmp;*.pcf;*.pcf.gz;*.fnt;*.fon;*.ttf;*.otf;*.otb;*.ttc|BDF Font File(*.bdf)|*.bdf|"
+            "Fonts and Pictures(*.bdf;*.bmp;*.pcf;*.pcf.gz;*.fnt;*.fon;*.ttf;*.otf;*.otb;*.ttc;*.png;*.gif)|"
+            "*.bdf;*.bmp;*.pcf;*.pcf.gz;*.fnt;*.fon;*.ttf;*.otf;*.otb;*.ttc;*.png;*.gif|BDF Font "
+            "File(*.bdf)|*.bdf|"
             "Font Sheet Bitmap(*.bmp)|*.bmp|PCF Font(*.pcf;*.pcf.gz)|*.pcf;*.pcf.gz|"
             "Windows Font(*.fnt;*.fon)|*.fnt;*.fon|"
             "TrueType or OpenType Font(*.ttf;*.otf;*.otb;*.ttc)|*.ttf;*.otf;*.otb;*.ttc|"
-            "All Files(*.*)|*.*"));
+            "Picture(*.png;*.gif)|*.png;*.gif|All Files(*.*)|*.*"));
     EXPECT_EQ(formats::fileKind(Kind::Assembly).nameFilter(),
               QStringLiteral("Kestrali Font Source(*.z80;*.asm)|*.z80;*.asm"));
     for (const formats::FileKind& kind : formats::fileKinds())
@@ -119,6 +138,9 @@ TEST_F(FileKindFiles, ImportTellsTheKindFromTheBytes) {
         const char* message; // how the editor shows it, its start
     } cases[] = {
         {"sheet.picture", sheet, ReadStatus::Ok, ""},
+        {"sheet.bmp", formats::sheetpng::encode(dots, 3), ReadStatus::Ok, ""},
+        {"text.png", "hello", ReadStatus::NotPicture,
+         "This file is not a Picture File(*.png;*.gif;*.bmp)!\nThe file is not a PNG, GIF or BMP picture"},
         {"sheet.bdf", sheet, ReadStatus::Ok, ""},
         {"font.bmp", "\n\n" + bdf, ReadStatus::Ok, ""},
         {"font", bdf, ReadStatus::Ok, ""},

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -30,6 +31,8 @@ public:
     std::deque<std::optional<QString>> inputAnswers;
     std::deque<std::optional<QString>> fileAnswers;
     std::deque<int> modalResults;
+    // Called with a form shown modally before its result is taken: a test fills in its fields there.
+    std::function<void(platform::Form&)> whileModal;
 
     std::vector<Call> calls;
 
@@ -73,6 +76,8 @@ public:
     }
     int showModal(platform::Form& form) override {
         calls.push_back({Kind::Modal, {}, {}, {}, form.objectName()});
+        if (whileModal)
+            whileModal(form);
         return take(modalResults, 0);
     }
 

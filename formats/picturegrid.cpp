@@ -1,0 +1,254 @@
+#include "formats/picturegrid.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <algorithm>
+#include <cstdint>
+
+#include "formats/sheetbitmap.h"
+
+namespace formats::picturegrid {
+
+namespace {
+
+SourceResult refuse(ReadStatus status, const QString& detail) {
+    return {status, {}, detail};
+}
+
+// The picture format of the first bytes, as QImageReader names it, or null. Told here, not by
+// QImageReader, so that no other image plugin ever sees the bytes.
+const char* formatOf(QByteArrayView head) {
+    if (head.startsWith(QByteArrayView("\x89PNG\r\n\x1a\n")))
+        return "png";
+    if (head.startsWith(QByteArrayView("GIF87a")) || head.startsWith(QByteArrayView("GIF89a")))
+        return "gif";
+    if (head.startsWith(QByteArrayView("BM")))
+        return "bmp";
+    return nullptr;
+}
+
+QString tooLarge(QSize size) {
+    return QStringLiteral("The picture is %1 x %2 pixels, more than the %3 pixels read.")
+        .arg(size.width())
+        .arg(size.height())
+        .arg(kMaxPixels);
+}
+
+bool tooMany(QSize size) {
+    return qint64(size.width()) * qint64(size.height()) > kMaxPixels;
+}
+
+// The picture decoded, 32 bits a pixel with alpha, or a refusal.
+SourceResult readPicture(QByteArrayView bytes, QImage& image) {
+    const char* format = formatOf(bytes);
+    if (!format)
+        return refuse(ReadStatus::NotPicture, QStringLiteral("The file is not a PNG, GIF or BMP picture."));
+    // The buffer reads the bytes where they are.
+    QByteArray data = QByteArray::fromRawData(bytes.data(), bytes.size());
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAutoTransform(false);
+    // The size is checked from the header first; the limit also stops a picture whose header
+    // says less than its decoder would allocate.
+    reader.setAllocationLimit(static_cast<int>(kMaxPixels * 4 / (1024 * 1024)) + 1);
+    const QSize size = reader.size();
+    if (size.isValid() && tooMany(size))
+        return refuse(ReadStatus::NotPicture, tooLarge(size));
+    QImage decoded;
+    if (!reader.read(&decoded) || decoded.isNull())
+        return refuse(ReadStatus::NotPicture,
+                      QStringLiteral("The %1 picture cannot be decoded: %2.")
+                          .arg(QString::fromLatin1(format).toUpper(), reader.errorString()));
+    if (tooMany(decoded.size()))
+        return refuse(ReadStatus::NotPicture, tooLarge(decoded.size()));
+    image = decoded.convertToFormat(QImage::Format_ARGB32);
+    if (image.isNull())
+        return refuse(ReadStatus::NotPicture, QStringLiteral("The picture cannot be converted."));
+    return {};
+}
+
+// Whether the scale x scale pixels from (left, top) are darker, on average, than the threshold; a
+// pixel is its grey level over white by its alpha.
+bool isSet(const QImage& image, int left, int top, int scale, int threshold) {
+    std::int64_t sum = 0; // lightness x 255 x 255 per pixel
+    for (int y = top; y < top + scale; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = left; x < left + scale; ++x) {
+            const QRgb pixel = line[x];
+            const int alpha = qAlpha(pixel);
+            sum += std::int64_t(qGray(pixel)) * alpha + 255 * (255 - alpha);
+        }
+    }
+    const std::int64_t pixels = std::int64_t(scale) * scale;
+    return sum * 100 < std::int64_t(threshold) * 255 * 255 * pixels;
+}
+
+SourceResult readCells(const QImage& image, const GridOptions& grid) {
+    const qint64 width = image.width();
+    const qint64 height = image.height();
+    if (grid.x + qint64(grid.cellWidth) > width || grid.y + qint64(grid.cellHeight) > height)
+        return refuse(ReadStatus::BadGrid,
+                      QStringLiteral("No whole cell of %1 x %2 pixels from (%3, %4) fits in the picture of "
+                                     "%5 x %6 pixels.")
+                          .arg(grid.cellWidth)
+                          .arg(grid.cellHeight)
+                          .arg(grid.x)
+                          .arg(grid.y)
+                          .arg(width)
+                          .arg(height));
+    const int across = std::min(model::kGlyphWidth, grid.cellWidth / grid.scale);
+    const int down = std::min(model::kGlyphHeight, grid.cellHeight / grid.scale);
+    if (across == 0 || down == 0)
+        return refuse(ReadStatus::BadGrid, QStringLiteral("A cell of %1 x %2 pixels holds no dot of %3 x %3 "
+                                                          "pixels.")
+                                               .arg(grid.cellWidth)
+                                               .arg(grid.cellHeight)
+                                               .arg(grid.scale));
+    const qint64 columns = (width - grid.x - grid.cellWidth) / (grid.cellWidth + grid.gap) + 1;
+    const qint64 rows = (height - grid.y - grid.cellHeight) / (grid.cellHeight + grid.gap) + 1;
+    const qint64 cells = std::min(columns * rows, qint64(model::kGlyphCount - grid.first));
+
+    SourceResult result;
+    result.font.glyphs.reserve(static_cast<std::size_t>(cells));
+    for (qint64 k = 0; k < cells; ++k) {
+        const int left = static_cast<int>(grid.x + k % columns * (grid.cellWidth + grid.gap));
+        const int top = static_cast<int>(grid.y + k / columns * (grid.cellHeight + grid.gap));
+        SourceGlyph glyph;
+        glyph.key = SourceGlyph::Key::Index;
+        glyph.code = static_cast<char32_t>(grid.first + k);
+        glyph.width = across;
+        glyph.height = down;
+        glyph.left = 0;
+        glyph.top = kCellAscent; // the first row on the cell's top row
+        glyph.bits.resize(static_cast<std::size_t>(across) * static_cast<std::size_t>(down));
+        for (int i = 0; i < down; ++i)
+            for (int j = 0; j < across; ++j)
+                glyph.bits[static_cast<std::size_t>(i * across + j)] =
+                    isSet(image, left + j * grid.scale, top + i * grid.scale, grid.scale, grid.threshold) ? 1
+                                                                                                          : 0;
+        result.font.glyphs.push_back(std::move(glyph));
+    }
+    return result;
+}
+
+} // namespace
+
+QString checkOptions(const GridOptions& grid) {
+    const struct {
+        const char* name;
+        int value;
+        int least;
+        int most;
+    } ranges[] = {
+        {"cell width", grid.cellWidth, 1, kMaxCellPixels},
+        {"cell height", grid.cellHeight, 1, kMaxCellPixels},
+        {"origin x", grid.x, 0, kMaxCellPixels},
+        {"origin y", grid.y, 0, kMaxCellPixels},
+        {"gap", grid.gap, 0, kMaxCellPixels},
+        {"scale", grid.scale, 1, kMaxScale},
+        {"first character", grid.first, 0, model::kGlyphCount - 1},
+        {"threshold", grid.threshold, 1, kMaxThreshold},
+    };
+    for (const auto& range : ranges) {
+        if (range.value < range.least || range.value > range.most)
+            return QStringLiteral("The %1 is %2, not %3 to %4.")
+                .arg(QLatin1String(range.name))
+                .arg(range.value)
+                .arg(range.least)
+                .arg(range.most);
+    }
+    return {};
+}
+
+bool looksLikePicture(QByteArrayView head) {
+    const char* format = formatOf(head);
+    return format != nullptr && qstrcmp(format, "bmp") != 0;
+}
+
+std::optional<GridOptions> sheetGrid(QSize size) {
+    const int scale = size.width() / sheetbitmap::kBaseWidth;
+    if (scale < 1 || scale > sheetbitmap::kMaxScale || size.width() != sheetbitmap::kBaseWidth * scale ||
+        size.height() != sheetbitmap::kBaseHeight * scale)
+        return std::nullopt;
+    // Each cell's first column and row are white: the dots begin one pixel in.
+    GridOptions grid;
+    grid.cellWidth = sheetbitmap::kCellWidth * scale;
+    grid.cellHeight = sheetbitmap::kCellHeight * scale;
+    grid.x = scale;
+    grid.y = scale;
+    grid.scale = scale;
+    return grid;
+}
+
+GridOptions guessGrid(QSize size) {
+    if (const std::optional<GridOptions> sheet = sheetGrid(size))
+        return *sheet;
+    constexpr int kColumns = 16;
+    GridOptions grid;
+    if (size.width() < kColumns || size.width() % kColumns != 0 || size.width() / kColumns > kMaxCellPixels)
+        return grid;
+    // 16 cells across, as tall as a 6 x 8 cell is for its width, else square, else 16 rows of them.
+    const int width = size.width() / kColumns;
+    const int height = size.height();
+    int cellHeight = 0;
+    for (const int tall :
+         {width % 3 == 0 ? width / 3 * 4 : 0, width, height % kColumns == 0 ? height / kColumns : 0}) {
+        if (tall > 0 && tall <= kMaxCellPixels && height % tall == 0) {
+            cellHeight = tall;
+            break;
+        }
+    }
+    if (cellHeight == 0)
+        return grid;
+    grid.cellWidth = width;
+    grid.cellHeight = cellHeight;
+    for (int scale = std::min({kMaxScale, width, cellHeight}); scale > 1; --scale) {
+        if (width % scale == 0 && cellHeight % scale == 0 && width / scale >= model::kGlyphWidth &&
+            cellHeight / scale >= model::kGlyphHeight) {
+            grid.scale = scale;
+            break;
+        }
+    }
+    return grid;
+}
+
+std::optional<QSize> pictureSize(QByteArrayView bytes) {
+    const char* format = formatOf(bytes);
+    if (!format)
+        return std::nullopt;
+    QByteArray data = QByteArray::fromRawData(bytes.data(), bytes.size());
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    const QSize size = reader.size();
+    if (!size.isValid())
+        return std::nullopt;
+    return size;
+}
+
+SourceResult decode(QByteArrayView bytes, const GridOptions& grid) {
+    if (const QString wrong = checkOptions(grid); !wrong.isEmpty())
+        return refuse(ReadStatus::BadGrid, wrong);
+    QImage image;
+    if (SourceResult read = readPicture(bytes, image); !read.ok())
+        return read;
+    return readCells(image, grid);
+}
+
+SourceResult decodeSheet(QByteArrayView bytes) {
+    QImage image;
+    if (SourceResult read = readPicture(bytes, image); !read.ok())
+        return read;
+    const std::optional<GridOptions> grid = sheetGrid(image.size());
+    if (!grid)
+        return refuse(ReadStatus::BadGrid,
+                      QStringLiteral("The picture of %1 x %2 pixels is no font sheet; give the grid of its "
+                                     "cells.")
+                          .arg(image.width())
+                          .arg(image.height()));
+    return readCells(image, *grid);
+}
+
+} // namespace formats::picturegrid

@@ -1,0 +1,220 @@
+// The Import dialog offscreen: its fields, its live picture of the sheet, and the options it returns
+// through the modal seam.
+#include <QBuffer>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include "formats/bdf.h"
+#include "formats/messages.h"
+#include "formats/sheetbitmap.h"
+#include "tests/support/fonts.h"
+#include "tests/support/scripted_seam.h"
+#include "tests/support/temp_folder.h"
+#include "ui/ImportDialog.h"
+
+namespace {
+
+// A sprite sheet of 7 x 3 cells of 12 x 16 pixels, each glyph of the font drawn at 2 pixels a dot
+// from character 65 on, as PNG bytes.
+constexpr int kColumns = 7;
+constexpr int kRows = 3;
+constexpr int kFirst = 65;
+
+QByteArray spriteSheet(const model::FontDots& font) {
+    QImage image(kColumns * 12, kRows * 16, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    for (int k = 0; k < kColumns * kRows; ++k)
+        for (int r = 0; r < model::kGlyphHeight; ++r)
+            for (int c = 0; c < model::kGlyphWidth; ++c)
+                if (font[kFirst + k][r][c])
+                    painter.fillRect(k % kColumns * 12 + 2 * c, k / kColumns * 16 + 2 * r, 2, 2, Qt::black);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// What a merge of these glyphs of the font, placed from `first` on, gives.
+formats::FitResult placedRun(const model::FontDots& font, int first, int count) {
+    formats::FitResult fit;
+    for (int n = first; n < first + count; ++n) {
+        fit.dots[n] = font[n];
+        fit.placed.set(n);
+    }
+    return fit;
+}
+
+class ImportDialogTest : public testsupport::TempFolderTest {
+protected:
+    const model::FontDots m_working = testsupport::stripedFont(0);
+    const model::FontDots m_file = testsupport::sampleFont();
+};
+
+// The picture: the font sheet view at 2 pixels a dot, the file's glyphs black, the working font's
+// kept glyphs grey.
+TEST_F(ImportDialogTest, TheSheetPictureShowsPlacedAndKeptGlyphs) {
+    model::FontDots working{};
+    working[0][0][0] = 1;
+    working[17][6][4] = 1;
+    formats::FitResult placed;
+    placed.placed.set(17);
+    placed.placed.set(255);
+    placed.dots[255][3][2] = 1;
+    const QImage picture = ImportDialog::sheetPicture(working, placed);
+    ASSERT_EQ(picture.size(), QSize(241, 337));
+    const struct {
+        int x, y;
+        QRgb colour;
+        const char* what;
+    } pixels[] = {
+        {1, 1, ImportDialog::kKeptDot, "char 0, dot (0, 0), kept"},
+        {2, 2, ImportDialog::kKeptDot, "its last pixel"},
+        {4, 1, ImportDialog::kClear, "char 0, dot (0, 1)"},
+        {(5 + 4) * 3 + 1, (7 + 6) * 3 + 1, ImportDialog::kClear, "char 17, dot (6, 4): the file's clears it"},
+        {(75 + 2) * 3 + 2, (105 + 3) * 3 + 2, ImportDialog::kPlacedDot, "char 255, dot (3, 2), placed"},
+        {0, 0, ImportDialog::kCharGrid, "corner"},
+        {3, 1, ImportDialog::kDotGrid, "dot grid column"},
+        {1, 3, ImportDialog::kDotGrid, "dot grid row"},
+        {15, 1, ImportDialog::kCharGrid, "character grid column"},
+        {3, 21, ImportDialog::kCharGrid, "character grid row over the dot grid"},
+        {240, 336, ImportDialog::kCharGrid, "far corner"},
+    };
+    for (const auto& p : pixels)
+        EXPECT_EQ(picture.pixel(p.x, p.y), p.colour) << p.what;
+}
+
+// A picture: the fields start from a guess; every change reads the file anew and redraws the sheet;
+// a grid that does not fit is refused with its reason and OK disabled.
+TEST_F(ImportDialogTest, ThePictureFollowsTheGridFields) {
+    const QByteArray png = spriteSheet(m_file);
+    ImportDialog dialog(path("sprites.png"), png, m_working);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Import"));
+    EXPECT_FALSE(dialog.gridBox()->isHidden());
+    EXPECT_FALSE(dialog.gridBox()->isCheckable());
+    EXPECT_TRUE(dialog.pixelSizeBox()->isHidden());
+    EXPECT_TRUE(dialog.dxBox()->isEnabled());
+    // 84 pixels across make no 16 cells: GridOptions' defaults.
+    EXPECT_EQ(dialog.cellWidthBox()->value(), 6);
+    EXPECT_EQ(dialog.scaleBox()->value(), 1);
+
+    dialog.cellWidthBox()->setValue(12);
+    dialog.cellHeightBox()->setValue(16);
+    dialog.firstBox()->setValue(kFirst);
+    const QImage atOne = dialog.picture();
+    EXPECT_TRUE(dialog.okButton()->isEnabled());
+    dialog.scaleBox()->setValue(2);
+    const formats::FitResult expected = placedRun(m_file, kFirst, kColumns * kRows);
+    EXPECT_EQ(dialog.result().fit.dots, expected.dots);
+    EXPECT_EQ(dialog.picture(), ImportDialog::sheetPicture(m_working, expected));
+    EXPECT_NE(dialog.picture(), atOne);
+    EXPECT_EQ(dialog.pictureLabel()->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+              dialog.picture());
+    EXPECT_EQ(dialog.summaryLabel()->text(), QStringLiteral("21 characters placed."));
+
+    // Shifted one dot left: the first column of every glyph falls off.
+    dialog.dxBox()->setValue(-1);
+    EXPECT_EQ(dialog.result().fit.dots[kFirst][0][0], m_file[kFirst][0][1]);
+    EXPECT_TRUE(dialog.summaryLabel()->text().startsWith(QLatin1String("21 characters placed, ")))
+        << dialog.summaryLabel()->text().toStdString();
+
+    dialog.cellWidthBox()->setValue(100);
+    EXPECT_FALSE(dialog.okButton()->isEnabled());
+    EXPECT_EQ(dialog.picture(), ImportDialog::sheetPicture(m_working, {}));
+    EXPECT_TRUE(dialog.summaryLabel()->text().startsWith(QLatin1String(formats::messages::kBadGrid) +
+                                                         QLatin1String(" No whole cell of 100 x 16 pixels")))
+        << dialog.summaryLabel()->text().toStdString();
+}
+
+// ask() shows the dialog through the seam and returns the fields' options on OK, nothing on Cancel
+// or while the file is refused.
+TEST_F(ImportDialogTest, AskReturnsTheOptionsOnOk) {
+    ScriptedSeam seam;
+    const QByteArray png = spriteSheet(m_file);
+    int dx = 0;
+    int scale = 2;
+    seam.whileModal = [&](platform::Form& form) {
+        auto& dialog = dynamic_cast<ImportDialog&>(form);
+        dialog.cellWidthBox()->setValue(12);
+        dialog.cellHeightBox()->setValue(16);
+        dialog.xBox()->setValue(0);
+        dialog.gapBox()->setValue(0);
+        dialog.scaleBox()->setValue(scale);
+        dialog.firstBox()->setValue(kFirst);
+        dialog.thresholdBox()->setValue(40);
+        dialog.dxBox()->setValue(dx);
+        dialog.dyBox()->setValue(1);
+    };
+    seam.modalResults = {1};
+    dx = -2;
+    std::optional<formats::ImportOptions> options = ImportDialog::ask(nullptr, path("s.png"), png, m_working);
+    ASSERT_TRUE(options.has_value());
+    ASSERT_EQ(seam.calls.size(), 1u);
+    EXPECT_EQ(seam.calls[0].target, QStringLiteral("ImportDialog"));
+    EXPECT_EQ(options->fit.dx, -2);
+    EXPECT_EQ(options->fit.dy, 1);
+    ASSERT_TRUE(options->grid.has_value());
+    EXPECT_EQ(options->grid->cellWidth, 12);
+    EXPECT_EQ(options->grid->cellHeight, 16);
+    EXPECT_EQ(options->grid->scale, 2);
+    EXPECT_EQ(options->grid->first, kFirst);
+    EXPECT_EQ(options->grid->threshold, 40);
+    EXPECT_EQ(options->pixelSize, 0);
+
+    seam.modalResults = {0};
+    EXPECT_FALSE(ImportDialog::ask(nullptr, path("s.png"), png, m_working).has_value());
+    // Cells of 12 pixels at 13 pixels a dot hold no dot: OK could not have been pressed.
+    scale = 13;
+    seam.modalResults = {1};
+    EXPECT_FALSE(ImportDialog::ask(nullptr, path("s.png"), png, m_working).has_value());
+}
+
+// The editor's own sheet bitmap reads whole unless a grid is asked for; a BDF font has no grid.
+TEST_F(ImportDialogTest, TheGridIsOfferedForPicturesOnly) {
+    const QByteArray sheet = formats::sheetbitmap::encode(m_file, 2, true);
+    ImportDialog own(path("sheet.bmp"), sheet, m_working);
+    EXPECT_FALSE(own.gridBox()->isHidden());
+    EXPECT_TRUE(own.gridBox()->isCheckable());
+    EXPECT_FALSE(own.gridBox()->isChecked());
+    EXPECT_FALSE(own.options().grid.has_value());
+    EXPECT_EQ(own.result().fit.dots, m_file);
+    // Read whole, the sheet's glyphs are not fitted: no shift.
+    EXPECT_FALSE(own.dxBox()->isEnabled());
+    // The guessed grid is the sheet's: checked, it reads the same glyphs.
+    own.gridBox()->setChecked(true);
+    ASSERT_TRUE(own.options().grid.has_value());
+    EXPECT_TRUE(own.dxBox()->isEnabled());
+    EXPECT_EQ(own.options().grid->scale, 2);
+    EXPECT_EQ(own.result().fit.dots, m_file);
+    EXPECT_EQ(own.summaryLabel()->text(), QStringLiteral("256 characters placed."));
+
+    ImportDialog bdf(path("font.bdf"), formats::bdf::encode(m_file), m_working);
+    EXPECT_TRUE(bdf.gridBox()->isHidden());
+    EXPECT_EQ(bdf.dxBox()->isEnabled(), formats::fileKind(formats::Kind::Bdf).decodeSource != nullptr);
+    EXPECT_TRUE(bdf.pixelSizeBox()->isHidden());
+    EXPECT_FALSE(bdf.options().grid.has_value());
+    EXPECT_TRUE(bdf.acceptable());
+}
+
+// Shown, the dialog closes with OK on Enter and with Cancel on Escape.
+TEST_F(ImportDialogTest, EnterTakesAndEscapeCancels) {
+    const QByteArray sheet = formats::sheetbitmap::encode(m_file, 1, true);
+    for (const auto& [key, result] : {std::pair{Qt::Key_Return, 1}, std::pair{Qt::Key_Escape, 0}}) {
+        ImportDialog dialog(path("sheet.bmp"), sheet, m_working);
+        dialog.ModalResult = -1;
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QTest::keyClick(dialog.dxBox(), key);
+        EXPECT_EQ(dialog.ModalResult, result);
+        EXPECT_FALSE(dialog.isVisible());
+    }
+}
+
+} // namespace

@@ -1,0 +1,251 @@
+#include "ui/ImportDialog.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "formats/messages.h"
+#include "formats/picturegrid.h"
+#include "platform/controls.h"
+#include "platform/modal.h"
+
+namespace {
+
+// A spin box of the range, named for the tests, showing the value.
+QSpinBox* spinBox(QWidget* parent, const char* name, int least, int most, int value) {
+    auto* box = new QSpinBox(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setRange(least, most);
+    box->setValue(value);
+    return box;
+}
+
+// A row of the form: the label with its access key, then the fields.
+void addRow(QFormLayout* form, const QString& caption, QSpinBox* first, QSpinBox* second = nullptr,
+            const QString& between = {}) {
+    auto* label = new QLabel(caption);
+    label->setBuddy(first);
+    if (!second) {
+        form->addRow(label, first);
+        return;
+    }
+    auto* row = new QHBoxLayout;
+    row->addWidget(first);
+    row->addWidget(new QLabel(between));
+    row->addWidget(second);
+    form->addRow(label, row);
+}
+
+} // namespace
+
+std::optional<formats::ImportOptions>
+ImportDialog::ask(QWidget* owner, const QString& path, const QByteArray& bytes, const model::FontDots& font) {
+    ImportDialog dialog(path, bytes, font, owner);
+    // OK is disabled while the options are refused: a showing that ends with it anyway takes nothing.
+    if (platform::modal().showModal(dialog) != 1 || !dialog.acceptable())
+        return std::nullopt;
+    return dialog.options();
+}
+
+ImportDialog::ImportDialog(const QString& path, const QByteArray& bytes, const model::FontDots& font,
+                           QWidget* owner)
+    : platform::Form(platform::Form::BorderIcons::CloseOnly, owner), m_path(path), m_bytes(bytes),
+      m_font(font) {
+    setObjectName(QStringLiteral("ImportDialog"));
+    setWindowTitle(QStringLiteral("Import"));
+    setFont(platform::designFont());
+    QWidget* area = client();
+
+    const formats::FileKind& kind = formats::importedKind(bytes, path);
+    const bool picture = kind.kind == formats::Kind::Picture || kind.kind == formats::Kind::SheetBitmap;
+    // The kinds FreeType draws take a pixel size; BDF fonts and pictures have theirs.
+    const bool sized = kind.decodeSource != nullptr && kind.kind != formats::Kind::Bdf && !picture;
+
+    m_pictureLabel = new QLabel(area);
+    m_pictureLabel->setObjectName(QStringLiteral("picture"));
+    m_pictureLabel->setFixedSize(kPictureWidth, kPictureHeight);
+
+    m_fitted = kind.decodeSource != nullptr;
+    m_shift = new QGroupBox(QStringLiteral("Shift"), area);
+    auto* shiftForm = new QFormLayout(m_shift);
+    m_dx = spinBox(m_shift, "dx", -64, 64, 0);
+    m_dy = spinBox(m_shift, "dy", -64, 64, 0);
+    addRow(shiftForm, QStringLiteral("&Right:"), m_dx);
+    addRow(shiftForm, QStringLiteral("&Down:"), m_dy);
+
+    // The grid the picture's size suggests; a BMP that reads whole as the font sheet bitmap is read
+    // so unless the user asks for a grid.
+    namespace grid = formats::picturegrid;
+    const formats::GridOptions guess = grid::guessGrid(grid::pictureSize(bytes).value_or(QSize()));
+    m_grid = new QGroupBox(QStringLiteral("&Grid"), area);
+    m_grid->setObjectName(QStringLiteral("grid"));
+    auto* gridForm = new QFormLayout(m_grid);
+    m_cellWidth = spinBox(m_grid, "cellWidth", 1, grid::kMaxCellPixels, guess.cellWidth);
+    m_cellHeight = spinBox(m_grid, "cellHeight", 1, grid::kMaxCellPixels, guess.cellHeight);
+    m_x = spinBox(m_grid, "x", 0, grid::kMaxCellPixels, guess.x);
+    m_y = spinBox(m_grid, "y", 0, grid::kMaxCellPixels, guess.y);
+    m_gap = spinBox(m_grid, "gap", 0, grid::kMaxCellPixels, guess.gap);
+    m_scale = spinBox(m_grid, "scale", 1, grid::kMaxScale, guess.scale);
+    m_first = spinBox(m_grid, "first", 0, model::kGlyphCount - 1, guess.first);
+    m_threshold = spinBox(m_grid, "threshold", 1, grid::kMaxThreshold, guess.threshold);
+    m_threshold->setSuffix(QStringLiteral(" %"));
+    addRow(gridForm, QStringLiteral("&Cell:"), m_cellWidth, m_cellHeight, QStringLiteral("x"));
+    addRow(gridForm, QStringLiteral("&Origin:"), m_x, m_y, QStringLiteral(","));
+    addRow(gridForm, QStringLiteral("G&ap:"), m_gap);
+    addRow(gridForm, QStringLiteral("&Scale:"), m_scale);
+    addRow(gridForm, QStringLiteral("&First:"), m_first);
+    addRow(gridForm, QStringLiteral("&Threshold:"), m_threshold);
+    m_grid->setVisible(picture);
+    if (kind.kind == formats::Kind::SheetBitmap) {
+        m_grid->setCheckable(true);
+        m_grid->setChecked(!formats::importBytes(bytes, path, {}).ok());
+    }
+
+    auto* sizeForm = new QFormLayout;
+    m_pixelSize = spinBox(area, "pixelSize", 0, 255, 0);
+    m_pixelSize->setSpecialValueText(QStringLiteral("Auto"));
+    addRow(sizeForm, QStringLiteral("&Pixel size:"), m_pixelSize);
+    m_pixelSize->setVisible(sized);
+    sizeForm->labelForField(m_pixelSize)->setVisible(sized);
+
+    m_summary = new QLabel(area);
+    m_summary->setObjectName(QStringLiteral("summary"));
+    m_summary->setWordWrap(true);
+    m_ok = new QPushButton(QStringLiteral("OK"), area);
+    m_ok->setObjectName(QStringLiteral("ok"));
+    m_ok->setDefault(true);
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), area);
+    m_cancel->setObjectName(QStringLiteral("cancel"));
+    connect(m_ok, &QPushButton::clicked, this, [this] { close(1); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { close(0); });
+
+    auto* fields = new QVBoxLayout;
+    fields->addWidget(m_shift);
+    fields->addWidget(m_grid);
+    fields->addLayout(sizeForm);
+    fields->addStretch();
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_pictureLabel, 0, Qt::AlignTop);
+    top->addLayout(fields);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    auto* layout = new QVBoxLayout(area);
+    layout->addLayout(top);
+    layout->addWidget(m_summary);
+    layout->addLayout(buttons);
+
+    for (QSpinBox* box :
+         {m_dx, m_dy, m_cellWidth, m_cellHeight, m_x, m_y, m_gap, m_scale, m_first, m_threshold, m_pixelSize})
+        connect(box, &QSpinBox::valueChanged, this, &ImportDialog::refresh);
+    connect(m_grid, &QGroupBox::toggled, this, &ImportDialog::refresh);
+    refresh();
+}
+
+formats::ImportOptions ImportDialog::options() const {
+    formats::ImportOptions options;
+    options.fit.dx = m_dx->value();
+    options.fit.dy = m_dy->value();
+    if (!m_grid->isHidden() && (!m_grid->isCheckable() || m_grid->isChecked())) {
+        formats::GridOptions grid;
+        grid.cellWidth = m_cellWidth->value();
+        grid.cellHeight = m_cellHeight->value();
+        grid.x = m_x->value();
+        grid.y = m_y->value();
+        grid.gap = m_gap->value();
+        grid.scale = m_scale->value();
+        grid.first = m_first->value();
+        grid.threshold = m_threshold->value();
+        options.grid = grid;
+    }
+    if (!m_pixelSize->isHidden())
+        options.pixelSize = m_pixelSize->value();
+    return options;
+}
+
+QString ImportDialog::summary() const {
+    if (!m_result.ok())
+        return formats::messages::failure({m_result.status, {}, m_result.detail},
+                                          formats::messages::Shown::OneLine);
+    const formats::FitResult& fit = m_result.fit;
+    QString line = QStringLiteral("%1 characters placed").arg(fit.placed.count());
+    if (fit.glyphsCut > 0)
+        line += QStringLiteral(", %1 glyphs cut (%2 dots)").arg(fit.glyphsCut).arg(fit.cutDots);
+    if (fit.withoutPlace > 0)
+        line += QStringLiteral(", %1 glyphs without a place (%2)")
+                    .arg(fit.withoutPlace)
+                    .arg(fit.firstWithoutPlace.join(QStringLiteral(", ")));
+    return line + QLatin1Char('.');
+}
+
+QImage ImportDialog::sheetPicture(const model::FontDots& font, const formats::FitResult& placed) {
+    QImage image(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
+    image.fill(kClear);
+    // The dot grid, then the character grid over it.
+    const auto lines = [&image](int across, int down, QRgb colour) {
+        for (int x = 0; x < kPictureWidth; x += across)
+            for (int y = 0; y < kPictureHeight; ++y)
+                image.setPixel(x, y, colour);
+        for (int y = 0; y < kPictureHeight; y += down)
+            for (int x = 0; x < kPictureWidth; ++x)
+                image.setPixel(x, y, colour);
+    };
+    lines(kPitch, kPitch, kDotGrid);
+    lines(model::kGlyphWidth * kPitch, model::kGlyphHeight * kPitch, kCharGrid);
+    for (int n = 0; n < model::kGlyphCount; ++n) {
+        const bool fromFile = placed.placed.test(static_cast<std::size_t>(n));
+        const model::GlyphDots& glyph = fromFile ? placed.dots[n] : font[n];
+        for (int r = 0; r < model::kGlyphHeight; ++r) {
+            for (int c = 0; c < model::kGlyphWidth; ++c) {
+                if (glyph[r][c] == 0)
+                    continue;
+                const int left = ((n % 16) * model::kGlyphWidth + c) * kPitch + 1;
+                const int top = ((n / 16) * model::kGlyphHeight + r) * kPitch + 1;
+                for (int y = top; y < top + kDotSize; ++y)
+                    for (int x = left; x < left + kDotSize; ++x)
+                        image.setPixel(x, y, fromFile ? kPlacedDot : kKeptDot);
+            }
+        }
+    }
+    return image;
+}
+
+void ImportDialog::refresh() {
+    const formats::ImportOptions now = options();
+    // A kind read whole (the sheet bitmap without a grid) takes its 256 glyphs as they are.
+    m_shift->setEnabled(m_fitted || now.grid.has_value());
+    m_result = formats::importBytes(m_bytes, m_path, now);
+    m_picture = sheetPicture(m_font, m_result.ok() ? m_result.fit : formats::FitResult{});
+    m_pictureLabel->setPixmap(QPixmap::fromImage(m_picture));
+    m_summary->setText(summary());
+    m_summary->setStyleSheet(m_result.ok() ? QString() : QStringLiteral("color: #c00000"));
+    m_ok->setEnabled(m_result.ok());
+}
+
+void ImportDialog::close(int modalResult) {
+    ModalResult = modalResult;
+    platform::Form::close();
+}
+
+void ImportDialog::keyPressEvent(QKeyEvent* event) {
+    // Enter takes the options when Import can; Escape cancels. A spin box passes both on.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_ok->isEnabled())
+            close(1);
+        return;
+    case Qt::Key_Escape:
+        close(0);
+        return;
+    default:
+        platform::Form::keyPressEvent(event);
+    }
+}

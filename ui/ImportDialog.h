@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <optional>
+
+#include "formats/kinds.h"
+#include "model/glyph.h"
+#include "platform/form.h"
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+
+// The Import dialog: how a file is read before Import merges it into the working font. A shift for
+// every kind fitted into the cell (not the sheet bitmap read whole); for a picture, its grid of
+// cells; for a font drawn by FreeType, its pixel size. A live
+// picture shows the font sheet as the import will leave it, the file read anew with the options on
+// every change: the glyphs placed in black over the working font's other glyphs in grey, and under
+// it what was placed, cut and left out, or why the file is refused (OK is disabled then).
+class ImportDialog : public platform::Form {
+    Q_OBJECT
+public:
+    // The sheet picture: 2 pixels a dot with a 1-pixel grid, as the font sheet view at dot size 2.
+    static constexpr int kDotSize = 2;
+    static constexpr int kPitch = kDotSize + 1;
+    static constexpr int kPictureWidth = 16 * model::kGlyphWidth * kPitch + 1;   // 241
+    static constexpr int kPictureHeight = 16 * model::kGlyphHeight * kPitch + 1; // 337
+    static constexpr QRgb kPlacedDot = 0xFF000000;                               // a dot of the file
+    static constexpr QRgb kKeptDot = 0xFF909090; // a dot of the working font's glyph, kept
+    static constexpr QRgb kClear = 0xFFFFFFFF;
+    static constexpr QRgb kDotGrid = 0xFFC0C0C0;
+    static constexpr QRgb kCharGrid = 0xFFFF0000;
+
+    // Asks through the modal seam how to read the file (its path and the bytes read from it) into
+    // the working font; nothing when the user cancels.
+    static std::optional<formats::ImportOptions> ask(QWidget* owner, const QString& path,
+                                                     const QByteArray& bytes, const model::FontDots& font);
+
+    ImportDialog(const QString& path, const QByteArray& bytes, const model::FontDots& font,
+                 QWidget* owner = nullptr);
+
+    // The options the fields give.
+    formats::ImportOptions options() const;
+    // The file read with them, and whether Import takes it (OK is enabled).
+    const formats::ImportResult& result() const { return m_result; }
+    bool acceptable() const { return m_result.ok(); }
+    // The sheet as the import will leave it, and the line under it.
+    const QImage& picture() const { return m_picture; }
+    QString summary() const;
+
+    // The sheet picture of the font after a merge: the placed glyphs over the font's others.
+    static QImage sheetPicture(const model::FontDots& font, const formats::FitResult& placed);
+
+    QGroupBox* shiftBox() const { return m_shift; }
+    QSpinBox* dxBox() const { return m_dx; }
+    QSpinBox* dyBox() const { return m_dy; }
+    QGroupBox* gridBox() const { return m_grid; }
+    QSpinBox* cellWidthBox() const { return m_cellWidth; }
+    QSpinBox* cellHeightBox() const { return m_cellHeight; }
+    QSpinBox* xBox() const { return m_x; }
+    QSpinBox* yBox() const { return m_y; }
+    QSpinBox* gapBox() const { return m_gap; }
+    QSpinBox* scaleBox() const { return m_scale; }
+    QSpinBox* firstBox() const { return m_first; }
+    QSpinBox* thresholdBox() const { return m_threshold; }
+    QSpinBox* pixelSizeBox() const { return m_pixelSize; }
+    QLabel* pictureLabel() const { return m_pictureLabel; }
+    QLabel* summaryLabel() const { return m_summary; }
+    QPushButton* okButton() const { return m_ok; }
+    QPushButton* cancelButton() const { return m_cancel; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void refresh();
+    void close(int modalResult);
+
+    QString m_path;
+    QByteArray m_bytes;
+    model::FontDots m_font;
+    formats::ImportResult m_result;
+    QImage m_picture;
+
+    bool m_fitted; // the kind's glyphs are fitted into the cell, so the shift moves them
+    QGroupBox* m_shift;
+    QSpinBox* m_dx;
+    QSpinBox* m_dy;
+    QGroupBox* m_grid;
+    QSpinBox* m_cellWidth;
+    QSpinBox* m_cellHeight;
+    QSpinBox* m_x;
+    QSpinBox* m_y;
+    QSpinBox* m_gap;
+    QSpinBox* m_scale;
+    QSpinBox* m_first;
+    QSpinBox* m_threshold;
+    QSpinBox* m_pixelSize;
+    QLabel* m_pictureLabel;
+    QLabel* m_summary;
+    QPushButton* m_ok;
+    QPushButton* m_cancel;
+};
