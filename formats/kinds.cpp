@@ -219,6 +219,9 @@ const std::array<FileKind, 12> kKinds = {{
     {Kind::OpenTypeFont, "TrueType or OpenType Font", kOpenTypeSuffixes,
      "TrueType or OpenType Font(*.ttf;*.otf;*.otb;*.ttc)|*.ttf;*.otf;*.otb;*.ttc|All Files(*.*)|*.*", true,
      freetypefont::kMaxFileSize, looksLikeOpenType, nullptr, nullptr, writeNever, freetypefont::decode},
+    {Kind::Picture, "Picture", kPictureSuffixes,
+     "Picture File(*.png;*.gif)|*.png;*.gif|All Files(*.*)|*.*", true, picturegrid::kMaxFileSize,
+     picturegrid::looksLikePicture, readPicture, decodePicture, writeNever, decodePictureSource},
 }};
 // clang-format on
 
