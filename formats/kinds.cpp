@@ -75,12 +75,16 @@ ReadResult decodeSheetBitmap(QByteArrayView bytes, ReadNotes&) {
     return sheetbitmap::decodeFile(bytes);
 }
 
-ReadResult readBdf(const QString& path, ReadNotes& notes) {
-    return bdf::read(path, &notes.leftOut);
+ReadResult readBdf(const QString& path, ReadNotes&) {
+    return bdf::read(path);
 }
 
-ReadResult decodeBdf(QByteArrayView bytes, ReadNotes& notes) {
-    return bdf::decodeFile(bytes, &notes.leftOut);
+ReadResult decodeBdf(QByteArrayView bytes, ReadNotes&) {
+    return bdf::decode(bytes);
+}
+
+SourceResult decodeBdfSource(QByteArrayView bytes, const ImportOptions&) {
+    return bdf::decodeSource(bytes);
 }
 
 WriteResult writeFontText(const QString& path, const model::FontDots& dots, const WriteOptions&) {
@@ -137,7 +141,7 @@ const std::array<FileKind, 8> kKinds = {{
      nullptr, nullptr, nullptr, writeAssembly, nullptr},
     {Kind::Bdf, "BDF Font File", kBdfSuffixes,
      "BDF Font File(*.bdf)|*.bdf|All Files(*.*)|*.*", true, bdf::kMaxFileSize,
-     looksLikeBdf, readBdf, decodeBdf, writeBdf, nullptr},
+     looksLikeBdf, readBdf, decodeBdf, writeBdf, decodeBdfSource},
     {Kind::SheetBitmap, "Font Sheet Bitmap", kSheetBitmapSuffixes,
      "Bitmap File(*.bmp)|*.bmp|All Files(*.*)|*.*", true, sheetbitmap::kMaxFileSize,
      looksLikeSheetBitmap, readSheetBitmap, decodeSheetBitmap, writeSheetBitmap, nullptr},
@@ -236,14 +240,6 @@ const FileKind& importedKind(QByteArrayView bytes, const QString& path) {
 
 } // namespace
 
-ReadResult importFile(const QString& path, ReadNotes& notes) {
-    // One byte more than any reader takes tells a file at the limit from a larger one.
-    const FileBytes file = readAtMost(path, importLimits().first + 1);
-    if (!file.ok())
-        return {file.status, {}, file.detail};
-    return importedKind(file.bytes, path).decodeFile(file.bytes, notes);
-}
-
 ImportResult importFile(const QString& path, const ImportOptions& options) {
     const FileBytes file = readAtMost(path, importLimits().first + 1);
     if (!file.ok())
@@ -253,25 +249,26 @@ ImportResult importFile(const QString& path, const ImportOptions& options) {
 
 ImportResult importBytes(QByteArrayView bytes, const QString& path, const ImportOptions& options) {
     const FileKind& kind = importedKind(bytes, path);
+    SourceFont font;
+    int leftOut = 0;
     if (kind.decodeSource) {
-        if (kind.maxBytes > 0 && bytes.size() > kind.maxBytes)
-            return {ReadStatus::OpenFailed,
-                    QStringLiteral("The file is larger than %1 bytes.").arg(kind.maxBytes),
-                    {}};
-        const SourceResult source = kind.decodeSource(bytes, options);
+        SourceResult source = kind.decodeSource(bytes, options);
         if (!source.ok())
             return {source.status, source.detail, {}};
-        return {ReadStatus::Ok, {}, fit(source.font, options.fit)};
+        font = std::move(source.font);
+    } else {
+        // A kind read whole has a glyph for every character.
+        ReadNotes notes;
+        const ReadResult read = kind.decodeFile(bytes, notes);
+        if (!read.ok())
+            return {read.status, read.detail, {}};
+        font = cellFont(read.dots);
+        leftOut = notes.leftOut;
     }
-    ReadNotes notes;
-    const ReadResult read = kind.decodeFile(bytes, notes);
-    if (!read.ok())
-        return {read.status, read.detail, {}};
-    // A kind read whole has a glyph for every character.
-    ImportResult result;
-    result.fit.dots = read.dots;
-    result.fit.placed.set();
-    result.fit.withoutPlace = notes.leftOut;
+    if (const QString why = tooLarge(font); !why.isEmpty())
+        return {ReadStatus::TooLarge, why, {}};
+    ImportResult result{ReadStatus::Ok, {}, fit(font, options.fit)};
+    result.fit.withoutPlace += leftOut;
     return result;
 }
 

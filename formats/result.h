@@ -15,7 +15,8 @@ enum class ReadStatus {
     NotTiFile,      // no TI-83 Plus variable file signature
     NotFontProgram, // a TI-83 Plus file that is no compiled font program
     NotSheetBitmap, // a picture that is no font sheet bitmap as the editor writes it
-    NotBdf,         // not a BDF font, or a glyph that does not fit in 5 x 7
+    NotBdf,         // not a BDF font
+    TooLarge,       // a font whose glyphs are all far larger than the 5 x 7 cell
 };
 
 struct ReadResult {

@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev libgl-dev libfontconfig-dev
     libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxext-dev libxdamage-dev
     fonts-ipafont-gothic
-    libtifiles-dev fontforge-nox xfonts-utils pcf2bdf
+    libtifiles-dev fontforge-nox xfonts-utils xfonts-base pcf2bdf
     xvfb xauth xdotool imagemagick
     desktop-file-utils shared-mime-info
     clang libclang-rt-14-dev clang-format
