@@ -8,6 +8,7 @@
 #include "model/chartable.h"
 #include "tests/support/fonts.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/x11_fonts.h"
 
 namespace {
 
@@ -301,6 +302,32 @@ TEST(BdfDecode, PlacesGlyphsOfOtherCodePagesByTheirUnicodeCharacters) {
         const formats::FitResult result = formats::fit(source.font, {});
         EXPECT_EQ(result.dots, expected) << what;
         EXPECT_EQ(result.withoutPlace, leftOut) << what;
+    }
+}
+
+// The X11 misc font 5x7 in Unicode and in ISO8859-7 (made BDF by pcf2bdf): every glyph the Greek font
+// places through iconv is the Unicode font's glyph for the same character, Greek letters included.
+TEST_F(BdfFile, ACodePageFontPlacesTheGlyphsOfItsUnicodeSibling) {
+    const QString unicode = testsupport::x11Bdf(QStringLiteral("5x7"), m_dir.path());
+    const QString greek = testsupport::x11Bdf(QStringLiteral("5x7-ISO8859-7"), m_dir.path());
+    if (unicode.isEmpty() || greek.isEmpty())
+        GTEST_SKIP() << "pcf2bdf or the X11 misc fonts (xfonts-base) are not installed";
+    const formats::FitResult all =
+        formats::fit(formats::bdf::decodeSource(testsupport::readAll(unicode)).font, {});
+    const formats::SourceResult greekSource = formats::bdf::decodeSource(testsupport::readAll(greek));
+    ASSERT_TRUE(greekSource.ok()) << greekSource.detail.toStdString();
+    const formats::FitResult some = formats::fit(greekSource.font, {});
+    EXPECT_EQ(all.cutDots, 0);
+    EXPECT_EQ(some.cutDots, 0);
+    EXPECT_EQ((some.placed & ~all.placed).count(), 0u);
+    for (const char32_t letter : {U'\u0391', U'\u03B8', U'\u03C0', U'\u03A3', U'A', U'$'}) {
+        const int character = *model::charForCodePoint(letter);
+        EXPECT_TRUE(some.placed.test(std::size_t(character))) << character;
+    }
+    for (int n = 0; n < model::kGlyphCount; ++n) {
+        if (some.placed.test(std::size_t(n))) {
+            EXPECT_EQ(some.dots[n], all.dots[n]) << n;
+        }
     }
 }
 
