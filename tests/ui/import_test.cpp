@@ -55,7 +55,7 @@ TEST_F(Import, LaysTheFilesGlyphsOverTheWorkingFontAsOneStep) {
     EXPECT_EQ(model::dotsOf(f.Glyphs), merged({65, 242, 91}));
     EXPECT_EQ(model::dotsOf(f.DefaultGlyphs), m_random);
     ASSERT_EQ(seam.messages().size(), 1u);
-    const platform::MessageRequest& said = seam.messages()[0];
+    const platform::MessageRequest said = seam.messages()[0];
     EXPECT_EQ(said.text,
               QStringLiteral("3 glyphs placed.\n253 characters have no glyph in the file and were kept.\n"
                              "1 glyph of the file has no place in the font: euro (U+20AC).\n"
