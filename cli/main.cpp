@@ -6,7 +6,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <bitset>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -25,6 +27,8 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1; // a file could not be read, was refused or could not be written
 constexpr int kExitUsage = 2;
+// The farthest --shift moves glyphs, in dots either way.
+constexpr int kLongestShift = 1000;
 
 using formats::FileKind;
 using formats::Kind;
@@ -35,14 +39,66 @@ void report(const QString& subject, QString message) {
     std::fprintf(stderr, "fontconv: %s: %s\n", qPrintable(subject), qPrintable(message));
 }
 
-// The reader of the kind; a BDF font's glyphs that no character is for are counted on the standard error.
-formats::ReadResult readFont(const FileKind& kind, const QString& path) {
+// How INPUT is read: --base and --shift, which only fonts of an imported kind take.
+struct InputOptions {
+    QString base;                     // the font the input's glyphs are laid over; empty: a clear one
+    formats::ImportOptions importing; // the shift
+};
+
+// The dots of a font file of a kind fontconv reads, a failure reported on the standard error. A font of
+// an imported kind goes through Import: its glyphs fitted into the cell (for a base, the characters
+// without a glyph clear).
+std::optional<model::FontDots> readDots(const FileKind& kind, const QString& path,
+                                        const formats::ImportOptions& options = {}) {
+    if (kind.imported) {
+        const formats::ImportResult result = formats::importFile(path, options);
+        if (!result.ok()) {
+            report(path, formats::messages::failure(result, formats::messages::Shown::OneLine));
+            return std::nullopt;
+        }
+        return result.fit.dots;
+    }
     formats::ReadNotes notes;
-    formats::ReadResult result = kind.read(path, notes);
-    if (notes.leftOut > 0)
-        report(path,
-               QStringLiteral("%1 glyph(s) left out: no character has their code points").arg(notes.leftOut));
-    return result;
+    const formats::ReadResult result = kind.read(path, notes);
+    if (!result.ok()) {
+        report(path, formats::messages::failure(result, formats::messages::Shown::OneLine));
+        return std::nullopt;
+    }
+    return result.dots;
+}
+
+// The font of INPUT: a font of an imported kind laid over the base (or a clear font), with the
+// summary of what was placed, left out and cut on the standard error; any other kind as read.
+std::optional<model::FontDots> readInput(const FileKind& kind, const QString& input,
+                                         const InputOptions& options) {
+    if (!kind.imported)
+        return readDots(kind, input);
+    model::FontDots dots{};
+    if (!options.base.isEmpty()) {
+        const std::optional<model::FontDots> base =
+            readDots(*formats::kindBySuffix(options.base), options.base);
+        if (!base)
+            return std::nullopt;
+        dots = *base;
+    }
+    const formats::ImportResult result = formats::importFile(input, options.importing);
+    if (!result.ok()) {
+        report(input, formats::messages::failure(result, formats::messages::Shown::OneLine));
+        return std::nullopt;
+    }
+    for (int n = 0; n < model::kGlyphCount; ++n)
+        if (result.fit.placed.test(std::size_t(n)))
+            dots[std::size_t(n)] = result.fit.dots[std::size_t(n)];
+    // A font that gave every character its glyph whole, and nothing more, goes without a word.
+    if (result.fit.placed.all() && result.fit.withoutPlace == 0 && result.fit.cutDots == 0)
+        return dots;
+    std::bitset<model::kGlyphCount> everything;
+    everything.set();
+    report(input, formats::messages::importSummary(result.fit, everything,
+                                                   options.base.isEmpty() ? formats::messages::Others::Cleared
+                                                                          : formats::messages::Others::Kept,
+                                                   formats::messages::Shown::OneLine));
+    return dots;
 }
 
 const char kDescription[] =
@@ -54,9 +110,22 @@ const char kDescription[] =
     "  .bmp     font sheet bitmap, as the editor writes it; with --grid, any BMP picture\n"
     "  .png     font sheet PNG, as the editor writes it; with --grid, any PNG picture\n"
     "  .gif     with --grid, a GIF picture (its first frame)\n"
-    "  .bdf     BDF font whose glyphs fit in 5 x 7 (by Unicode code point in ISO10646 and ISO8859-1\n"
-    "           fonts, by the code page's characters in ISO8859-2 to -16, KOI8-R, CP1251 and other 8-bit\n"
-    "           code pages, else encodings 0 to 255)\n"
+    "  .bdf     BDF font (by Unicode code point in ISO10646 and ISO8859-1 fonts, by the code page's\n"
+    "           characters in ISO8859-2 to -16, KOI8-R, CP1251 and other 8-bit code pages, else\n"
+    "           encodings 0 to 255)\n"
+    "  .pcf .pcf.gz .fnt .fon .ttf .otf .otb .ttc\n"
+    "           fonts FreeType reads: X11 PCF, Windows FNT and FON, TrueType and OpenType (bitmap\n"
+    "           strikes, and outlines drawn at the size whose capitals fill 6 rows)\n"
+    "\n"
+    "A font or picture INPUT (any but .8xfont and .8xp) is imported as the editor's Import does: each\n"
+    "glyph stands on the cell's baseline (between rows 5 and 6) at its origin, and dots outside the 5 x 7\n"
+    "cell are cut. The characters it has no glyph for are clear, or with --base FONT (any font file\n"
+    "fontconv reads) kept from FONT; --shift DX,DY moves every glyph by whole dots (right and down)\n"
+    "before the cut. A font whose glyphs are all far larger than the cell (over 10 x 14 dots) is\n"
+    "refused. Unless every character got its glyph whole and the font had no other, one line on the\n"
+    "standard error sums up the import: glyphs placed, characters without a glyph, glyphs with no place\n"
+    "in the font, dots cut.\n"
+    "\n"
     "OUTPUT, by its extension: .8xfont, .8xp, .z80 or .asm (assembly source), .bmp, .bdf, and:\n"
     "  .h       C header: static const unsigned char NAME[256][7], the .8xp row bytes, NAME the\n"
     "           output's base name made a C identifier\n"
@@ -75,7 +144,8 @@ const char kDescription[] =
     "left clear. --scale then is the picture's, and the OUTPUT sheet's as well when it is one.\n"
     "\n"
     "With --text TEXT, OUTPUT is a .png picture of the calculator's 96 x 64 screen showing TEXT in the\n"
-    "font (--zoom, --cell and --inverse belong to --text).\n"
+    "font (--zoom, --cell and --inverse belong to --text). A character of TEXT that no character of the\n"
+    "font stands for shows as a hollow box, and the standard error says how many there were.\n"
     "\n"
     "A file name that begins with \"-\" follows \"--\", after the options:\n"
     "  fontconv -- -draft.8xfont draft.bdf\n"
@@ -88,6 +158,7 @@ const char kDescription[] =
     "  fontconv --name BIGFONT big_font.8xfont big_font.8xp\n"
     "  fontconv myfont.8xfont myfont.h\n"
     "  fontconv --grid 12x16+2+2,4 --scale 2 --first 32 sprites.png myfont.8xfont";
+"  fontconv --base myfont.8xfont --shift 0,-1 5x8.bdf merged.8xfont";
 
 // Whether every argument reads as text in the locale's encoding: Qt decodes the others with
 // replacement characters, which would name a file other than the one given.
@@ -122,7 +193,7 @@ struct TextOptions {
 // The picture of --text: the font read from INPUT, written to OUTPUT as PNG. The options of the other
 // output kinds are usage errors here.
 int writeTextPicture(const QCommandLineParser& parser, const TextOptions& options, const FileKind& inputKind,
-                     const QString& input, const QString& output,
+                     const QString& input, const InputOptions& inputOptions, const QString& output,
                      const std::vector<const QCommandLineOption*>& otherOptions,
                      const std::function<int(const QString&)>& usageError) {
     if (QFileInfo(output).suffix().toLower() != QLatin1String("png"))
@@ -145,19 +216,21 @@ int writeTextPicture(const QCommandLineParser& parser, const TextOptions& option
         return usageError(QStringLiteral("--cell takes 6x8 or 6x7, not \"%1\".").arg(cell));
     screen.inverse = parser.isSet(options.inverse);
 
-    const formats::ReadResult read = readFont(inputKind, input);
-    if (!read.ok()) {
-        report(input, formats::messages::failure(read, formats::messages::Shown::OneLine));
+    const std::optional<model::FontDots> dots = readInput(inputKind, input, inputOptions);
+    if (!dots)
         return kExitFailed;
-    }
     const QList<uint> ucs4 = parser.value(options.text).toUcs4();
     const std::u32string text(ucs4.begin(), ucs4.end());
-    const QImage picture = formats::calcscreen::render(read.dots, model::screenCodes(text, true), screen);
+    const std::vector<int> codes = model::screenCodes(text, true, model::Unmapped::Mark);
+    const QImage picture = formats::calcscreen::render(*dots, codes, screen);
     const formats::WriteResult written = formats::calcscreen::writePng(output, picture);
     if (!written.ok()) {
         report(output, formats::messages::failure(written, formats::messages::Shown::OneLine));
         return kExitFailed;
     }
+    if (const auto missing = std::count(codes.begin(), codes.end(), model::kNotInFont); missing > 0)
+        report(output,
+               formats::messages::notInFont(int(missing)) + QStringLiteral(", drawn as hollow boxes"));
     return kExitOk;
 }
 
@@ -263,7 +336,17 @@ int main(int argc, char* argv[]) {
         QStringLiteral("1-64"), QStringLiteral("1"));
     const QCommandLineOption colorOption(
         QStringLiteral("color"), QStringLiteral("Write the bitmap in 24-bit colour, not two colours."));
-    parser.addOptions({nameOption, alignOption, scaleOption, colorOption});
+    const QCommandLineOption baseOption(
+        QStringLiteral("base"),
+        QStringLiteral("Lay the glyphs of a .bdf or .bmp INPUT over this font (any font file fontconv "
+                       "reads); without it the characters INPUT has no glyph for are clear."),
+        QStringLiteral("FONT"));
+    const QCommandLineOption shiftOption(
+        QStringLiteral("shift"),
+        QStringLiteral("Move every glyph of a .bdf or .bmp INPUT DX dots right and DY dots down (negative: "
+                       "left, up) before the dots outside the cell are cut."),
+        QStringLiteral("DX,DY"), QStringLiteral("0,0"));
+    parser.addOptions({nameOption, alignOption, scaleOption, colorOption, baseOption, shiftOption});
     const TextOptions textOptions;
     parser.addOptions({textOptions.text, textOptions.zoom, textOptions.cell, textOptions.inverse});
     const GridArguments gridArguments;
@@ -301,11 +384,39 @@ int main(int argc, char* argv[]) {
     const QString& output = paths[1];
     // Each file's kind by its suffix, in any case.
     const FileKind* inputKind = formats::readableKindBySuffix(input);
-    if (!inputKind || !inputKind->readable())
+    if (!inputKind || !(inputKind->readable() || inputKind->imported))
         return usageError(QStringLiteral("%1: cannot read this kind of file.").arg(input));
+    InputOptions inputOptions;
+    for (const QCommandLineOption* option : {&baseOption, &shiftOption}) {
+        if (parser.isSet(*option) && !inputKind->imported)
+            return usageError(
+                QStringLiteral("--%1 applies to an imported INPUT (a font or a picture), not to %2.")
+                    .arg(option->names().constFirst(), input));
+    }
+    if (parser.isSet(baseOption)) {
+        inputOptions.base = parser.value(baseOption);
+        const FileKind* baseKind = formats::kindBySuffix(inputOptions.base);
+        if (inputOptions.base.isEmpty() || !baseKind || !(baseKind->readable() || baseKind->imported))
+            return usageError(
+                QStringLiteral("--base %1: cannot read this kind of file.").arg(inputOptions.base));
+    }
+    {
+        const QStringList shift = parser.value(shiftOption).split(QLatin1Char(','));
+        bool dxOk = false;
+        bool dyOk = false;
+        const int dx = shift.value(0).trimmed().toInt(&dxOk);
+        const int dy = shift.value(1).trimmed().toInt(&dyOk);
+        if (shift.size() != 2 || !dxOk || !dyOk || std::abs(dx) > kLongestShift ||
+            std::abs(dy) > kLongestShift)
+            return usageError(
+                QStringLiteral("--shift takes DX,DY, two whole numbers from -%1 to %1, not \"%2\".")
+                    .arg(kLongestShift)
+                    .arg(parser.value(shiftOption)));
+        inputOptions.importing.fit = {dx, dy};
+    }
     // The calculator screen picture.
     if (parser.isSet(textOptions.text))
-        return writeTextPicture(parser, textOptions, *inputKind, input, output,
+        return writeTextPicture(parser, textOptions, *inputKind, input, inputOptions, output,
                                 {&nameOption, &alignOption, &scaleOption, &colorOption, &gridArguments.grid,
                                  &gridArguments.first, &gridArguments.threshold},
                                 usageError);
@@ -388,20 +499,11 @@ int main(int argc, char* argv[]) {
         }
     }
 
-    formats::ReadResult read;
-    if (grid) {
-        formats::ImportOptions options;
-        options.grid = grid;
-        const formats::ImportResult imported = formats::importFile(input, options);
-        read = {imported.status, imported.fit.dots, imported.detail};
-    } else {
-        read = readFont(*inputKind, input);
-    }
-    if (!read.ok()) {
-        report(input, formats::messages::failure(read, formats::messages::Shown::OneLine));
+    inputOptions.importing.grid = grid;
+    const std::optional<model::FontDots> dots = readInput(*inputKind, input, inputOptions);
+    if (!dots)
         return kExitFailed;
-    }
-    const formats::WriteResult written = outputKind->write(output, read.dots, settings);
+    const formats::WriteResult written = outputKind->write(output, *dots, settings);
     if (!written.ok()) {
         report(output, formats::messages::failure(written, formats::messages::Shown::OneLine));
         return kExitFailed;

@@ -142,14 +142,6 @@ struct Box {
     int y = 0;
 };
 
-ReadResult refuse(const QString& detail) {
-    return {ReadStatus::NotBdf, {}, detail};
-}
-
-ReadResult malformed(const Line& line, const QString& what) {
-    return refuse(QStringLiteral("Line %1: %2").arg(line.number).arg(what));
-}
-
 QString keywordText(QByteArrayView keyword) {
     return QString::fromLatin1(keyword.first(std::min<qsizetype>(keyword.size(), 40)));
 }
@@ -168,35 +160,49 @@ QByteArrayView unquoted(QByteArrayView value) {
     return value;
 }
 
+SourceResult refuseSource(const QString& detail) {
+    return {ReadStatus::NotBdf, {}, detail};
+}
+
+SourceResult malformed(const Line& line, const QString& what) {
+    return refuseSource(QStringLiteral("Line %1: %2").arg(line.number).arg(what));
+}
+
+// The longest glyph name kept for the summary.
+constexpr qsizetype kNameKept = 60;
+
+// A number from the file as an int, saturated. Rows fewer than the file's size limit allows cannot
+// reach back into the cell from beyond a billion dots away.
+int saturated(std::int64_t value) {
+    constexpr std::int64_t kFar = std::int64_t(1) << 30;
+    return static_cast<int>(std::clamp(value, -kFar, kFar));
+}
+
 class Decoder {
 public:
     explicit Decoder(QByteArrayView bytes) : m_lines(bytes) {}
 
-    int leftOut() const { return m_leftOut; }
-
-    ReadResult run() {
+    SourceResult run() {
         Line line;
         if (!m_lines.next(line) || line.keyword != "STARTFONT")
-            return refuse(QStringLiteral("The file does not begin with STARTFONT"));
-        if (ReadResult header = readHeader(); !header.ok())
+            return refuseSource(QStringLiteral("The file does not begin with STARTFONT"));
+        if (SourceResult header = readHeader(); !header.ok())
             return header;
         return readGlyphs();
     }
 
 private:
-    // Everything up to and including CHARS: the bounding box and the ascent.
-    ReadResult readHeader() {
+    // Everything up to and including CHARS.
+    SourceResult readHeader() {
         Line line;
-        std::optional<Box> fontBox;
-        std::optional<int> ascent;
+        bool fontBox = false;
         while (m_lines.next(line)) {
             if (line.keyword == "FONTBOUNDINGBOX") {
-                const auto values = parseInts<4>(line.rest);
-                if (!values)
+                if (!parseInts<4>(line.rest))
                     return malformed(line, QStringLiteral("FONTBOUNDINGBOX needs four whole numbers"));
-                fontBox = Box{(*values)[0], (*values)[1], (*values)[2], (*values)[3]};
+                fontBox = true;
             } else if (line.keyword == "STARTPROPERTIES") {
-                if (ReadResult properties = readProperties(ascent); !properties.ok())
+                if (SourceResult properties = readProperties(); !properties.ok())
                     return properties;
             } else if (line.keyword == "CHARS") {
                 const auto count = parseInts<1>(line.rest);
@@ -205,7 +211,6 @@ private:
                 if (!fontBox)
                     return malformed(line, QStringLiteral("CHARS comes before FONTBOUNDINGBOX"));
                 m_expectedGlyphs = (*count)[0];
-                m_cellTop = ascent ? std::int64_t(*ascent) : std::int64_t(fontBox->height) + fontBox->y;
                 return {};
             } else if (line.keyword == "STARTCHAR" || line.keyword == "ENDFONT") {
                 return malformed(line,
@@ -213,10 +218,10 @@ private:
             }
             // COMMENT, FONT, SIZE, CONTENTVERSION, METRICSSET and the rest do not matter here.
         }
-        return refuse(QStringLiteral("The font ends before its CHARS line"));
+        return refuseSource(QStringLiteral("The font ends before its CHARS line"));
     }
 
-    ReadResult readProperties(std::optional<int>& ascent) {
+    SourceResult readProperties() {
         Line line;
         QByteArray registry;
         QByteArray encoding;
@@ -224,24 +229,23 @@ private:
             if (line.keyword == "ENDPROPERTIES")
                 return choosePlacement(registry, encoding);
             if (line.keyword == "FONT_ASCENT") {
-                const auto value = parseInts<1>(line.rest);
-                if (!value)
+                // Glyphs stand on the baseline by their BBX; the ascent only has to be a number.
+                if (!parseInts<1>(line.rest))
                     return malformed(line, QStringLiteral("FONT_ASCENT needs a whole number"));
-                ascent = (*value)[0];
             } else if (line.keyword == "CHARSET_REGISTRY") {
                 registry = unquoted(line.rest).toByteArray();
             } else if (line.keyword == "CHARSET_ENCODING") {
                 encoding = unquoted(line.rest).toByteArray();
             }
         }
-        return refuse(QStringLiteral("The font ends inside its properties"));
+        return refuseSource(QStringLiteral("The font ends inside its properties"));
     }
 
     // How glyphs find their characters. Unicode fonts, and Latin-1 ones (whose codes are Unicode's),
-    // go by the character table; a font of its own encoding (FontSpecific, or no registry at all) by
-    // its codes 0 to 255; any other 8-bit code page by the table too, each code turned into its
-    // Unicode character first. A character set that cannot be turned into Unicode refuses the font.
-    ReadResult choosePlacement(const QByteArray& givenRegistry, const QByteArray& givenEncoding) {
+    // by their code points; a font of its own encoding (FontSpecific, or no registry at all) by its
+    // codes as character numbers; any other 8-bit code page by code points too, each code turned into
+    // its Unicode character first. A character set that cannot be turned into Unicode refuses the font.
+    SourceResult choosePlacement(const QByteArray& givenRegistry, const QByteArray& givenEncoding) {
         const QByteArray registry = givenRegistry.toUpper();
         const QByteArray encoding = givenEncoding.toUpper();
         if (registry == "ISO10646" || (registry == "ISO8859" && encoding == "1")) {
@@ -254,13 +258,13 @@ private:
         }
         codepage::Lookup lookup = codepage::forCharset(givenRegistry, givenEncoding);
         if (!lookup.table)
-            return refuse(lookup.why);
+            return refuseSource(lookup.why);
         m_codePage = *lookup.table;
         m_placement = Placement::CodePage;
         return {};
     }
 
-    ReadResult readGlyphs() {
+    SourceResult readGlyphs() {
         Line line;
         std::int64_t glyphs = 0;
         while (m_lines.next(line)) {
@@ -269,36 +273,36 @@ private:
                     return malformed(line, QStringLiteral("CHARS gives %1 glyphs, but the font has %2")
                                                .arg(m_expectedGlyphs)
                                                .arg(glyphs));
-                // A font with nothing for the 256 characters is not read as an all-clear font.
+                // A font with nothing for the 256 characters would import nothing at all.
                 if (std::find(m_seen.begin(), m_seen.end(), true) == m_seen.end())
-                    return refuse(m_placement != Placement::Code
-                                      ? QStringLiteral("No glyph has the code point of one of the 256 "
-                                                       "characters")
-                                      : QStringLiteral("No glyph has an encoding from 0 to 255"));
-                return {ReadStatus::Ok, m_dots, {}};
+                    return refuseSource(m_placement != Placement::Code
+                                            ? QStringLiteral("No glyph has the code point of one of the 256 "
+                                                             "characters")
+                                            : QStringLiteral("No glyph has an encoding from 0 to 255"));
+                return {ReadStatus::Ok, std::move(m_font), {}};
             }
             if (line.keyword == "STARTCHAR") {
                 ++glyphs;
-                if (ReadResult glyph = readGlyph(line.rest); !glyph.ok())
+                if (SourceResult glyph = readGlyph(line.rest); !glyph.ok())
                     return glyph;
             } else if (line.keyword != "COMMENT") {
                 return malformed(line, QStringLiteral("%1 outside a glyph").arg(keywordText(line.keyword)));
             }
         }
-        return refuse(QStringLiteral("The font ends without ENDFONT"));
+        return refuseSource(QStringLiteral("The font ends without ENDFONT"));
     }
 
-    ReadResult readGlyph(QByteArrayView name) {
+    SourceResult readGlyph(QByteArrayView name) {
         Line line;
         std::optional<int> encoding;
         std::optional<Box> box;
         while (true) {
             if (!m_lines.next(line))
-                return refuse(QStringLiteral("The font ends inside %1").arg(glyphText(name, encoding)));
+                return refuseSource(QStringLiteral("The font ends inside %1").arg(glyphText(name, encoding)));
             if (line.keyword == "BITMAP")
                 break;
             if (line.keyword == "ENCODING") {
-                // "ENCODING -1 n" gives a code outside the standard encoding: it is ignored as well.
+                // "ENCODING -1 n" gives a code outside the standard encoding: the glyph has no code.
                 const auto values = parseInts<1>(line.rest, true);
                 if (!values)
                     return malformed(line, QStringLiteral("ENCODING needs a whole number"));
@@ -318,16 +322,20 @@ private:
         if (!box)
             return malformed(line, QStringLiteral("%1 has no BBX").arg(glyphText(name, encoding)));
 
-        const std::optional<int> slot = characterFor(*encoding);
+        SourceGlyph glyph = keyed(*encoding);
+        glyph.name = name.first(std::min(name.size(), kNameKept)).toByteArray();
+        const std::optional<int> slot = placeOf(glyph);
+        // Only a glyph with a place keeps its bitmap: the others are only counted and named.
         const bool taken = slot.has_value();
-        // Cell row of the glyph's top bitmap row; the arithmetic is wide, the numbers come from the file.
-        const std::int64_t top = m_cellTop - box->y - box->height;
         if (taken) {
-            if (m_seen[*slot])
+            if (m_seen[std::size_t(*slot)])
                 return malformed(line,
                                  QStringLiteral("%1 repeats an encoding").arg(glyphText(name, encoding)));
-            m_seen[*slot] = true;
-            m_dots[*slot] = {};
+            m_seen[std::size_t(*slot)] = true;
+            glyph.width = box->width;
+            glyph.height = box->height;
+            glyph.left = box->x;
+            glyph.top = saturated(std::int64_t(box->height) + box->y);
         }
 
         // One bitmap row per line until ENDCHAR: hex digits, at least a byte for each 8 columns.
@@ -335,7 +343,7 @@ private:
         std::int64_t rows = 0;
         while (true) {
             if (!m_lines.next(line))
-                return refuse(QStringLiteral("The font ends inside %1").arg(glyphText(name, encoding)));
+                return refuseSource(QStringLiteral("The font ends inside %1").arg(glyphText(name, encoding)));
             if (line.keyword == "ENDCHAR")
                 break;
             if (!line.rest.isEmpty() || line.keyword.size() < digitsNeeded)
@@ -361,23 +369,10 @@ private:
                                              .arg(glyphText(name, encoding))
                                              .arg(box->width));
                 }
-                // A blank margin may reach past the cell (some tools pad glyphs to the advance width),
-                // a set dot may not.
-                for (int column = 0; column < box->width; ++column) {
-                    if ((hexValue(line.keyword[column / 4]) & (8 >> (column % 4))) == 0)
-                        continue;
-                    const std::int64_t row = top + rows;
-                    const std::int64_t dot = std::int64_t(box->x) + column;
-                    if (row < 0 || row >= model::kGlyphHeight || dot < 0 || dot >= model::kGlyphWidth)
-                        return refuse(
-                            QStringLiteral("The %1 (BBX %2 %3 %4 %5) has dots outside the 5 x 7 cell")
-                                .arg(glyphText(name, encoding))
-                                .arg(box->width)
-                                .arg(box->height)
-                                .arg(box->x)
-                                .arg(box->y));
-                    m_dots[*slot][row][dot] = 1;
-                }
+                // The bitmap grows with the rows the file holds, never by what BBX claims alone.
+                for (int column = 0; column < box->width; ++column)
+                    glyph.bits.push_back((hexValue(line.keyword[column / 4]) & (8 >> (column % 4))) != 0 ? 1
+                                                                                                         : 0);
             }
             ++rows;
         }
@@ -386,43 +381,40 @@ private:
                                        .arg(glyphText(name, encoding))
                                        .arg(rows)
                                        .arg(box->height));
+        m_font.glyphs.push_back(std::move(glyph));
         return {};
     }
 
-    // The character a glyph of this encoding is for, or nothing when it is left out.
-    std::optional<int> characterFor(int encoding) {
+    // A glyph of this encoding, keyed as the font's character set says; without its bitmap.
+    SourceGlyph keyed(int encoding) const {
+        SourceGlyph glyph;
+        glyph.code = kNoCode;
         if (encoding < 0)
-            return std::nullopt; // a code outside the standard encoding
-        std::optional<char32_t> codePoint;
+            return glyph; // a code outside the standard encoding
         switch (m_placement) {
         case Placement::Code:
-            if (encoding < model::kGlyphCount)
-                return encoding;
-            return std::nullopt;
+            glyph.key = SourceGlyph::Key::Index;
+            glyph.code = static_cast<char32_t>(encoding);
+            break;
         case Placement::Unicode:
-            codePoint = static_cast<char32_t>(encoding);
+            glyph.code = static_cast<char32_t>(encoding);
             break;
         case Placement::CodePage:
-            if (encoding < int(m_codePage.size()))
-                codePoint = m_codePage[std::size_t(encoding)];
+            if (encoding < int(m_codePage.size()) && m_codePage[std::size_t(encoding)])
+                glyph.code = *m_codePage[std::size_t(encoding)];
             break;
         }
-        const std::optional<int> slot = codePoint ? model::charForCodePoint(*codePoint) : std::nullopt;
-        if (!slot)
-            ++m_leftOut;
-        return slot;
+        return glyph;
     }
 
     enum class Placement { Code, Unicode, CodePage };
 
     LineReader m_lines;
     std::int64_t m_expectedGlyphs = 0;
-    std::int64_t m_cellTop = 0; // the cell's top edge, in pixels above the baseline
-    model::FontDots m_dots{};
+    SourceFont m_font;
     std::array<bool, model::kGlyphCount> m_seen{};
     Placement m_placement = Placement::Code;
     codepage::Table m_codePage{}; // with Placement::CodePage: each code's Unicode character
-    int m_leftOut = 0;            // glyphs of a Unicode or code page font that no character is for
 };
 
 } // namespace
@@ -483,30 +475,26 @@ QByteArray encode(const model::FontDots& dots) {
     return out;
 }
 
-ReadResult decode(QByteArrayView bytes, int* leftOut) {
-    Decoder decoder(bytes);
-    ReadResult result = decoder.run();
-    if (leftOut)
-        *leftOut = result.ok() ? decoder.leftOut() : 0;
-    return result;
+SourceResult decodeSource(QByteArrayView bytes) {
+    if (bytes.size() > kMaxFileSize)
+        return refuseSource(
+            QStringLiteral("The file is larger than %1 MiB").arg(kMaxFileSize / (1024 * 1024)));
+    return Decoder(bytes).run();
 }
 
-ReadResult read(const QString& path, int* leftOut) {
-    if (leftOut)
-        *leftOut = 0;
+ReadResult decode(QByteArrayView bytes) {
+    const SourceResult source = decodeSource(bytes);
+    if (!source.ok())
+        return {source.status, {}, source.detail};
+    return {ReadStatus::Ok, fit(source.font, {}).dots, {}};
+}
+
+ReadResult read(const QString& path) {
     // One byte more than allowed tells a font at the limit from a larger one.
     const FileBytes file = readAtMost(path, kMaxFileSize + 1);
     if (!file.ok())
         return {file.status, {}, file.detail};
-    return decodeFile(file.bytes, leftOut);
-}
-
-ReadResult decodeFile(QByteArrayView bytes, int* leftOut) {
-    if (leftOut)
-        *leftOut = 0;
-    if (bytes.size() > kMaxFileSize)
-        return refuse(QStringLiteral("The file is larger than %1 MiB").arg(kMaxFileSize / (1024 * 1024)));
-    return decode(bytes, leftOut);
+    return decode(file.bytes);
 }
 
 WriteResult write(const QString& path, const model::FontDots& dots) {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include "formats/result.h"
+#include "formats/sourcefont.h"
 
 // The Glyph Bitmap Distribution Format (BDF 2.1), read and written as a 5 x 7 cell font.
 //
@@ -13,19 +14,20 @@
 // character table (model/chartable.h), DWIDTH 6 0 (one blank column between characters) and the full cell
 // BBX 5 7 0 -1 with seven bitmap rows of one byte, column 0 in bit 7. Lines end in LF.
 //
-// Read fonts: the 7 rows of the cell end FONT_ASCENT rows above the baseline (without that property, at
-// the top of FONTBOUNDINGBOX); column 0 is the glyph origin. Each glyph is placed by its BBX. Which
-// character a glyph is for goes by the font's CHARSET_REGISTRY and CHARSET_ENCODING:
-// - ISO10646, or ISO8859 with encoding 1: the character whose code point its ENCODING is;
+// Read fonts become a source font (formats/sourcefont.h): each glyph with its BBX as its bitmap, placed
+// on the font's baseline by its offsets (its top BBX height + yoff dots above the baseline, its left
+// edge xoff dots right of the origin); FONT_ASCENT does not move it. Which character a glyph is for goes
+// by the font's CHARSET_REGISTRY and CHARSET_ENCODING:
+// - ISO10646, or ISO8859 with encoding 1: its ENCODING as a Unicode code point;
 // - any other 8-bit code page that iconv converts (ISO8859-2 to -16, KOI8-R, MICROSOFT-CP1251...):
-//   the character whose code point is that of its ENCODING in the code page;
-// - FontSpecific (as registry or encoding), or no registry: the character numbered by its ENCODING.
-// Glyphs for no character are left out: in the first two cases they are counted, in the last one only
-// ENCODING 0 to 255 counts at all. A registry that names no convertible code page refuses the font, and
-// says which. Characters that no glyph is for stay clear, but a font with no glyph for any of the 256
-// is refused. A taken glyph with a set dot outside the cell or past its BBX width refuses the font
-// (blank margins of a larger BBX do not), as does any malformed line; the refusal's detail names the
-// line or the glyph.
+//   the code point of its ENCODING in the code page (none where the code page has no character);
+// - FontSpecific (as registry or encoding), or no registry: its ENCODING as the character's number.
+// ENCODING -1 gives a glyph no code. Glyphs with no place in the font keep their name and code only
+// (no bitmap), to be counted and named. A registry that names no convertible code page refuses the
+// font, and says which, as does a font with no glyph for any of the 256 characters, a glyph for a
+// character that another glyph is for already ("repeats an encoding"), a set bit past the BBX width
+// of a glyph with a place, and any malformed line; the refusal's detail names the line or the glyph.
+// Dots outside the 5 x 7 cell are not refused: fitting cuts and counts them.
 namespace formats::bdf {
 
 // Fonts larger than this are refused without being read.
@@ -35,12 +37,12 @@ constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
 QByteArray glyphName(int index);
 
 QByteArray encode(const model::FontDots& dots);
-// leftOut, when given, receives the number of glyphs of a Unicode or code page font left out for want
-// of a character.
-ReadResult decode(QByteArrayView bytes, int* leftOut = nullptr);
-// decode on the bytes of a whole file as read: a file larger than kMaxFileSize is refused.
-ReadResult decodeFile(QByteArrayView bytes, int* leftOut = nullptr);
-ReadResult read(const QString& path, int* leftOut = nullptr);
+// The font of the bytes of a whole file as read; a file larger than kMaxFileSize is refused.
+SourceResult decodeSource(QByteArrayView bytes);
+// The font fitted into the cell without a shift, every character without a glyph clear: the whole
+// font as the table of file kinds reads it back.
+ReadResult decode(QByteArrayView bytes);
+ReadResult read(const QString& path);
 WriteResult write(const QString& path, const model::FontDots& dots);
 
 } // namespace formats::bdf

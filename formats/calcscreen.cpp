@@ -11,6 +11,16 @@
 
 namespace formats::calcscreen {
 
+const model::GlyphDots kHollowBox = {{
+    {1, 1, 1, 1, 1},
+    {1, 0, 0, 0, 1},
+    {1, 0, 0, 0, 1},
+    {1, 0, 0, 0, 1},
+    {1, 0, 0, 0, 1},
+    {1, 0, 0, 0, 1},
+    {1, 1, 1, 1, 1},
+}};
+
 QImage render(const model::FontDots& font, const std::vector<int>& codes, const Options& options) {
     const int zoom = std::clamp(options.zoom, kMinZoom, kMaxZoom);
     const int cellHeight = options.cellHeight == 7 ? 7 : 8;
@@ -28,8 +38,9 @@ QImage render(const model::FontDots& font, const std::vector<int>& codes, const 
             column = 0;
             continue;
         }
-        if (code < 0 || code >= model::kGlyphCount)
+        if (code != model::kNotInFont && (code < 0 || code >= model::kGlyphCount))
             continue;
+        const model::GlyphDots& glyph = code == model::kNotInFont ? kHollowBox : font[code];
         if (column == kColumns) {
             ++line;
             column = 0;
@@ -40,7 +51,7 @@ QImage render(const model::FontDots& font, const std::vector<int>& codes, const 
         const int top = line * cellHeight;
         for (int r = 0; r < model::kGlyphHeight; ++r)
             for (int c = 0; c < model::kGlyphWidth; ++c)
-                lit[(top + r) * kWidth + left + c] = font[code][r][c] != 0 ? 1 : 0;
+                lit[(top + r) * kWidth + left + c] = glyph[r][c] != 0 ? 1 : 0;
         ++column;
     }
 

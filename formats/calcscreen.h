@@ -13,8 +13,9 @@
 // the bottom pixel row left empty), 16 cells to a line: each glyph's dots stand at its cell's top left,
 // the cell's last column and (6 x 8) last row stay empty. A 17th character on a line goes to the start of
 // the next one; a line break goes to the start of the next line (after exactly 16 characters it makes
-// no empty line). Lines past the last are not shown. Each screen pixel is a zoom x zoom square of the
-// picture: dark dots on a light grey-green ground, or light dots on dark in inverse mode.
+// no empty line). model::kNotInFont, a character the font has no glyph for, takes a cell as a hollow box
+// (kHollowBox: the frame of the 5 x 7 dots). Lines past the last are not shown. Each screen pixel is a zoom x
+// zoom square of the picture: dark dots on a light grey-green ground, or light dots on dark in inverse mode.
 namespace formats::calcscreen {
 
 constexpr int kWidth = 96;
@@ -26,6 +27,9 @@ constexpr int kMaxZoom = 8;
 
 constexpr QRgb kGround = 0xFFB6C2A4; // the LCD's light grey-green
 constexpr QRgb kInk = 0xFF1C2418;    // its dark dots
+
+// What a character that the font has no glyph for shows: the outline of the cell's 5 x 7 dots.
+extern const model::GlyphDots kHollowBox;
 
 struct Options {
     int zoom = 1;       // kMinZoom to kMaxZoom

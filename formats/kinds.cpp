@@ -102,12 +102,16 @@ ReadResult decodeSheetBitmap(QByteArrayView bytes, ReadNotes&) {
     return sheetbitmap::decodeFile(bytes);
 }
 
-ReadResult readBdf(const QString& path, ReadNotes& notes) {
-    return bdf::read(path, &notes.leftOut);
+ReadResult readBdf(const QString& path, ReadNotes&) {
+    return bdf::read(path);
 }
 
-ReadResult decodeBdf(QByteArrayView bytes, ReadNotes& notes) {
-    return bdf::decodeFile(bytes, &notes.leftOut);
+ReadResult decodeBdf(QByteArrayView bytes, ReadNotes&) {
+    return bdf::decode(bytes);
+}
+
+SourceResult decodeBdfSource(QByteArrayView bytes, const ImportOptions&) {
+    return bdf::decodeSource(bytes);
 }
 
 // A picture with no options: the font sheet's layout, unplaced characters clear.
@@ -197,7 +201,7 @@ const std::array<FileKind, 12> kKinds = {{
      nullptr, nullptr, nullptr, writeAssembly, nullptr},
     {Kind::Bdf, "BDF Font File", kBdfSuffixes,
      "BDF Font File(*.bdf)|*.bdf|All Files(*.*)|*.*", true, bdf::kMaxFileSize,
-     looksLikeBdf, readBdf, decodeBdf, writeBdf, nullptr},
+     looksLikeBdf, readBdf, decodeBdf, writeBdf, decodeBdfSource},
     {Kind::SheetBitmap, "Font Sheet Bitmap", kSheetBitmapSuffixes,
      "Bitmap File(*.bmp)|*.bmp|All Files(*.*)|*.*", true, sheetbitmap::kMaxFileSize,
      looksLikeSheetBitmap, readSheetBitmap, decodeSheetBitmap, writeSheetBitmap, nullptr},
@@ -322,19 +326,6 @@ qint64 importReadLimit() {
     return importLimits().first + 1;
 }
 
-ReadResult importFile(const QString& path, ReadNotes& notes) {
-    const FileBytes file = readAtMost(path, importReadLimit());
-    if (!file.ok())
-        return {file.status, {}, file.detail};
-    const FileKind& kind = importedKind(file.bytes, path);
-    if (kind.decodeFile)
-        return kind.decodeFile(file.bytes, notes);
-    // A foreign font: its glyphs fitted into the cell as they stand.
-    const ImportResult imported = importBytes(file.bytes, path, ImportOptions{});
-    notes.leftOut = imported.fit.withoutPlace;
-    return {imported.status, imported.fit.dots, imported.detail};
-}
-
 ImportResult importFile(const QString& path, const ImportOptions& options) {
     const FileBytes file = readAtMost(path, importReadLimit());
     if (!file.ok())
@@ -347,25 +338,26 @@ ImportResult importBytes(QByteArrayView bytes, const QString& path, const Import
     // A BMP is the font sheet bitmap, read whole, unless a grid is given: then it is a picture like
     // any other.
     const FileKind& kind = options.grid && told.kind == Kind::SheetBitmap ? fileKind(Kind::Picture) : told;
+    SourceFont font;
+    int leftOut = 0;
     if (kind.decodeSource) {
-        if (kind.maxBytes > 0 && bytes.size() > kind.maxBytes)
-            return {ReadStatus::OpenFailed,
-                    QStringLiteral("The file is larger than %1 bytes.").arg(kind.maxBytes),
-                    {}};
-        const SourceResult source = kind.decodeSource(bytes, options);
+        SourceResult source = kind.decodeSource(bytes, options);
         if (!source.ok())
             return {source.status, source.detail, {}};
-        return {ReadStatus::Ok, {}, fit(source.font, options.fit)};
+        font = std::move(source.font);
+    } else {
+        // A kind read whole has a glyph for every character.
+        ReadNotes notes;
+        const ReadResult read = kind.decodeFile(bytes, notes);
+        if (!read.ok())
+            return {read.status, read.detail, {}};
+        font = cellFont(read.dots);
+        leftOut = notes.leftOut;
     }
-    ReadNotes notes;
-    const ReadResult read = kind.decodeFile(bytes, notes);
-    if (!read.ok())
-        return {read.status, read.detail, {}};
-    // A kind read whole has a glyph for every character.
-    ImportResult result;
-    result.fit.dots = read.dots;
-    result.fit.placed.set();
-    result.fit.withoutPlace = notes.leftOut;
+    if (const QString why = tooLarge(font); !why.isEmpty())
+        return {ReadStatus::TooLarge, why, {}};
+    ImportResult result{ReadStatus::Ok, {}, fit(font, options.fit)};
+    result.fit.withoutPlace += leftOut;
     return result;
 }
 

@@ -40,7 +40,7 @@ struct WriteOptions {
 
 // What a reader tells besides its result.
 struct ReadNotes {
-    int leftOut = 0; // glyphs of a BDF font that no character is for
+    int leftOut = 0; // glyphs of the file that no character is for, where a reader counts them
 };
 
 // A picture read as a grid of cells. Sizes, origin and gap are in pixels of the picture; each cell's
@@ -88,7 +88,7 @@ struct FileKind {
     // The writer; a kind only imported has one that refuses with a reason.
     WriteResult (*write)(const QString& path, const model::FontDots& dots, const WriteOptions& options);
     // The reader of a foreign font, whose glyphs Import fits into the cell (null: Import takes the
-    // 256 glyphs decodeFile reads as they are).
+    // 256 glyphs decodeFile reads as they are). Like decodeFile, it refuses more than maxBytes itself.
     SourceResult (*decodeSource)(QByteArrayView bytes, const ImportOptions& options);
 
     // Whether the kind has a reader of the 256 glyphs on a path; a foreign font read only through
@@ -120,10 +120,9 @@ qint64 importReadLimit();
 
 // Import: the file read once (a FIFO within one deadline), its kind told from the bytes read among
 // the imported kinds, else by its suffix, else the first imported kind (BDF), whose reader then
-// refuses it with a reason.
-ReadResult importFile(const QString& path, ReadNotes& notes);
-
-// Import with options: the file read once as above, its glyphs fitted into the cell.
+// refuses it with a reason; its glyphs fitted into the cell (a kind read whole gives 256 glyphs of
+// 5 x 7 by character number, moved by the shift too). A font whose glyphs are all far larger than the
+// cell is refused (ReadStatus::TooLarge, sourcefont.h's tooLarge).
 ImportResult importFile(const QString& path, const ImportOptions& options);
 // The same on bytes already read from the path (the import dialog reads once and tries options).
 ImportResult importBytes(QByteArrayView bytes, const QString& path, const ImportOptions& options);

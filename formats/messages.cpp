@@ -26,6 +26,8 @@ QString readMessage(ReadStatus status) {
         return QString::fromLatin1(kNotPicture);
     case ReadStatus::BadGrid:
         return QString::fromLatin1(kBadGrid);
+    case ReadStatus::TooLarge:
+        return QString::fromLatin1(kFontTooLarge);
     }
     return {};
 }
@@ -64,9 +66,77 @@ QString failure(const ReadResult& result, Shown shown) {
     return failure(readMessage(result.status), result.status == ReadStatus::OpenFailed, result.detail, shown);
 }
 
+QString failure(const ImportResult& result, Shown shown) {
+    return failure(readMessage(result.status), result.status == ReadStatus::OpenFailed, result.detail, shown);
+}
+
 QString failure(const WriteResult& result, Shown shown) {
     return failure(writeMessage(result.status), result.status == WriteStatus::OpenFailed, result.detail,
                    shown);
+}
+
+namespace {
+
+// "1 glyph", "95 glyphs".
+QString counted(qsizetype count, const char* one, const char* many) {
+    return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? one : many));
+}
+
+} // namespace
+
+QString importSummary(const FitResult& fit, const std::bitset<model::kGlyphCount>& scope, Others others,
+                      Shown shown) {
+    const std::bitset<model::kGlyphCount> placed = fit.placed & scope;
+    const bool everything = scope.all();
+    QStringList sentences;
+    sentences +=
+        everything ? QStringLiteral("%1 placed.").arg(counted(qsizetype(placed.count()), "glyph", "glyphs"))
+                   : QStringLiteral("%1 placed in the %2.")
+                         .arg(counted(qsizetype(placed.count()), "glyph", "glyphs"),
+                              counted(qsizetype(scope.count()), "selected character", "selected characters"));
+    const std::size_t missing = scope.count() - placed.count();
+    if (missing > 0) {
+        const QString characters =
+            counted(qsizetype(missing), everything ? "character" : "selected character",
+                    everything ? "characters" : "selected characters");
+        sentences +=
+            QStringLiteral("%1 %2 no glyph in the file and %3.")
+                .arg(characters, QLatin1String(missing == 1 ? "has" : "have"),
+                     others == Others::Kept ? QLatin1String(missing == 1 ? "was kept" : "were kept")
+                                            : QLatin1String(missing == 1 ? "is clear" : "are clear"));
+    }
+    const std::size_t outside = (fit.placed & ~scope).count();
+    if (outside > 0)
+        sentences += QStringLiteral("%1 of the file %2 for characters outside the selection and %3 not used.")
+                         .arg(counted(qsizetype(outside), "glyph", "glyphs"),
+                              QLatin1String(outside == 1 ? "is" : "are"),
+                              QLatin1String(outside == 1 ? "was" : "were"));
+    if (fit.withoutPlace > 0) {
+        QString named = fit.firstWithoutPlace.join(QStringLiteral(", "));
+        const int more = fit.withoutPlace - int(fit.firstWithoutPlace.size());
+        if (more > 0)
+            named += QStringLiteral(" and %1 more").arg(more);
+        sentences += QStringLiteral("%1 of the file %2 no place in the font: %3.")
+                         .arg(counted(fit.withoutPlace, "glyph", "glyphs"),
+                              QLatin1String(fit.withoutPlace == 1 ? "has" : "have"), named);
+    }
+    qint64 cutDots = 0;
+    int glyphsCut = 0;
+    for (int character = 0; character < model::kGlyphCount; ++character) {
+        if (placed.test(std::size_t(character)) && fit.cut[std::size_t(character)] > 0) {
+            cutDots += fit.cut[std::size_t(character)];
+            ++glyphsCut;
+        }
+    }
+    if (cutDots > 0)
+        sentences += QStringLiteral("%1 outside the cell %2 cut from %3.")
+                         .arg(counted(cutDots, "dot", "dots"), QLatin1String(cutDots == 1 ? "was" : "were"),
+                              counted(glyphsCut, "glyph", "glyphs"));
+    return sentences.join(shown == Shown::Box ? QStringLiteral("\n") : QStringLiteral(" "));
+}
+
+QString notInFont(int count) {
+    return QStringLiteral("%1 not in the font").arg(counted(count, "character", "characters"));
 }
 
 QString cannotWriteFile(const QString& path, const WriteResult& result) {

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <bitset>
 
+#include "formats/kinds.h"
 #include "formats/result.h"
+#include "formats/sourcefont.h"
 
 // The texts the editor shows for file failures and name checks; fontconv prints the same, followed by
 // the reason the result carries.
@@ -19,6 +22,7 @@ inline constexpr char kNotBdfFont[] = "This file is not a BDF Font File(*.bdf)!"
 inline constexpr char kNotFont[] = "This file is not a PCF, Windows, TrueType or OpenType Font!";
 inline constexpr char kNotPicture[] = "This file is not a Picture File(*.png;*.gif;*.bmp)!";
 inline constexpr char kBadGrid[] = "The grid of cells does not fit this picture!";
+inline constexpr char kFontTooLarge[] = "This font is too large for the 5 x 7 cell!";
 inline constexpr char kNameLength[] = "Please enter 1 to 8 characters.";
 inline constexpr char kNameInvalid[] = "Including invalid character(s).\nPlease use [A-Za-z0-9].";
 inline constexpr char kNameFirstDigit[] = "The first character must be an alphabet.";
@@ -43,8 +47,27 @@ enum class Shown {
 };
 QString failure(const ReadResult& result, Shown shown);
 QString failure(const WriteResult& result, Shown shown);
+QString failure(const ImportResult& result, Shown shown);
 
 // The error raised when the font sheet bitmap cannot be written: "Cannot write file "path". reason".
 QString cannotWriteFile(const QString& path, const WriteResult& result);
+
+// What became of the characters in an import's reach that the file has no glyph for.
+enum class Others {
+    Kept,    // the font imported into keeps them
+    Cleared, // they are clear
+};
+
+// What an import did, in sentences: how many of the file's glyphs were placed in `scope` (the
+// characters the import may change: all, or the selected ones), how many characters of the scope the
+// file has no glyph for (kept or clear), how many of its glyphs are for characters outside the scope,
+// how many have no place in the font (the first few named) and how many set dots fell outside the
+// cell, from how many placed glyphs. A box puts each sentence on a line of its own, fontconv's line
+// all on one.
+QString importSummary(const FitResult& fit, const std::bitset<model::kGlyphCount>& scope, Others others,
+                      Shown shown);
+
+// "2 characters not in the font": text with characters that no glyph is for (drawn as hollow boxes).
+QString notInFont(int count);
 
 } // namespace formats::messages

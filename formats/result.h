@@ -15,10 +15,11 @@ enum class ReadStatus {
     NotTiFile,      // no TI-83 Plus variable file signature
     NotFontProgram, // a TI-83 Plus file that is no compiled font program
     NotSheetBitmap, // a picture that is no font sheet bitmap as the editor writes it
-    NotBdf,         // not a BDF font, or a glyph that does not fit in 5 x 7
+    NotBdf,         // not a BDF font
     NotFont,        // not a font FreeType reads (PCF, Windows, TrueType or OpenType), or one refused
     NotPicture,     // not a PNG, GIF or BMP picture that can be decoded, or too large a one
     BadGrid,        // a grid of cells that does not fit the picture, or options out of range
+    TooLarge,       // a font whose glyphs are all far larger than the 5 x 7 cell
 };
 
 struct ReadResult {

@@ -3,8 +3,10 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <bitset>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "formats/result.h"
@@ -22,9 +24,9 @@ struct SourceGlyph {
         Index,     // code is the character's number; 256 and above have no place
     };
     Key key = Key::CodePoint;
-    char32_t code = 0;
-    QByteArray name; // the glyph's own name in the file, for the summary; may be empty
-    int width = 0;   // of the bitmap, in dots
+    char32_t code = 0; // kNoCode: the file gives the glyph no code (or none that converts)
+    QByteArray name;   // the glyph's own name in the file, for the summary; may be empty
+    int width = 0;     // of the bitmap, in dots
     int height = 0;
     int left = 0; // dots from the glyph origin to the bitmap's first column (negative: left of it)
     int top = 0;  // dots from the baseline up to the top of the bitmap's first row (BBX height + yoff)
@@ -35,6 +37,9 @@ struct SourceGlyph {
                     static_cast<std::size_t>(column)] != 0;
     }
 };
+
+// The code of a glyph that the file gives no code, or a code that names no character anywhere.
+constexpr char32_t kNoCode = 0xFFFFFFFF;
 
 struct SourceFont {
     std::vector<SourceGlyph> glyphs;
@@ -58,19 +63,36 @@ struct FitOptions {
 };
 
 struct FitResult {
-    model::FontDots dots{};                 // the placed glyphs, clear elsewhere
-    std::bitset<model::kGlyphCount> placed; // characters a glyph was placed for
-    int cutDots = 0;                        // set dots that fell outside the cell
-    int glyphsCut = 0;                      // placed glyphs that lost dots so
-    int withoutPlace = 0;                   // glyphs no character is for
-    QStringList firstWithoutPlace;          // their names (or "U+0100", "#300"), the first few
+    model::FontDots dots{};                    // the placed glyphs, clear elsewhere
+    std::bitset<model::kGlyphCount> placed;    // characters a glyph was placed for
+    std::array<int, model::kGlyphCount> cut{}; // each character's set dots that fell outside the cell
+    int cutDots = 0;                           // set dots that fell outside the cell
+    int glyphsCut = 0;                         // placed glyphs that lost dots so
+    int withoutPlace = 0;                      // glyphs no character is for
+    QStringList firstWithoutPlace;             // their names (or "U+0100", "#300"), the first few
 };
 
 // How many glyphs without a place firstWithoutPlace lists at most.
 constexpr int kListedWithoutPlace = 5;
 
+// The character a glyph is for, by its key, or nothing when it has no place in the font.
+std::optional<int> placeOf(const SourceGlyph& glyph);
+
 // Places every glyph for a character in its cell; a second glyph for the same character is left
 // out as one without a place.
 FitResult fit(const SourceFont& font, const FitOptions& options);
+
+// The 256 glyphs of a font read whole, as a source font: each a 5 x 7 bitmap for its character number,
+// its top row 6 dots above the baseline, so that fit() without a shift gives the dots back.
+SourceFont cellFont(const model::FontDots& dots);
+
+// A glyph counts as far larger than the cell when its bitmap is wider than kLargestWidth or taller
+// than kLargestHeight dots (twice the cell): a size of the font meant for a screen, not for the cell.
+constexpr int kLargestWidth = 10;
+constexpr int kLargestHeight = 14;
+
+// Why the font is too large to fit, when every glyph with a place is far larger than the cell (and
+// there is one); empty when it is not.
+QString tooLarge(const SourceFont& font);
 
 } // namespace formats

@@ -81,7 +81,7 @@ std::optional<int> charForCodePoint(char32_t codePoint) {
     return static_cast<int>(found - kCodePoints.begin());
 }
 
-std::vector<int> screenCodes(std::u32string_view text, bool newlineEscape) {
+std::vector<int> screenCodes(std::u32string_view text, bool newlineEscape, Unmapped unmapped) {
     std::vector<int> codes;
     codes.reserve(text.size());
     const auto isDigit = [](char32_t c) { return c >= U'0' && c <= U'9'; };
@@ -115,6 +115,8 @@ std::vector<int> screenCodes(std::u32string_view text, bool newlineEscape) {
         }
         if (const std::optional<int> index = charForCodePoint(c))
             codes.push_back(*index);
+        else if (unmapped == Unmapped::Mark && c != U'\r')
+            codes.push_back(kNotInFont);
     }
     return codes;
 }

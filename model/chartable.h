@@ -27,8 +27,12 @@ std::optional<int> charForCodePoint(char32_t codePoint);
 // Text typed for the calculator screen turned into character codes 0 to 255, with kNewLine for
 // each line break. "\NNN" (three decimal digits, at most 255) is character NNN and "\\" a
 // backslash; with `newlineEscape`, "\n" is a line break too. A typed line feed is a line break; a
-// carriage return is dropped, and so is any other code point that no character has.
+// carriage return is dropped. Any other code point that no character has is dropped too, or, with
+// Unmapped::Mark, given as kNotInFont.
 constexpr int kNewLine = -1;
-std::vector<int> screenCodes(std::u32string_view text, bool newlineEscape);
+constexpr int kNotInFont = -2;
+enum class Unmapped { Drop, Mark };
+std::vector<int> screenCodes(std::u32string_view text, bool newlineEscape,
+                             Unmapped unmapped = Unmapped::Drop);
 
 } // namespace model

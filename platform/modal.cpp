@@ -31,6 +31,9 @@ public:
         case Icon::Warning:
             box.setIcon(QMessageBox::Warning);
             break;
+        case Icon::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
         }
         switch (request.buttons) {
         case Buttons::Ok:

@@ -15,7 +15,7 @@ class Form;
 namespace platform {
 
 enum class Buttons { Ok, OkCancel, YesNo };
-enum class Icon { None, Error, Warning };
+enum class Icon { None, Error, Warning, Information };
 enum class Answer { Ok, Cancel, Yes, No };
 
 struct MessageRequest {

@@ -1,7 +1,10 @@
 #include "ui/PreviewWindow.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -44,7 +47,13 @@ PreviewWindow::PreviewWindow(const model::Font& font, QWidget* owner)
     m_text = new QPlainTextEdit(this);
     m_text->setObjectName(QStringLiteral("text"));
     m_text->setTabChangesFocus(true);
+    // The desktop's own font: the window's design font draws a backslash as a yen sign.
+    m_text->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
     m_text->setFixedHeight(m_text->fontMetrics().lineSpacing() * 4 + 12);
+    m_notInFont = new QLabel(this);
+    m_notInFont->setObjectName(QStringLiteral("notInFont"));
+    // The line stays when empty, so that the window keeps its size as the count comes and goes.
+    m_notInFont->setMinimumHeight(m_notInFont->fontMetrics().lineSpacing());
     m_zoom = new QSpinBox(this);
     m_zoom->setObjectName(QStringLiteral("zoom"));
     m_zoom->setRange(kMinZoom, kMaxZoom);
@@ -76,6 +85,7 @@ PreviewWindow::PreviewWindow(const model::Font& font, QWidget* owner)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_view, 0, Qt::AlignHCenter);
     layout->addWidget(m_text);
+    layout->addWidget(m_notInFont);
     layout->addLayout(settings);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -84,12 +94,24 @@ PreviewWindow::PreviewWindow(const model::Font& font, QWidget* owner)
     m_saveDialog.DefaultExt = QStringLiteral("png");
     m_saveDialog.OverwritePrompt = true;
 
-    connect(m_text, &QPlainTextEdit::textChanged, this, &PreviewWindow::fontChanged);
+    connect(m_text, &QPlainTextEdit::textChanged, this, &PreviewWindow::textChanged);
     connect(m_zoom, &QSpinBox::valueChanged, this, &PreviewWindow::settingsChanged);
     connect(m_cell, &QComboBox::currentIndexChanged, this, &PreviewWindow::settingsChanged);
     connect(m_inverse, &QCheckBox::toggled, this, &PreviewWindow::settingsChanged);
     connect(m_save, &QPushButton::clicked, this, [this] { platform::runHandler([this] { savePicture(); }); });
     settingsChanged();
+}
+
+std::vector<int> PreviewWindow::codes() const {
+    const QList<uint> typed = m_text->toPlainText().toUcs4();
+    return model::screenCodes(std::u32string(typed.begin(), typed.end()), false, model::Unmapped::Mark);
+}
+
+void PreviewWindow::textChanged() {
+    const std::vector<int> typed = codes();
+    const auto missing = std::count(typed.begin(), typed.end(), model::kNotInFont);
+    m_notInFont->setText(missing > 0 ? formats::messages::notInFont(int(missing)) : QString());
+    fontChanged();
 }
 
 void PreviewWindow::fontChanged() {
@@ -113,10 +135,7 @@ const QImage& PreviewWindow::screen() {
         options.zoom = m_zoom->value();
         options.cellHeight = m_cell->currentData().toInt();
         options.inverse = m_inverse->isChecked();
-        const QList<uint> typed = m_text->toPlainText().toUcs4();
-        const std::u32string text(typed.begin(), typed.end());
-        m_screen =
-            formats::calcscreen::render(model::dotsOf(m_font), model::screenCodes(text, false), options);
+        m_screen = formats::calcscreen::render(model::dotsOf(m_font), codes(), options);
         m_stale = false;
     }
     return m_screen;

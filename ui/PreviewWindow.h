@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <vector>
 
 #include "formats/calcscreen.h"
 #include "model/glyph.h"
@@ -9,6 +10,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
@@ -34,6 +36,9 @@ public:
     void showPreview();
 
     QPlainTextEdit* textBox() const { return m_text; }
+    // Beside the text box: how many of its characters the font has no glyph for (shown as hollow
+    // boxes); empty when there are none.
+    QLabel* notInFontLabel() const { return m_notInFont; }
     QSpinBox* zoomBox() const { return m_zoom; }
     QComboBox* cellBox() const { return m_cell; }
     QCheckBox* inverseBox() const { return m_inverse; }
@@ -50,10 +55,14 @@ private:
     class ScreenView;
 
     void settingsChanged();
+    void textChanged();
+    // The typed text as character codes, kNotInFont for each character that no glyph is for.
+    std::vector<int> codes() const;
 
     const model::Font& m_font;
     ScreenView* m_view;
     QPlainTextEdit* m_text;
+    QLabel* m_notInFont;
     QSpinBox* m_zoom;
     QComboBox* m_cell;
     QCheckBox* m_inverse;

@@ -23,7 +23,8 @@ class PreviewWindow;
 class RecoveryCopy;
 namespace formats {
 enum class Kind;
-}
+struct ImportOptions;
+} // namespace formats
 
 // The main window: owns the working and the default font, the glyph clipboard, the current
 // character, the dot size and the bitmap mode, and does all the work in its methods and handlers.
@@ -285,9 +286,12 @@ public:
     PreviewWindow* Preview = nullptr; // made when first shown
     void CalculatorPreviewP1Click();
     void ImportI1Click();
-    // Reads a BDF font or a font sheet bitmap into the working font as one step (ReplaceFont); a
-    // refusal is shown and changes nothing.
+    // Reads a font of an imported kind (formats::importFile) and lays its glyphs over the working
+    // font as one step: each character the file has a glyph for takes it (only the selected ones when
+    // a run is selected), every other glyph stays. Then the summary of what was placed, kept, left
+    // out and cut is shown; a refusal is shown instead and changes nothing.
     void ImportFont(const QString& fileName);
+    void ImportFont(const QString& fileName, const formats::ImportOptions& options);
 
     // ---- The desktop clipboard (Unit1_Clipboard.cpp) ----
     // "Copy to Other Programs(&E)" and "Paste from Other Programs(&I)" after "Paste(&V)": the glyphs

@@ -1,5 +1,7 @@
 // The View menu's calculator preview, and Import in the File menu.
 #include <QMenu>
+#include <algorithm>
+#include <bitset>
 
 #include "formats/kinds.h"
 #include "formats/messages.h"
@@ -28,15 +30,38 @@ void TForm1::CalculatorPreviewP1Click() {
 }
 
 void TForm1::ImportFont(const QString& fileName) {
+    ImportFont(fileName, formats::ImportOptions{});
+}
+
+void TForm1::ImportFont(const QString& fileName, const formats::ImportOptions& options) {
     // Read once, the kind told from the bytes read (a FIFO gives them only once).
-    formats::ReadNotes notes;
-    const formats::ReadResult result = formats::importFile(fileName, notes);
+    const formats::ImportResult result = formats::importFile(fileName, options);
     if (!result.ok()) {
         showError(formats::messages::failure(result, formats::messages::Shown::Box));
         return;
     }
-    ReplaceFont(result.dots);
-    FontFileMatched(fileName);
+    // The file's glyphs replace their characters, among the selected ones when a run is selected.
+    std::bitset<model::kGlyphCount> scope;
+    if (RunSelected()) {
+        for (int n = std::max(SelFirst, 0); n <= std::min(SelLast, model::kGlyphCount - 1); ++n)
+            scope.set(static_cast<std::size_t>(n));
+    } else {
+        scope.set();
+    }
+    const std::bitset<model::kGlyphCount> replaced = result.fit.placed & scope;
+    OpenStep();
+    for (int n = 0; n < model::kGlyphCount; ++n)
+        if (replaced.test(static_cast<std::size_t>(n)))
+            ChangeGlyph(FontTable::Working, n, result.fit.dots[static_cast<std::size_t>(n)]);
+    CommitStep();
+    // Only a font the file gave every glyph of is one that the file holds.
+    if (replaced.all())
+        FontFileMatched(fileName);
+    platform::modal().messageBox(
+        {this,
+         formats::messages::importSummary(result.fit, scope, formats::messages::Others::Kept,
+                                          formats::messages::Shown::Box),
+         QStringLiteral("Import"), platform::Buttons::Ok, platform::Icon::Information});
 }
 
 void TForm1::ImportI1Click() {

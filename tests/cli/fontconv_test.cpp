@@ -33,6 +33,7 @@
 #include "tests/support/signal_at_rename.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/x11_fonts.h"
 
 namespace {
 
@@ -126,9 +127,12 @@ TEST_F(Fontconv, ConvertsEveryInputKindToEveryOutputKindByteForByte) {
 TEST_F(Fontconv, RefusalsExitWithOneLineNamingTheFile) {
     QByteArray wrongMarker = formats::compiled::encode(m_dots, "A");
     wrongMarker[80] = 'X';
-    QByteArray bigGlyph = formats::bdf::encode(m_dots);
-    bigGlyph.replace("ENCODING 65\nSWIDTH 857 0\nDWIDTH 6 0\nBBX 5 7 0 -1",
-                     "ENCODING 65\nSWIDTH 857 0\nDWIDTH 6 0\nBBX 5 7 0 0");
+    // Every glyph 11 x 15 dots: far larger than the cell.
+    QByteArray tooLarge = "STARTFONT 2.1\nFONTBOUNDINGBOX 11 15 0 -3\nCHARS 2\n";
+    for (const char* encoding : {"65", "66"})
+        tooLarge += "STARTCHAR g\nENCODING " + QByteArray(encoding) + "\nBBX 11 15 0 -3\nBITMAP\n" +
+                    QByteArray("FFE0\n").repeated(15) + "ENDCHAR\n";
+    tooLarge += "ENDFONT\n";
     const QByteArray text = "hello\r\n";
     // A font of `count` glyphs (0 or 1), encoded as given, in the registry given.
     const auto oneGlyph = [](const QByteArray& encoding, int count = 1,
@@ -178,7 +182,11 @@ TEST_F(Fontconv, RefusalsExitWithOneLineNamingTheFile) {
          "fontconv: big.bmp: " + notSheet,
          true},
         {"text.bdf", text, {"text.bdf", "out.8xfont"}, "fontconv: text.bdf: " + notBdf, true},
-        {"big.bdf", bigGlyph, {"big.bdf", "out.8xfont"}, "fontconv: big.bdf: " + notBdf, true},
+        {"large.bdf",
+         tooLarge,
+         {"large.bdf", "out.8xfont"},
+         "fontconv: large.bdf: " + QString::fromLatin1(formats::messages::kFontTooLarge),
+         true},
         // Fonts with no glyph for any of the 256 characters.
         {"none.bdf", oneGlyph("", 0), {"none.bdf", "out.8xfont"}, "fontconv: none.bdf: " + notBdf, true},
         {"unencoded.bdf",
@@ -245,15 +253,16 @@ TEST_F(Fontconv, RefusalsExitWithOneLineNamingTheFile) {
         }
         EXPECT_EQ(entries(dir.path()), before) << "something was written: " << c.line.toStdString();
     }
-    // The refused BDF glyph is named in the detail.
-    ASSERT_TRUE(writeAll(path(QStringLiteral("big.bdf")), bigGlyph));
-    const Outcome run = fontconv(m_dir.path(), {QStringLiteral("big.bdf"), QStringLiteral("out.bmp")});
-    EXPECT_TRUE(run.err.contains("\"char065\" (encoding 65)")) << run.err.constData();
+    // The refusal says how large the glyphs are and asks for a smaller size.
+    ASSERT_TRUE(writeAll(path(QStringLiteral("large.bdf")), tooLarge));
+    const Outcome run = fontconv(m_dir.path(), {QStringLiteral("large.bdf"), QStringLiteral("out.bmp")});
+    EXPECT_TRUE(run.err.contains("is 11 x 15") && run.err.contains("smaller size")) << run.err.constData();
 }
 
 TEST_F(Fontconv, UsageErrorsExitWithTwoAndTheUsage) {
     ASSERT_TRUE(writeAll(path(QStringLiteral("in.bdf")), formats::bdf::encode(m_dots)));
     ASSERT_TRUE(writeAll(path(QStringLiteral("in.z80")), formats::assembly::encode(m_dots, {})));
+    ASSERT_TRUE(writeAll(path(QStringLiteral("in.8xfont")), formats::fonttext::encode(m_dots)));
     const std::vector<QStringList> cases = {
         {},
         {"in.bdf"},
@@ -275,6 +284,18 @@ TEST_F(Fontconv, UsageErrorsExitWithTwoAndTheUsage) {
         {"in.bdf", "out.bmp", "--name", "ABC"},
         {"in.bdf", "out.8xp", "--align", "left"},
         {"in.bdf", "out.bdf", "--frobnicate"},
+        {"in.z80", "out.bdf", "--base", "in.bdf"},
+        {"in.8xfont", "out.bdf", "--base", "in.bdf"},
+        {"in.8xfont", "out.bdf", "--shift", "1,1"},
+        {"in.bdf", "out.bdf", "--base", "in.z80"},
+        {"in.bdf", "out.bdf", "--base", "in.txt"},
+        {"in.bdf", "out.bdf", "--base="},
+        {"in.bdf", "out.bdf", "--shift", "1"},
+        {"in.bdf", "out.bdf", "--shift", "1,2,3"},
+        {"in.bdf", "out.bdf", "--shift", "a,1"},
+        {"in.bdf", "out.bdf", "--shift", "1.5,0"},
+        {"in.bdf", "out.bdf", "--shift", "0,1001"},
+        {"in.bdf", "out.bdf", "--shift"},
     };
     const QStringList before = entries(m_dir.path());
     for (const QStringList& arguments : cases) {
@@ -303,6 +324,7 @@ TEST_F(Fontconv, HelpAndVersion) {
             examples += line.trimmed();
     EXPECT_GE(examples.size(), 3) << help.out.constData();
     ASSERT_TRUE(writeAll(path(QStringLiteral("myfont.8xfont")), formats::fonttext::encode(m_dots)));
+    ASSERT_TRUE(writeAll(path(QStringLiteral("5x8.bdf")), formats::bdf::encode(m_dots)));
     ASSERT_TRUE(writeAll(path(QStringLiteral("big_font.8xfont")), formats::fonttext::encode(m_dots)));
     ASSERT_TRUE(writeAll(path(QStringLiteral("-draft.8xfont")), formats::fonttext::encode(m_dots)));
     QImage sprites(200, 100, QImage::Format_Mono);
@@ -372,7 +394,7 @@ TEST_F(Fontconv, RunsWithoutADisplay) {
 }
 
 // Glyphs of a Unicode font whose code points no character has are left out, and fontconv says how many.
-TEST_F(Fontconv, SaysHowManyGlyphsOfAUnicodeFontAreLeftOut) {
+TEST_F(Fontconv, SaysWhichGlyphsOfAFontHaveNoPlace) {
     QByteArray font = formats::bdf::encode(m_dots);
     const QByteArray extra = "STARTCHAR euro\nENCODING 8364\nBBX 1 1 0 0\nBITMAP\n80\nENDCHAR\n"
                              "STARTCHAR yen\nENCODING 165\nBBX 1 1 0 0\nBITMAP\n80\nENDCHAR\n";
@@ -382,7 +404,8 @@ TEST_F(Fontconv, SaysHowManyGlyphsOfAUnicodeFontAreLeftOut) {
     const Outcome run = fontconv(m_dir.path(), {QStringLiteral("extra.bdf"), QStringLiteral("out.8xfont")});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err,
-              QByteArray("fontconv: extra.bdf: 2 glyph(s) left out: no character has their code points\n"));
+              QByteArray("fontconv: extra.bdf: 256 glyphs placed. 2 glyphs of the file have no place in "
+                         "the font: euro (U+20AC), yen (U+00A5).\n"));
     EXPECT_TRUE(readAll(path(QStringLiteral("out.8xfont"))) == formats::fonttext::encode(m_dots));
 }
 
@@ -610,4 +633,66 @@ TEST_F(Fontconv, XFontToolsCompileTheBdf) {
     const Outcome back = fontconv(m_dir.path(), {QStringLiteral("back.bdf"), QStringLiteral("back.8xfont")});
     EXPECT_EQ(back.exitCode, 0) << back.err.constData();
     EXPECT_TRUE(readAll(path(QStringLiteral("back.8xfont"))) == font);
+}
+
+// The X11 misc fonts, made BDF by pcf2bdf: a 5 x 8 font stands one row too high for the cell, so its
+// top row is cut, or with --shift 0,1 its bottom one; --base keeps the characters it has no glyph for;
+// a 4 x 6 font sits in the cell whole, its top row and right column clear.
+TEST_F(Fontconv, ImportsRealFontsOverABaseAndShifted) {
+    const QString fiveByEight = testsupport::x11Bdf(QStringLiteral("5x8"), m_dir.path());
+    const QString fourBySix = testsupport::x11Bdf(QStringLiteral("4x6"), m_dir.path());
+    const QString fiveBySeven = testsupport::x11Bdf(QStringLiteral("5x7"), m_dir.path());
+    if (fiveByEight.isEmpty() || fourBySix.isEmpty() || fiveBySeven.isEmpty())
+        GTEST_SKIP() << "pcf2bdf or the X11 misc fonts (xfonts-base) are not installed";
+    ASSERT_TRUE(writeAll(path(QStringLiteral("base.8xfont")), formats::fonttext::encode(m_dots)));
+    const auto convert = [this](const QStringList& arguments, const QString& output) {
+        const Outcome run = fontconv(m_dir.path(), arguments + QStringList{output});
+        EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+        // One line of summary, naming the input.
+        EXPECT_EQ(run.err.count('\n'), 1) << run.err.constData();
+        const formats::ReadResult read = formats::fonttext::read(path(output));
+        EXPECT_TRUE(read.ok()) << output.toStdString();
+        return std::pair{read.dots, QString::fromLocal8Bit(run.err)};
+    };
+    const auto [plain, plainSays] = convert({QStringLiteral("5x8.bdf")}, QStringLiteral("plain.8xfont"));
+    const auto [down, downSays] =
+        convert({QStringLiteral("--shift"), QStringLiteral("0,1"), QStringLiteral("5x8.bdf")},
+                QStringLiteral("down.8xfont"));
+    const auto [based, basedSays] =
+        convert({QStringLiteral("--base"), QStringLiteral("base.8xfont"), QStringLiteral("5x8.bdf")},
+                QStringLiteral("based.8xfont"));
+    EXPECT_TRUE(plainSays.startsWith(QLatin1String("fontconv: 5x8.bdf: "))) << plainSays.toStdString();
+    const QRegularExpression summary(QStringLiteral(
+        "^fontconv: 5x8.bdf: \\d+ glyphs placed\\. \\d+ characters have no glyph in the file and "
+        "(are clear|were kept)\\. \\d+ glyphs of the file have no place in the font: .+ and \\d+ "
+        "more\\. \\d+ dots outside the cell were cut from \\d+ glyphs\\.\n$"));
+    for (const QString& says : {plainSays, downSays, basedSays})
+        EXPECT_TRUE(summary.match(says).hasMatch()) << says.toStdString();
+    EXPECT_TRUE(plainSays.contains(QLatin1String("are clear")));
+    EXPECT_TRUE(basedSays.contains(QLatin1String("were kept")));
+
+    // Character 0 (a private use code point) has no glyph in the font; printable ASCII has.
+    EXPECT_EQ(plain[0], model::GlyphDots{});
+    EXPECT_EQ(based[0], m_dots[0]);
+    for (int g = 33; g < 127; ++g) {
+        if (model::kCodePoints[g] != char32_t(g))
+            continue;
+        EXPECT_EQ(based[g], plain[g]) << g;
+        EXPECT_NE(plain[g], model::GlyphDots{}) << g;
+    }
+    // Shifted down, every glyph shows the rows it showed one lower, and its top bitmap row above them.
+    for (int g = 0; g < model::kGlyphCount; ++g)
+        for (int r = 0; r + 1 < model::kGlyphHeight; ++r)
+            EXPECT_EQ(down[g][r + 1], plain[g][r]) << g << " row " << r;
+
+    const auto [small, smallSays] = convert({QStringLiteral("4x6.bdf")}, QStringLiteral("small.8xfont"));
+    EXPECT_FALSE(smallSays.contains(QLatin1String("cut"))) << smallSays.toStdString();
+    for (int g = 0; g < model::kGlyphCount; ++g) {
+        EXPECT_EQ(small[g][0], (std::array<std::uint8_t, 5>{})) << g;
+        for (int r = 0; r < model::kGlyphHeight; ++r)
+            EXPECT_EQ(small[g][r][4], 0) << g;
+    }
+    EXPECT_NE(small[65], model::GlyphDots{});
+    const auto [exact, exactSays] = convert({QStringLiteral("5x7.bdf")}, QStringLiteral("exact.8xfont"));
+    EXPECT_FALSE(exactSays.contains(QLatin1String("cut"))) << exactSays.toStdString();
 }

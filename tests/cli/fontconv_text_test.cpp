@@ -75,6 +75,41 @@ TEST_F(FontconvText, WritesTheScreenPictureWithTheOptionsGiven) {
     EXPECT_EQ(one.pixel(0, 7), formats::calcscreen::kGround);
 }
 
+// Characters that no character of the font stands for are hollow boxes in their cells, counted on the
+// standard error; the run still succeeds.
+TEST_F(FontconvText, CharactersNotInTheFontAreHollowBoxes) {
+    const struct {
+        std::u32string text;
+        QByteArray says; // on the standard error
+    } cases[] = {
+        {U"\u20AC1\\n\U0001F600\t",
+         "fontconv: out.png: 3 characters not in the font, drawn as hollow boxes\n"},
+        {U"\u20ACA", "fontconv: out.png: 1 character not in the font, drawn as hollow boxes\n"},
+        {U"AB", ""},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(path(QStringLiteral("out.png")));
+        const Outcome run = fontconv({QStringLiteral("in.8xfont"), QStringLiteral("out.png"),
+                                      QStringLiteral("--text"), QString::fromStdU32String(c.text)});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.err, c.says);
+        const QImage written = QImage(path(QStringLiteral("out.png"))).convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(written, formats::calcscreen::render(
+                               m_dots, model::screenCodes(c.text, true, model::Unmapped::Mark), {}));
+    }
+    // The box: a frame of ink around ground.
+    ASSERT_EQ(fontconv({QStringLiteral("in.8xfont"), QStringLiteral("box.png"), QStringLiteral("--text"),
+                        QStringLiteral("\u20AC")})
+                  .exitCode,
+              0);
+    const QImage box(path(QStringLiteral("box.png")));
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(box.pixel(x, y), x == 0 || x == 4 || y == 0 || y == 6 ? formats::calcscreen::kInk
+                                                                            : formats::calcscreen::kGround)
+                << x << " " << y;
+}
+
 TEST_F(FontconvText, UsageErrorsAndRefusalsWriteNothing) {
     const QStringList text = {QStringLiteral("--text"), QStringLiteral("A")};
     const struct {

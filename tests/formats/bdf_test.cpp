@@ -8,6 +8,7 @@
 #include "model/chartable.h"
 #include "tests/support/fonts.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/x11_fonts.h"
 
 namespace {
 
@@ -120,8 +121,10 @@ TEST_F(BdfFile, FileWrittenReadsBackToTheSameDots) {
     }
 }
 
-TEST(BdfDecode, PlacesSmallerGlyphsByTheirBoundingBox) {
-    const QByteArray noAscent = "FONTBOUNDINGBOX 5 6 0 -1\n"; // the cell's top at 5 above the baseline
+// A glyph stands on the baseline between rows 5 and 6 by its BBX: its top BBX height + yoff above
+// the baseline, its left edge xoff right of the origin; FONT_ASCENT moves nothing.
+TEST(BdfDecode, PlacesGlyphsByTheirBoundingBoxOnTheBaseline) {
+    const QByteArray noAscent = "FONTBOUNDINGBOX 5 6 0 -1\n";
     struct Case {
         const char* what;
         QByteArray header;
@@ -140,9 +143,9 @@ TEST(BdfDecode, PlacesSmallerGlyphsByTheirBoundingBox) {
          {{2, 1}, {2, 2}, {2, 3}, {3, 1}, {3, 3}, {4, 1}, {4, 2}, {4, 3}}},
         {"full cell", kHeader, "5 7 0 -1", "80 00 00 00 00 00 08", {{0, 0}, {6, 4}}},
         {"lower case hex", kHeader, "5 1 0 0", "a8", {{5, 0}, {5, 2}, {5, 4}}},
-        {"ascent from the bounding box", noAscent, "1 1 0 4", "80", {{0, 0}}},
-        {"ascent property wins",
-         "FONTBOUNDINGBOX 5 6 0 -1\nSTARTPROPERTIES 1\nFONT_ASCENT 6\nENDPROPERTIES\n",
+        {"without FONT_ASCENT", noAscent, "1 1 0 4", "80", {{1, 0}}},
+        {"FONT_ASCENT moves nothing",
+         "FONTBOUNDINGBOX 5 6 0 -1\nSTARTPROPERTIES 1\nFONT_ASCENT 9\nENDPROPERTIES\n",
          "1 1 0 4",
          "80",
          {{1, 0}}},
@@ -158,6 +161,31 @@ TEST(BdfDecode, PlacesSmallerGlyphsByTheirBoundingBox) {
             expected[65][row][column] = 1;
         EXPECT_EQ(result.dots, expected) << c.what;
     }
+}
+
+// The source font holds each glyph as the file gives it: its bitmap, its offsets from the baseline and
+// the origin, its key and name; a glyph with no place keeps no bitmap.
+TEST(BdfDecode, GivesEachGlyphAsTheFileHoldsIt) {
+    const QByteArray glyphs = glyph("A", "65", "3 2 -1 -2", "A0 40") + glyph("far", "300", "4 1 0 0", "F0") +
+                              glyph("none", "-1", "1 1 0 0", "80");
+    const formats::SourceResult result = formats::bdf::decodeSource(font(kHeader, glyphs, 3));
+    ASSERT_TRUE(result.ok()) << result.detail.toStdString();
+    ASSERT_EQ(result.font.glyphs.size(), 3u);
+    const formats::SourceGlyph& a = result.font.glyphs[0];
+    EXPECT_EQ(a.key, formats::SourceGlyph::Key::Index);
+    EXPECT_EQ(a.code, 65u);
+    EXPECT_EQ(a.name, "A");
+    EXPECT_EQ(a.width, 3);
+    EXPECT_EQ(a.height, 2);
+    EXPECT_EQ(a.left, -1);
+    EXPECT_EQ(a.top, 0);
+    EXPECT_EQ(a.bits, (std::vector<std::uint8_t>{1, 0, 1, 0, 1, 0}));
+    const formats::SourceGlyph& far = result.font.glyphs[1];
+    EXPECT_EQ(far.code, 300u);
+    EXPECT_EQ(far.name, "far");
+    EXPECT_TRUE(far.bits.empty());
+    EXPECT_EQ(far.width * far.height, 0);
+    EXPECT_EQ(result.font.glyphs[2].code, formats::kNoCode);
 }
 
 TEST(BdfDecode, TakesEncodingsZeroTo255AndIgnoresTheRest) {
@@ -178,7 +206,7 @@ QByteArray registryHeader(const QByteArray& registry, const QByteArray& encoding
 }
 
 // Glyphs encoded 36 ("$" in Unicode, character 36 in a font of its own), 91, 193, 952 (theta) and 8364
-// (the euro sign, which no character has), each with the dot at its own row and column.
+// (the euro sign, which no character has), each with the dot at its own row and column, and one unencoded.
 TEST(BdfDecode, PlacesGlyphsByTheCharacterTableInUnicodeAndLatin1Fonts) {
     const QByteArray glyphs = glyph("dollar", "36", "1 1 0 5", "80") +
                               glyph("bracket", "91", "1 1 1 5", "80") +
@@ -188,35 +216,49 @@ TEST(BdfDecode, PlacesGlyphsByTheCharacterTableInUnicodeAndLatin1Fonts) {
         const char* what;
         QByteArray header;
         std::vector<std::pair<int, int>> set; // (character, column) of the row-0 dots
-        int leftOut;
+        QStringList withoutPlace;
     } cases[] = {
-        {"ISO10646", registryHeader("\"ISO10646\"", "\"1\""), {{242, 0}, {193, 1}, {138, 2}, {91, 3}}, 1},
+        {"ISO10646",
+         registryHeader("\"ISO10646\"", "\"1\""),
+         {{242, 0}, {193, 1}, {138, 2}, {91, 3}},
+         {"euro (U+20AC)", "none"}},
         {"iso10646 in lower case",
          registryHeader("\"iso10646\"", "\"1\""),
          {{242, 0}, {193, 1}, {138, 2}, {91, 3}},
-         1},
-        {"ISO8859-1", registryHeader("\"ISO8859\"", "\"1\""), {{242, 0}, {193, 1}, {138, 2}, {91, 3}}, 1},
+         {"euro (U+20AC)", "none"}},
+        {"ISO8859-1",
+         registryHeader("\"ISO8859\"", "\"1\""),
+         {{242, 0}, {193, 1}, {138, 2}, {91, 3}},
+         {"euro (U+20AC)", "none"}},
         // 193 is A with acute in ISO8859-2 as in Latin-1; 952 and 8364 are no 8-bit codes.
-        {"ISO8859-2", registryHeader("\"ISO8859\"", "\"2\""), {{242, 0}, {193, 1}, {138, 2}}, 2},
+        {"ISO8859-2",
+         registryHeader("\"ISO8859\"", "\"2\""),
+         {{242, 0}, {193, 1}, {138, 2}},
+         {"theta", "euro", "none"}},
         {"FontSpecific keeps the codes",
          registryHeader("\"FontSpecific\"", "\"0\""),
          {{36, 0}, {91, 1}, {193, 2}},
-         0},
+         {"theta (#952)", "euro (#8364)", "none"}},
         {"FontSpecific as the encoding keeps the codes",
          registryHeader("\"Adobe\"", "\"fontspecific\""),
          {{36, 0}, {91, 1}, {193, 2}},
-         0},
-        {"no registry keeps the codes", kHeader, {{36, 0}, {91, 1}, {193, 2}}, 0},
+         {"theta (#952)", "euro (#8364)", "none"}},
+        {"no registry keeps the codes",
+         kHeader,
+         {{36, 0}, {91, 1}, {193, 2}},
+         {"theta (#952)", "euro (#8364)", "none"}},
     };
     for (const auto& c : cases) {
-        int leftOut = -1;
-        const formats::ReadResult result = formats::bdf::decode(font(c.header, glyphs, 6), &leftOut);
-        ASSERT_TRUE(result.ok()) << c.what << ": " << result.detail.toStdString();
+        const formats::SourceResult source = formats::bdf::decodeSource(font(c.header, glyphs, 6));
+        ASSERT_TRUE(source.ok()) << c.what << ": " << source.detail.toStdString();
+        const formats::FitResult result = formats::fit(source.font, {});
         model::FontDots expected{};
         for (const auto& [character, column] : c.set)
             expected[character][0][column] = 1;
         EXPECT_EQ(result.dots, expected) << c.what;
-        EXPECT_EQ(leftOut, c.leftOut) << c.what;
+        EXPECT_EQ(result.placed.count(), c.set.size()) << c.what;
+        EXPECT_EQ(result.firstWithoutPlace, c.withoutPlace) << c.what;
+        EXPECT_EQ(result.withoutPlace, c.withoutPlace.size()) << c.what;
     }
 }
 
@@ -254,14 +296,38 @@ TEST(BdfDecode, PlacesGlyphsOfOtherCodePagesByTheirUnicodeCharacters) {
             else
                 ++leftOut;
         }
-        int reportedLeftOut = -1;
-        const formats::ReadResult result =
-            formats::bdf::decode(font(registryHeader("\"" + c.registry + "\"", "\"" + c.encoding + "\""),
-                                      glyphs, int(c.codes.size())),
-                                 &reportedLeftOut);
-        ASSERT_TRUE(result.ok()) << what << ": " << result.detail.toStdString();
+        const formats::SourceResult source = formats::bdf::decodeSource(font(
+            registryHeader("\"" + c.registry + "\"", "\"" + c.encoding + "\""), glyphs, int(c.codes.size())));
+        ASSERT_TRUE(source.ok()) << what << ": " << source.detail.toStdString();
+        const formats::FitResult result = formats::fit(source.font, {});
         EXPECT_EQ(result.dots, expected) << what;
-        EXPECT_EQ(reportedLeftOut, leftOut) << what;
+        EXPECT_EQ(result.withoutPlace, leftOut) << what;
+    }
+}
+
+// The X11 misc font 5x7 in Unicode and in ISO8859-7 (made BDF by pcf2bdf): every glyph the Greek font
+// places through iconv is the Unicode font's glyph for the same character, Greek letters included.
+TEST_F(BdfFile, ACodePageFontPlacesTheGlyphsOfItsUnicodeSibling) {
+    const QString unicode = testsupport::x11Bdf(QStringLiteral("5x7"), m_dir.path());
+    const QString greek = testsupport::x11Bdf(QStringLiteral("5x7-ISO8859-7"), m_dir.path());
+    if (unicode.isEmpty() || greek.isEmpty())
+        GTEST_SKIP() << "pcf2bdf or the X11 misc fonts (xfonts-base) are not installed";
+    const formats::FitResult all =
+        formats::fit(formats::bdf::decodeSource(testsupport::readAll(unicode)).font, {});
+    const formats::SourceResult greekSource = formats::bdf::decodeSource(testsupport::readAll(greek));
+    ASSERT_TRUE(greekSource.ok()) << greekSource.detail.toStdString();
+    const formats::FitResult some = formats::fit(greekSource.font, {});
+    EXPECT_EQ(all.cutDots, 0);
+    EXPECT_EQ(some.cutDots, 0);
+    EXPECT_EQ((some.placed & ~all.placed).count(), 0u);
+    for (const char32_t letter : {U'\u0391', U'\u03B8', U'\u03C0', U'\u03A3', U'A', U'$'}) {
+        const int character = *model::charForCodePoint(letter);
+        EXPECT_TRUE(some.placed.test(std::size_t(character))) << character;
+    }
+    for (int n = 0; n < model::kGlyphCount; ++n) {
+        if (some.placed.test(std::size_t(n))) {
+            EXPECT_EQ(some.dots[n], all.dots[n]) << n;
+        }
     }
 }
 
@@ -280,22 +346,50 @@ TEST(BdfDecode, RefusesAFontWithNoGlyphForAnyCharacter) {
         {"Unicode, no glyphs", font(unicode, "", 0)},
     };
     for (const auto& c : cases) {
-        int leftOut = -1;
-        const formats::ReadResult result = formats::bdf::decode(c.text, &leftOut);
+        const formats::SourceResult result = formats::bdf::decodeSource(c.text);
         EXPECT_EQ(result.status, ReadStatus::NotBdf) << c.what;
         EXPECT_TRUE(result.detail.contains(QLatin1String("No glyph")))
             << c.what << ": " << result.detail.toStdString();
-        EXPECT_EQ(leftOut, 0) << c.what;
+        EXPECT_TRUE(result.font.glyphs.empty()) << c.what;
     }
     // One glyph for one character is a font, all clear but that character.
     EXPECT_TRUE(formats::bdf::decode(font(unicode, glyph("space", "32", "0 0 0 0", ""), 1)).ok());
 }
 
-// Set dots the cell cannot hold, and set bits past the width of the glyph's own box (the first bitmap
-// row is line 16 of these fonts).
-TEST(BdfDecode, RefusesGlyphsWithDotsOutsideTheCellNamingThem) {
-    const QString outside =
-        QStringLiteral("glyph \"big\" (encoding 65) (BBX %1) has dots outside the 5 x 7 cell");
+// Set dots the cell cannot hold are cut, and counted; set bits past the width of the glyph's own box
+// refuse the font (the first bitmap row is line 16 of these fonts).
+TEST(BdfDecode, CutsDotsOutsideTheCellButRefusesDotsPastTheBox) {
+    const struct {
+        QByteArray bbx;
+        QByteArray rows;
+        std::vector<std::pair<int, int>> set; // (row, column) of character 65
+        int cut;
+    } outside[] = {
+        {"6 7 0 -1", "04 00 00 00 00 00 00", {}, 1},          // a sixth column
+        {"5 8 0 -1", "80 00 00 00 00 00 00 08", {{6, 4}}, 1}, // an eighth row, above the cell
+        {"5 7 0 0",
+         "80 00 00 00 00 00 F8",
+         {{5, 0}, {5, 1}, {5, 2}, {5, 3}, {5, 4}},
+         1},                                                               // a row above the cell
+        {"1 1 0 -2", "80", {}, 1},                                         // below the cell
+        {"1 1 -1 0", "80", {}, 1},                                         // left of the cell
+        {"1 1 5 0", "80", {}, 1},                                          // right of the cell
+        {"9 1 -2 0", "FF80", {{5, 0}, {5, 1}, {5, 2}, {5, 3}, {5, 4}}, 4}, // wider on both sides
+        {"1 1 2147483647 -2147483648", "80", {}, 1},                       // as far as the numbers go
+    };
+    for (const auto& c : outside) {
+        const formats::SourceResult source =
+            formats::bdf::decodeSource(font(kHeader, glyph("big", "65", c.bbx, c.rows), 1));
+        ASSERT_TRUE(source.ok()) << c.bbx.constData() << ": " << source.detail.toStdString();
+        const formats::FitResult result = formats::fit(source.font, {});
+        model::FontDots expected{};
+        for (const auto& [row, column] : c.set)
+            expected[65][row][column] = 1;
+        EXPECT_EQ(result.dots, expected) << c.bbx.constData();
+        EXPECT_EQ(result.cutDots, c.cut) << c.bbx.constData();
+        EXPECT_EQ(result.glyphsCut, 1) << c.bbx.constData();
+    }
+
     const QString past =
         QStringLiteral("Line %1: a bitmap row of glyph \"big\" (encoding 65) has dots past its "
                        "BBX width %2");
@@ -303,21 +397,14 @@ TEST(BdfDecode, RefusesGlyphsWithDotsOutsideTheCellNamingThem) {
         QByteArray bbx;
         QByteArray rows;
         QString detail;
-    } cases[] = {
-        {"6 7 0 -1", "04 00 00 00 00 00 00", outside.arg(QLatin1String("6 7 0 -1"))},    // a sixth column
-        {"5 8 0 -1", "80 00 00 00 00 00 00 00", outside.arg(QLatin1String("5 8 0 -1"))}, // an eighth row
-        {"5 7 0 0", "80 00 00 00 00 00 00", outside.arg(QLatin1String("5 7 0 0"))}, // a row above the cell
-        {"1 1 0 -2", "80", outside.arg(QLatin1String("1 1 0 -2"))},                 // below the cell
-        {"1 1 -1 0", "80", outside.arg(QLatin1String("1 1 -1 0"))},                 // left of the cell
-        {"1 1 5 0", "80", outside.arg(QLatin1String("1 1 5 0"))},                   // right of the cell
-        {"9 1 -2 0", "FF80", outside.arg(QLatin1String("9 1 -2 0"))}, // wider than the cell on both sides
-        {"1 1 0 -1", "FF", past.arg(16).arg(1)},                      // every padding bit set
-        {"5 1 0 0", "8C", past.arg(16).arg(5)},                       // the bit after the fifth column
-        {"1 2 0 0", "80 8001", past.arg(17).arg(1)},                  // a bit in a byte past the width
-        {"8 1 0 0", "0080", past.arg(16).arg(8)},                     // a whole byte more than the width
-        {"4 1 0 0", "18", past.arg(16).arg(4)},                       // in the second digit of a row of 4
+    } refused[] = {
+        {"1 1 0 -1", "FF", past.arg(16).arg(1)},     // every padding bit set
+        {"5 1 0 0", "8C", past.arg(16).arg(5)},      // the bit after the fifth column
+        {"1 2 0 0", "80 8001", past.arg(17).arg(1)}, // a bit in a byte past the width
+        {"8 1 0 0", "0080", past.arg(16).arg(8)},    // a whole byte more than the width
+        {"4 1 0 0", "18", past.arg(16).arg(4)},      // in the second digit of a row of 4
     };
-    for (const auto& c : cases) {
+    for (const auto& c : refused) {
         const formats::ReadResult result =
             formats::bdf::decode(font(kHeader, glyph("big", "65", c.bbx, c.rows), 1));
         EXPECT_EQ(result.status, ReadStatus::NotBdf) << c.bbx.constData();

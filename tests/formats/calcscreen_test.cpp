@@ -180,3 +180,33 @@ TEST_F(CalcScreenFile, WritesThePictureAsPng) {
 }
 
 } // namespace
+
+namespace {
+
+// A character that no glyph is for takes its cell as a hollow box: the frame of the 5 x 7 dots, the
+// inside clear, whatever the font holds.
+TEST(CalcScreen, ACharacterNotInTheFontIsAHollowBox) {
+    const model::FontDots font = distinctFont();
+    const std::vector<int> text = codes(U"\u20ACA\u20AC", true);
+    ASSERT_EQ(text, std::vector<int>({65})); // dropped unless marked
+    const std::vector<int> marked = model::screenCodes(U"\u20ACA\n\u20AC", true, model::Unmapped::Mark);
+    ASSERT_EQ(marked, std::vector<int>({model::kNotInFont, 65, model::kNewLine, model::kNotInFont}));
+    for (const int cellHeight : {8, 7}) {
+        const QImage picture = screen::render(font, marked, {2, cellHeight, false});
+        for (const int top : {0, cellHeight}) {
+            for (int r = 0; r < 7; ++r) {
+                for (int c = 0; c < 5; ++c) {
+                    const bool frame = r == 0 || r == 6 || c == 0 || c == 4;
+                    EXPECT_EQ(picture.pixel(c * 2, (top + r) * 2), frame ? screen::kInk : screen::kGround)
+                        << "cell height " << cellHeight << ", line at " << top << ", dot " << r << " " << c;
+                }
+            }
+        }
+        // "A" keeps its own cell, the second of the first line.
+        model::FontDots boxed = font;
+        boxed[0] = screen::kHollowBox;
+        EXPECT_EQ(picture, screen::render(boxed, {0, 65, model::kNewLine, 0}, {2, cellHeight, false}));
+    }
+}
+
+} // namespace

@@ -39,8 +39,8 @@ const Reader kReaders[] = {
     {"BDF", [](const QString& path) { return formats::bdf::read(path); }, ReadStatus::NotBdf},
     {"import",
      [](const QString& path) {
-         formats::ReadNotes notes;
-         return formats::importFile(path, notes);
+         const formats::ImportResult result = formats::importFile(path, formats::ImportOptions{});
+         return formats::ReadResult{result.status, result.fit.dots, result.detail};
      },
      ReadStatus::NotBdf},
 };

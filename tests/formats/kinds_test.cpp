@@ -157,11 +157,11 @@ TEST_F(FileKindFiles, ImportTellsTheKindFromTheBytes) {
         if (!c.bytes.isNull()) {
             ASSERT_TRUE(formats::writeFile(file, c.bytes).ok());
         }
-        formats::ReadNotes notes;
-        const formats::ReadResult result = formats::importFile(file, notes);
+        const formats::ImportResult result = formats::importFile(file, formats::ImportOptions{});
         EXPECT_EQ(result.status, c.status) << c.name;
         if (result.ok()) {
-            EXPECT_EQ(result.dots, dots) << c.name;
+            EXPECT_EQ(result.fit.dots, dots) << c.name;
+            EXPECT_TRUE(result.fit.placed.all()) << c.name;
             continue;
         }
         const QString shown = formats::messages::failure(result, formats::messages::Shown::Box);

@@ -95,4 +95,22 @@ TEST(ScreenCodes, MapsTypedTextAndEscapes) {
         EXPECT_EQ(model::screenCodes(c.text, c.newlineEscape), c.codes);
 }
 
+// Marked, a code point that no character has keeps its place in the text; a carriage return is still
+// no character at all.
+TEST(ScreenCodes, MarksWhatNoCharacterHasWhenAsked) {
+    const int nl = model::kNewLine;
+    const int none = model::kNotInFont;
+    const struct {
+        std::u32string text;
+        std::vector<int> codes;
+    } cases[] = {
+        {U"\u20AC5", {none, 53}},
+        {U"a\r\nb\t", {97, nl, 98, none}},
+        {U"\U0001D45B\uE0DA\uE001", {none, 218, 1}},
+        {U"\\999\\065", {92, 57, 57, 57, 65}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(model::screenCodes(c.text, true, model::Unmapped::Mark), c.codes);
+}
+
 } // namespace

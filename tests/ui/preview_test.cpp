@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -23,6 +25,7 @@
 #include "formats/messages.h"
 #include "formats/sheetbitmap.h"
 #include "model/chartable.h"
+#include "platform/controls.h"
 #include "tests/support/editor_fixture.h"
 #include "tests/support/fonts.h"
 #include "ui/PreviewWindow.h"
@@ -128,6 +131,46 @@ TEST_F(CalculatorPreview, TypedTextShowsInTheWorkingFontWithTheChosenSettings) {
     EXPECT_EQ(p.findChild<QWidget*>(QStringLiteral("screen"))->size(), QSize(192, 128));
 }
 
+// Text with characters that no character of the font stands for shows them as hollow boxes, counted
+// beside the text box. The box uses the desktop's own font, in which a backslash is no yen sign.
+TEST_F(CalculatorPreview, CharactersNotInTheFontAreHollowBoxesCountedBesideTheText) {
+    TForm1& f = startWithFont();
+    PreviewWindow& p = openPreview(f);
+    EXPECT_EQ(p.textBox()->font(), QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+    EXPECT_EQ(p.font(), platform::designFont());
+    EXPECT_TRUE(p.notInFontLabel()->text().isEmpty());
+    EXPECT_TRUE(p.notInFontLabel()->isVisible());
+    const QSize size = p.size();
+
+    const struct {
+        QString text;
+        std::vector<int> codes;
+        QString label;
+    } cases[] = {
+        {QStringLiteral("A\u20AC\\\U0001F600"),
+         {65, model::kNotInFont, 92, model::kNotInFont},
+         QStringLiteral("2 characters not in the font")},
+        {QStringLiteral("\t\nB"),
+         {model::kNotInFont, model::kNewLine, 66},
+         QStringLiteral("1 character not in the font")},
+        {QStringLiteral("AB"), {65, 66}, QString()},
+    };
+    for (const auto& c : cases) {
+        p.textBox()->setPlainText(c.text);
+        EXPECT_EQ(p.notInFontLabel()->text(), c.label) << c.text.toStdString();
+        EXPECT_EQ(p.screen(), expected(f, c.codes)) << c.text.toStdString();
+        EXPECT_EQ(p.size(), size) << c.text.toStdString();
+    }
+    // The box: a frame of ink, clear inside, at the first cell (zoom 4).
+    p.textBox()->setPlainText(QStringLiteral("\u20AC"));
+    const QImage shown = p.screen();
+    for (int r = 0; r < 7; ++r)
+        for (int c = 0; c < 5; ++c)
+            EXPECT_EQ(shown.pixel(c * 4 + 1, r * 4 + 1),
+                      r == 0 || r == 6 || c == 0 || c == 4 ? screen::kInk : screen::kGround)
+                << r << " " << c;
+}
+
 TEST_F(CalculatorPreview, FollowsEveryChangeToTheWorkingFont) {
     TForm1& f = startWithFont();
     PreviewWindow& p = openPreview(f);
@@ -226,7 +269,11 @@ TEST_F(CalculatorPreview, ImportReadsABdfFontOrASheetBitmapIntoTheWorkingFont) {
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_FALSE(asked[0].save);
     EXPECT_TRUE(asked[0].nameFilters.constFirst().contains(QLatin1String("*.bdf *.bmp")));
-    EXPECT_TRUE(seam.messages().empty());
+    // A font with every glyph replaces them all, and says so.
+    ASSERT_EQ(seam.messages().size(), 1u);
+    EXPECT_EQ(seam.messages()[0].text, QStringLiteral("256 glyphs placed."));
+    EXPECT_EQ(seam.messages()[0].caption, QStringLiteral("Import"));
+    EXPECT_EQ(seam.messages()[0].icon, platform::Icon::Information);
     EXPECT_EQ(model::dotsOf(f.Glyphs), other);
     EXPECT_EQ(model::dotsOf(f.DefaultGlyphs), loaded); // the font as last loaded from a font text file
     EXPECT_EQ(f.Image1->pixel((5 * 2 + 0) * 5 + 2, (7 * 15 + 0) * 5 + 2),
@@ -235,11 +282,13 @@ TEST_F(CalculatorPreview, ImportReadsABdfFontOrASheetBitmapIntoTheWorkingFont) {
     EXPECT_EQ(p.screen(), expected(f, {242, 91}));
 
     for (const char* name : {"sheet.bmp", "sheet.picture"}) {
+        seam.clear();
         seam.fileAnswers = {path(name)};
         f.ImportI1->trigger();
         EXPECT_EQ(model::dotsOf(f.Glyphs), sheet) << name;
+        ASSERT_EQ(seam.messages().size(), 1u) << name;
+        EXPECT_EQ(seam.messages()[0].text, QStringLiteral("256 glyphs placed.")) << name;
     }
-    EXPECT_TRUE(seam.messages().empty());
 }
 
 // A FIFO gives its bytes once: Import reads them in one go and tells the kind from them, whatever
@@ -283,8 +332,9 @@ TEST_F(CalculatorPreview, ImportReadsAFifoOnceAndTellsItsKindFromTheBytes) {
         writer.join();
         if (release >= 0)
             ::close(release);
-        EXPECT_TRUE(seam.messages().empty())
-            << c.name << ": " << (seam.messages().empty() ? "" : seam.messages()[0].text.toStdString());
+        ASSERT_EQ(seam.messages().size(), 1u) << c.name;
+        EXPECT_EQ(seam.messages()[0].caption, QStringLiteral("Import"))
+            << c.name << ": " << seam.messages()[0].text.toStdString();
         EXPECT_EQ(model::dotsOf(f.Glyphs), font) << c.name;
     }
 }
