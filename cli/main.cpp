@@ -157,8 +157,8 @@ const char kDescription[] =
     "  fontconv myfont.8xfont myfont.8xp\n"
     "  fontconv --name BIGFONT big_font.8xfont big_font.8xp\n"
     "  fontconv myfont.8xfont myfont.h\n"
-    "  fontconv --grid 12x16+2+2,4 --scale 2 --first 32 sprites.png myfont.8xfont";
-"  fontconv --base myfont.8xfont --shift 0,-1 5x8.bdf merged.8xfont";
+    "  fontconv --grid 12x16+2+2,4 --scale 2 --first 32 sprites.png myfont.8xfont\n"
+    "  fontconv --base myfont.8xfont --shift 0,-1 5x8.bdf merged.8xfont";
 
 // Whether every argument reads as text in the locale's encoding: Qt decodes the others with
 // replacement characters, which would name a file other than the one given.

@@ -24,6 +24,7 @@ class RecoveryCopy;
 namespace formats {
 enum class Kind;
 struct ImportOptions;
+struct ImportResult;
 } // namespace formats
 
 // The main window: owns the working and the default font, the glyph clipboard, the current
@@ -285,6 +286,7 @@ public:
     QAction* CalculatorPreviewP1;
     PreviewWindow* Preview = nullptr; // made when first shown
     void CalculatorPreviewP1Click();
+    // Import: the file chosen, read once, its options chosen in the import dialog (ImportDialog).
     void ImportI1Click();
     // Reads a font of an imported kind (formats::importFile) and lays its glyphs over the working
     // font as one step: each character the file has a glyph for takes it (only the selected ones when
@@ -292,6 +294,8 @@ public:
     // out and cut is shown; a refusal is shown instead and changes nothing.
     void ImportFont(const QString& fileName);
     void ImportFont(const QString& fileName, const formats::ImportOptions& options);
+    // The same with the file already read: Import shows its dialog of options on the bytes first.
+    void MergeImport(const QString& fileName, const formats::ImportResult& result);
 
     // ---- The desktop clipboard (Unit1_Clipboard.cpp) ----
     // "Copy to Other Programs(&E)" and "Paste from Other Programs(&I)" after "Paste(&V)": the glyphs

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <bitset>
 
+#include "formats/fileio.h"
 #include "formats/kinds.h"
 #include "formats/messages.h"
+#include "formats/picturegrid.h"
 #include "platform/modal.h"
+#include "ui/ImportDialog.h"
 #include "ui/PreviewWindow.h"
 #include "ui/Unit1.h"
 
@@ -34,8 +37,10 @@ void TForm1::ImportFont(const QString& fileName) {
 }
 
 void TForm1::ImportFont(const QString& fileName, const formats::ImportOptions& options) {
-    // Read once, the kind told from the bytes read (a FIFO gives them only once).
-    const formats::ImportResult result = formats::importFile(fileName, options);
+    MergeImport(fileName, formats::importFile(fileName, options));
+}
+
+void TForm1::MergeImport(const QString& fileName, const formats::ImportResult& result) {
     if (!result.ok()) {
         showError(formats::messages::failure(result, formats::messages::Shown::Box));
         return;
@@ -70,6 +75,28 @@ void TForm1::ImportI1Click() {
     OpenDialog1->DefaultExt = QStringLiteral("bdf");
     if (!OpenDialog1->Execute())
         return;
-    ImportFont(OpenDialog1->FileName);
+    const QString fileName = OpenDialog1->FileName;
+    // Read once (a FIFO gives its bytes only once); the dialog tries its options on the bytes read.
+    const formats::FileBytes file = formats::readAtMost(fileName, formats::importReadLimit());
+    if (!file.ok()) {
+        showError(formats::messages::failure(formats::ImportResult{file.status, file.detail, {}},
+                                             formats::messages::Shown::Box));
+        return;
+    }
+    // A file no option can make readable is refused at once. A picture goes to the dialog, which reads
+    // it as a grid, and so does a font of several sizes too large at the one chosen by itself.
+    const formats::ImportResult plain = formats::importBytes(file.bytes, fileName, {});
+    const formats::Kind kind = formats::importedKind(file.bytes, fileName).kind;
+    const bool sized = kind == formats::Kind::OpenTypeFont || kind == formats::Kind::WindowsFont;
+    const bool picture = formats::picturegrid::pictureSize(file.bytes).has_value();
+    if (!plain.ok() && !picture && !(sized && plain.status == formats::ReadStatus::TooLarge)) {
+        MergeImport(fileName, plain);
+        return;
+    }
+    const std::optional<formats::ImportOptions> options =
+        ImportDialog::ask(this, fileName, file.bytes, model::dotsOf(Glyphs));
+    if (!options)
+        return;
+    MergeImport(fileName, formats::importBytes(file.bytes, fileName, *options));
     SelectChar(CurrentChar);
 }

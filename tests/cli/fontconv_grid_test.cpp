@@ -87,7 +87,10 @@ TEST_F(FontconvGrid, ReadsThePictureAsAGridOfCells) {
         const QString joined = c.arguments.join(QLatin1Char(' '));
         const Outcome run = fontconv(c.arguments);
         EXPECT_EQ(run.exitCode, 0) << joined.toStdString() << ": " << run.err.constData();
-        EXPECT_TRUE(run.err.isEmpty()) << run.err.constData();
+        // The import's summary: the 40 cells placed, the other characters clear.
+        EXPECT_TRUE(
+            run.err.endsWith(": 40 glyphs placed. 216 characters have no glyph in the file and are clear.\n"))
+            << run.err.constData();
         EXPECT_TRUE(testsupport::readAll(path(c.output)) == c.expected) << joined.toStdString();
         QFile::remove(path(c.output));
     }

@@ -328,13 +328,11 @@ TEST_F(FreeTypeFonts, KindsByTheirBytesAndNames) {
         EXPECT_EQ(written.status, formats::WriteStatus::OpenFailed);
         EXPECT_FALSE(written.detail.isEmpty());
         EXPECT_FALSE(QFile::exists(path("written")));
-        // Import's reader of 256 glyphs fits the font as it stands.
+        // Import fits the font as it stands.
         const QString file = write(c.name, c.bytes);
-        formats::ReadNotes notes;
-        const formats::ReadResult read = formats::importFile(file, notes);
+        const formats::ImportResult read = formats::importFile(file, ImportOptions{});
         ASSERT_TRUE(read.ok()) << read.detail.toStdString();
-        EXPECT_EQ(read.dots, formats::importFile(file, ImportOptions{}).fit.dots);
-        EXPECT_NE(inkRows(read.dots[std::size_t(characterOf('A'))]).first, -1);
+        EXPECT_NE(inkRows(read.fit.dots[std::size_t(characterOf('A'))]).first, -1);
     }
     // The PCF signature, uncompressed.
     EXPECT_TRUE(formats::fileKind(Kind::PcfFont)

@@ -1,6 +1,7 @@
 // Import in the real main window (offscreen): the file's glyphs laid over the working font as one step,
 // then the summary.
 #include <QAction>
+#include <QSpinBox>
 #include <QUndoStack>
 
 #include "formats/fileio.h"
@@ -9,6 +10,7 @@
 #include "formats/messages.h"
 #include "tests/support/editor_fixture.h"
 #include "tests/support/fonts.h"
+#include "ui/ImportDialog.h"
 
 namespace {
 
@@ -51,6 +53,7 @@ TEST_F(Import, LaysTheFilesGlyphsOverTheWorkingFontAsOneStep) {
     TForm1& f = startOnRandomFont();
     ASSERT_EQ(model::dotsOf(f.Glyphs), m_random);
     seam.fileAnswers = {path("font.bdf")};
+    seam.modalResults = {1}; // OK in the import dialog
     f.ImportI1->trigger();
     EXPECT_EQ(model::dotsOf(f.Glyphs), merged({65, 242, 91}));
     EXPECT_EQ(model::dotsOf(f.DefaultGlyphs), m_random);
@@ -116,6 +119,7 @@ TEST_F(Import, WithARunSelectedChangesOnlyTheSelectedCharacters) {
         seam.clear();
         seam.fileAnswers = {path("font.bdf")};
         const int steps = f.UndoStack->count();
+        seam.modalResults = {1}; // OK in the import dialog
         f.ImportI1->trigger();
         EXPECT_EQ(model::dotsOf(f.Glyphs), merged(c.changed));
         ASSERT_EQ(seam.messages().size(), 1u);
@@ -128,9 +132,17 @@ TEST_F(Import, WithARunSelectedChangesOnlyTheSelectedCharacters) {
 // and changes nothing.
 TEST_F(Import, TakesTheShiftAndRefusesAFontFarTooLarge) {
     TForm1& f = startOnRandomFont();
-    formats::ImportOptions options;
-    options.fit = {-3, 1}; // "A"'s dot falls off on the left, theta's row moves to row 1
-    f.ImportFont(path("font.bdf"), options);
+    // The shift as chosen in the import dialog: "A"'s dot falls off on the left, theta's row moves to
+    // row 1.
+    seam.whileModal = [](platform::Form& shown) {
+        auto& dialog = dynamic_cast<ImportDialog&>(shown);
+        dialog.dxBox()->setValue(-3);
+        dialog.dyBox()->setValue(1);
+    };
+    seam.fileAnswers = {path("font.bdf")};
+    seam.modalResults = {1};
+    f.ImportI1->trigger();
+    seam.whileModal = nullptr;
     model::FontDots expected = merged({65, 242, 91});
     expected[65] = {};
     expected[91][0] = {};

@@ -264,6 +264,7 @@ TEST_F(CalculatorPreview, ImportReadsABdfFontOrASheetBitmapIntoTheWorkingFont) {
 
     seam.fileAnswers = {path("other.bdf")};
     f.SelectChar(91);
+    seam.modalResults = {1}; // OK in the import dialog
     f.ImportI1->trigger();
     const std::vector<platform::FileRequest> asked = seam.fileRequests();
     ASSERT_EQ(asked.size(), 1u);
@@ -284,6 +285,7 @@ TEST_F(CalculatorPreview, ImportReadsABdfFontOrASheetBitmapIntoTheWorkingFont) {
     for (const char* name : {"sheet.bmp", "sheet.picture"}) {
         seam.clear();
         seam.fileAnswers = {path(name)};
+        seam.modalResults = {1}; // OK in the import dialog
         f.ImportI1->trigger();
         EXPECT_EQ(model::dotsOf(f.Glyphs), sheet) << name;
         ASSERT_EQ(seam.messages().size(), 1u) << name;
@@ -326,6 +328,7 @@ TEST_F(CalculatorPreview, ImportReadsAFifoOnceAndTellsItsKindFromTheBytes) {
         f.ReplaceFont(model::FontDots{});
         seam.clear();
         seam.fileAnswers = {QFile::decodeName(fifo)};
+        seam.modalResults = {1}; // OK in the import dialog
         f.ImportI1->trigger();
         // Should Import never have opened the FIFO, a reader of our own lets the writer end.
         const int release = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
