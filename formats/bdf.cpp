@@ -241,25 +241,23 @@ private:
         return refuseSource(QStringLiteral("The font ends inside its properties"));
     }
 
-    // How glyphs find their characters. Unicode fonts, and Latin-1 ones (whose codes are Unicode's),
-    // by their code points; a font of its own encoding (FontSpecific, or no registry at all) by its
-    // codes as character numbers; any other 8-bit code page by code points too, each code turned into
-    // its Unicode character first. A character set that cannot be turned into Unicode refuses the font.
-    SourceResult choosePlacement(const QByteArray& givenRegistry, const QByteArray& givenEncoding) {
-        const QByteArray registry = givenRegistry.toUpper();
-        const QByteArray encoding = givenEncoding.toUpper();
-        if (registry == "ISO10646" || (registry == "ISO8859" && encoding == "1")) {
+    // How glyphs find their characters (codepage::charsetOf). A character set that cannot be turned
+    // into Unicode refuses the font.
+    SourceResult choosePlacement(const QByteArray& registry, const QByteArray& encoding) {
+        codepage::Charset charset = codepage::charsetOf(registry, encoding);
+        switch (charset.way) {
+        case codepage::Charset::Way::CodePoint:
             m_placement = Placement::Unicode;
             return {};
-        }
-        if (registry.isEmpty() || registry == "FONTSPECIFIC" || encoding == "FONTSPECIFIC") {
+        case codepage::Charset::Way::Number:
             m_placement = Placement::Code;
             return {};
+        case codepage::Charset::Way::CodePage:
+            break;
         }
-        codepage::Lookup lookup = codepage::forCharset(givenRegistry, givenEncoding);
-        if (!lookup.table)
-            return refuseSource(lookup.why);
-        m_codePage = *lookup.table;
+        if (!charset.codePage.table)
+            return refuseSource(charset.codePage.why);
+        m_codePage = *charset.codePage.table;
         m_placement = Placement::CodePage;
         return {};
     }

@@ -98,4 +98,14 @@ Lookup forCharset(const QByteArray& registry, const QByteArray& encoding) {
     return {std::nullopt, QStringLiteral("No character set is known as %1").arg(named)};
 }
 
+Charset charsetOf(const QByteArray& registry, const QByteArray& encoding) {
+    const QByteArray upperRegistry = registry.toUpper();
+    const QByteArray upperEncoding = encoding.toUpper();
+    if (upperRegistry == "ISO10646" || (upperRegistry == "ISO8859" && upperEncoding == "1"))
+        return {Charset::Way::CodePoint, {}};
+    if (upperRegistry.isEmpty() || upperRegistry == "FONTSPECIFIC" || upperEncoding == "FONTSPECIFIC")
+        return {Charset::Way::Number, {}};
+    return {Charset::Way::CodePage, forCharset(registry, encoding)};
+}
+
 } // namespace formats::codepage

@@ -22,4 +22,15 @@ struct Lookup {
 // than one byte per character, gives no table.
 Lookup forCharset(const QByteArray& registry, const QByteArray& encoding);
 
+// How an X font's glyphs find their characters by its CHARSET_REGISTRY and CHARSET_ENCODING (in any
+// case): Unicode fonts, and Latin-1 ones (whose codes are Unicode's), by code point; a font of its own
+// encoding (FontSpecific, or no registry at all) by its codes as character numbers; any other by its
+// code page, each code turned into its Unicode character first.
+struct Charset {
+    enum class Way { CodePoint, Number, CodePage };
+    Way way = Way::CodePoint;
+    Lookup codePage; // with CodePage: the table, or why there is none
+};
+Charset charsetOf(const QByteArray& registry, const QByteArray& encoding);
+
 } // namespace formats::codepage

@@ -172,15 +172,20 @@ MappingResult codePage(const QByteArray& registry, const QByteArray& encoding) {
 }
 
 // A PCF font's character set by its CHARSET_REGISTRY and CHARSET_ENCODING, as the BDF reader takes
-// them: Unicode and Latin-1 by code point, FontSpecific (or none) by number, else the code page.
-MappingResult charsetMapping(const QByteArray& givenRegistry, const QByteArray& givenEncoding) {
-    const QByteArray registry = givenRegistry.toUpper();
-    const QByteArray encoding = givenEncoding.toUpper();
-    if (registry == "ISO10646" || (registry == "ISO8859" && encoding == "1"))
+// them (codepage::charsetOf).
+MappingResult charsetMapping(const QByteArray& registry, const QByteArray& encoding) {
+    codepage::Charset charset = codepage::charsetOf(registry, encoding);
+    switch (charset.way) {
+    case codepage::Charset::Way::CodePoint:
         return {Mapping{Mapping::Way::CodePoint, {}}, {}};
-    if (registry.isEmpty() || registry == "FONTSPECIFIC" || encoding == "FONTSPECIFIC")
+    case codepage::Charset::Way::Number:
         return {Mapping{Mapping::Way::Number, {}}, {}};
-    return codePage(givenRegistry, givenEncoding);
+    case codepage::Charset::Way::CodePage:
+        break;
+    }
+    if (!charset.codePage.table)
+        return {std::nullopt, charset.codePage.why};
+    return {Mapping{Mapping::Way::CodePage, *charset.codePage.table}, {}};
 }
 
 // A Windows font's character set, by the code page Windows gives it.
