@@ -20,6 +20,7 @@
 #include "formats/kinds.h"
 #include "formats/messages.h"
 #include "formats/picturegrid.h"
+#include "link/sendcommand.h"
 #include "model/chartable.h"
 
 namespace {
@@ -147,6 +148,12 @@ const char kDescription[] =
     "font (--zoom, --cell and --inverse belong to --text). A character of TEXT that no character of the\n"
     "font stands for shows as a hollow box, and the standard error says how many there were.\n"
     "\n"
+    "With --send, fontconv sends INPUT's compiled font program (the .8xp bytes, named by --name or\n"
+    "INPUT's base name) to a TI-83 Plus or TI-84 Plus through a link cable (--cable, --port), into RAM\n"
+    "or with --archive into Archive. It exits 0 only when the calculator took the whole program; else\n"
+    "one line on the standard error says why (no cable, no calculator answering, a refusal, a transfer\n"
+    "broken off) and the exit status is 1.\n"
+    "\n"
     "A file name that begins with \"-\" follows \"--\", after the options:\n"
     "  fontconv -- -draft.8xfont draft.bdf\n"
     "\n"
@@ -158,7 +165,8 @@ const char kDescription[] =
     "  fontconv --name BIGFONT big_font.8xfont big_font.8xp\n"
     "  fontconv myfont.8xfont myfont.h\n"
     "  fontconv --grid 12x16+2+2,4 --scale 2 --first 32 sprites.png myfont.8xfont\n"
-    "  fontconv --base myfont.8xfont --shift 0,-1 5x8.bdf merged.8xfont";
+    "  fontconv --base myfont.8xfont --shift 0,-1 5x8.bdf merged.8xfont\n"
+    "  fontconv --send --name MYFONT --archive myfont.8xfont";
 
 // Whether every argument reads as text in the locale's encoding: Qt decodes the others with
 // replacement characters, which would name a file other than the one given.
@@ -351,6 +359,8 @@ int main(int argc, char* argv[]) {
     parser.addOptions({textOptions.text, textOptions.zoom, textOptions.cell, textOptions.inverse});
     const GridArguments gridArguments;
     parser.addOptions({gridArguments.grid, gridArguments.first, gridArguments.threshold});
+    const calclink::SendArguments sendArguments;
+    parser.addOptions(sendArguments.all());
     parser.addPositionalArgument(QStringLiteral("INPUT"), QStringLiteral("The font to read."));
     parser.addPositionalArgument(QStringLiteral("OUTPUT"), QStringLiteral("The file to write."));
 
@@ -376,6 +386,11 @@ int main(int argc, char* argv[]) {
     }
     if (parser.isSet(versionOption))
         parser.showVersion();
+    // --send FONT: the compiled font program sent to a calculator (link/sendcommand.*).
+    const calclink::SendHooks sendHooks{
+        usageError, report, [](const FileKind& kind, const QString& path) { return readDots(kind, path); }};
+    if (const std::optional<int> sent = calclink::sendCommand(parser, sendArguments, nameOption, sendHooks))
+        return *sent;
 
     const QStringList paths = parser.positionalArguments();
     if (paths.size() != 2)
