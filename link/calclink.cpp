@@ -215,9 +215,18 @@ struct Transfer::State {
         file.close();
         FileContent* read = tifiles_content_create_regular(CALC_TI83P);
         const int error = tifiles_file_read_regular(QFile::encodeName(path).constData(), read);
-        if (error != 0 || read->num_entries != 1 || read->entries[0] == nullptr) {
-            prepared = {Outcome::NotAProgram,
-                        error != 0 ? reasonOf(error) : "the file holds no single variable"};
+        if (error != 0) {
+            // The library has released the content itself.
+            prepared = {Outcome::NotAProgram, reasonOf(error)};
+            return;
+        }
+        // The library reads a file whose checksum is wrong, and says so only in these two fields.
+        const char* wrong = read->checksum != read->stored_checksum ? "its checksum is wrong"
+                            : read->num_entries != 1 || read->entries[0] == nullptr
+                                ? "it holds no single variable"
+                                : nullptr;
+        if (wrong) {
+            prepared = {Outcome::NotAProgram, wrong};
             tifiles_content_delete_regular(read);
             return;
         }

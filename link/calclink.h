@@ -39,8 +39,8 @@ std::vector<Cable> probeCables();
 Cable effectiveCable(Cable picked);
 
 // The most a silent calculator or cable keeps a send waiting at one step, in tenths of a second
-// (libticables' own unit).
-constexpr unsigned kTimeoutTenths = 20;
+// (libticables' own unit): TiLP's own default.
+constexpr unsigned kTimeoutTenths = 15;
 
 struct Request {
     QByteArray program; // the compiled font program file, as Compile writes it
