@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "formats/compiled.h"
+#include "formats/hexlines.h"
 #include "link/calclink.h"
 #include "tests/link/simulated_calculator.h"
 #include "tests/support/fonts.h"
@@ -53,6 +54,50 @@ TEST(CalculatorLink, TheCalculatorReceivesTheCompiledProgramByteForByte) {
         EXPECT_EQ(calclink::message(result),
                   QStringLiteral("The calculator took the font program %1 into %2.")
                       .arg(QString::fromLatin1(c.name).toUpper(), QString::fromLatin1(c.stored)));
+    }
+}
+
+// The layout an application on the calculator reads, as the calculator received it.
+TEST(CalculatorLink, WhatAnApplicationFindsOnTheCalculator) {
+    model::FontDots dots = testsupport::randomFont(5u);
+    dots[65][0] = {1, 0, 0, 0, 0}; // glyph 65's top row: the leftmost dot alone
+    dots[65][6] = {0, 0, 0, 0, 1}; // its bottom row: the rightmost dot alone
+    for (const bool archive : {false, true}) {
+        SimulatedCalculator calculator(QStringLiteral("take"));
+        ASSERT_TRUE(calculator.ready());
+        calclink::Transfer transfer(
+            virtualRequest(formats::compiled::encode(dots, "abc1"), archive ? Memory::Archive : Memory::Ram));
+        ASSERT_TRUE(transfer.run().sent());
+        ASSERT_EQ(calculator.finish(), 0);
+        const QByteArray got = calculator.received();
+        ASSERT_EQ(got.size(), 13 + 1805);
+        const auto byte = [&got](int i) { return static_cast<unsigned char>(got[i]); };
+        // The header: data size, type 06h (protected program), the name in upper case, zero-filled.
+        EXPECT_EQ(byte(0) | byte(1) << 8, 1805);
+        EXPECT_EQ(byte(2), 0x06);
+        EXPECT_EQ(got.mid(3, 8), QByteArray("ABC1\0\0\0\0", 8));
+        EXPECT_EQ(byte(12), archive ? 0x80 : 0x00);
+        // The data: the program's size, the assembly token, ret, the mark, the row bytes.
+        const QByteArray data = got.mid(13);
+        const auto at = [&data](int i) { return static_cast<unsigned char>(data[i]); };
+        EXPECT_EQ(at(0) | at(1) << 8, 1803);
+        EXPECT_EQ(data.mid(2, 3), QByteArray("\xBB\x6D\xC9", 3));
+        EXPECT_EQ(data.mid(5, 8), QByteArray("kestrali"));
+        EXPECT_EQ(at(13 + 7 * 65 + 0), 0x10);
+        EXPECT_EQ(at(13 + 7 * 65 + 6), 0x01);
+        for (int n = 0; n < 256; ++n)
+            for (int r = 0; r < 7; ++r) {
+                const int expected = dots[std::size_t(n)][std::size_t(r)][0] << 4 |
+                                     dots[std::size_t(n)][std::size_t(r)][1] << 3 |
+                                     dots[std::size_t(n)][std::size_t(r)][2] << 2 |
+                                     dots[std::size_t(n)][std::size_t(r)][3] << 1 |
+                                     dots[std::size_t(n)][std::size_t(r)][4];
+                ASSERT_EQ(at(13 + 7 * n + r), expected) << n << " " << r;
+            }
+        // The hex lines export holds the same row bytes.
+        const QList<QByteArray> lines = formats::hexlines::encode(dots).split('\n');
+        EXPECT_EQ(lines[65], data.mid(13 + 7 * 65, 7).toHex().toUpper());
+        EXPECT_EQ(lines[255], data.mid(13 + 7 * 255, 7).toHex().toUpper());
     }
 }
 
