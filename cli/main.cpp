@@ -152,7 +152,8 @@ const char kDescription[] =
     "INPUT's base name) to a TI-83 Plus or TI-84 Plus through a link cable (--cable, --port), into RAM\n"
     "or with --archive into Archive. It exits 0 only when the calculator took the whole program; else\n"
     "one line on the standard error says why (no cable, no calculator answering, a refusal, a transfer\n"
-    "broken off) and the exit status is 1.\n"
+    "broken off) and the exit status is 1. With a calculator on a SilverLink cable:\n"
+    "    fontconv --send --name MYFONT --archive myfont.8xfont\n"
     "\n"
     "A file name that begins with \"-\" follows \"--\", after the options:\n"
     "  fontconv -- -draft.8xfont draft.bdf\n"
@@ -165,8 +166,7 @@ const char kDescription[] =
     "  fontconv --name BIGFONT big_font.8xfont big_font.8xp\n"
     "  fontconv myfont.8xfont myfont.h\n"
     "  fontconv --grid 12x16+2+2,4 --scale 2 --first 32 sprites.png myfont.8xfont\n"
-    "  fontconv --base myfont.8xfont --shift 0,-1 5x8.bdf merged.8xfont\n"
-    "  fontconv --send --name MYFONT --archive myfont.8xfont";
+    "  fontconv --base myfont.8xfont --shift 0,-1 5x8.bdf merged.8xfont";
 
 // Whether every argument reads as text in the locale's encoding: Qt decodes the others with
 // replacement characters, which would name a file other than the one given.

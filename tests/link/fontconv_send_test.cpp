@@ -172,7 +172,9 @@ TEST_F(FontconvSend, UsageErrorsAreExitStatusTwo) {
     EXPECT_FALSE(QFile::exists(path("out.8xp")));
 }
 
-TEST_F(FontconvSend, TheHelpTellsTheSendOptions) {
+// The help tells the options of --send, and its example runs: with the calculator at the far end of
+// the link, it receives MYFONT in Archive.
+TEST_F(FontconvSend, TheHelpTellsTheSendOptionsAndItsExampleRuns) {
     const ProcessRun run = fontconv(folder(), {"--help"});
     ASSERT_EQ(run.exitCode, 0);
     const QString help = QString::fromUtf8(run.out).simplified();
@@ -180,9 +182,18 @@ TEST_F(FontconvSend, TheHelpTellsTheSendOptions) {
          {"--send", "--cable <CABLE>",
           "silverlink, directlink (the TI-84 Plus's own USB cable), grey or black", "--port <1-4>",
           "/dev/ttyS0 to /dev/ttyS3", "--archive", "store the program in the calculator's Archive",
-          "It exits 0 only when the calculator took the whole program",
-          "fontconv --send --name MYFONT --archive myfont.8xfont"})
+          "It exits 0 only when the calculator took the whole program"})
         EXPECT_TRUE(help.contains(QString::fromLatin1(text))) << text;
+    QStringList example;
+    for (const QString& line : QString::fromUtf8(run.out).split(QLatin1Char('\n')))
+        if (line.trimmed().startsWith(QLatin1String("fontconv --send ")))
+            example = line.trimmed().split(QLatin1Char(' ')).mid(1);
+    ASSERT_EQ(example.join(QLatin1Char(' ')), QStringLiteral("--send --name MYFONT --archive myfont.8xfont"));
+    SimulatedCalculator calculator(QStringLiteral("take"));
+    ASSERT_TRUE(calculator.ready());
+    EXPECT_EQ(fontconv(folder(), example).exitCode, 0);
+    EXPECT_EQ(calculator.finish(), 0);
+    EXPECT_EQ(calculator.received(), expectedReception(formats::compiled::encode(m_dots, "MYFONT"), true));
 }
 
 } // namespace
