@@ -27,7 +27,7 @@ calclink::Request virtualRequest(const QByteArray& program, Memory memory = Memo
 
 // Each step waits kTimeoutTenths of the library's own clock, the process's processor time: on a
 // machine busy with other work that takes longer by the clock on the wall.
-constexpr qint64 kFailureBound = 25000;
+constexpr qint64 kFailureBound = 40000;
 
 TEST(CalculatorLink, TheCalculatorReceivesTheCompiledProgramByteForByte) {
     const struct {
