@@ -32,8 +32,6 @@ constexpr FT_Long kMaxFaces = 64;
 constexpr FT_Int kMaxOffset = 4096;
 // All the bitmaps together; a font over this is refused.
 constexpr std::size_t kMaxTotalDots = std::size_t(64) * 1024 * 1024;
-// A code no character has: glyphs whose code page has no character for their code.
-constexpr char32_t kNoCodePoint = 0x110000;
 
 SourceResult refuse(const QString& why) {
     return {ReadStatus::NotFont, {}, why};
@@ -152,54 +150,26 @@ FT_Long chooseFace(FT_Library library, QByteArrayView bytes, FT_Long faces, int 
     return best;
 }
 
-// How the codes of the font's character map find their characters.
-struct Mapping {
-    enum class Way { CodePoint, CodePage, Number, SymbolNumber };
-    Way way = Way::CodePoint;
-    codepage::Table table{}; // with CodePage: each code's Unicode character
-};
+using codepage::Charset;
+using codepage::Lookup;
 
-struct MappingResult {
-    std::optional<Mapping> mapping;
-    QString why;
-};
-
-MappingResult codePage(const QByteArray& registry, const QByteArray& encoding) {
-    codepage::Lookup lookup = codepage::forCharset(registry, encoding);
-    if (!lookup.table)
-        return {std::nullopt, lookup.why};
-    return {Mapping{Mapping::Way::CodePage, *lookup.table}, {}};
-}
-
-// A PCF font's character set by its CHARSET_REGISTRY and CHARSET_ENCODING, as the BDF reader takes
-// them (codepage::charsetOf).
-MappingResult charsetMapping(const QByteArray& registry, const QByteArray& encoding) {
-    codepage::Charset charset = codepage::charsetOf(registry, encoding);
-    switch (charset.way) {
-    case codepage::Charset::Way::CodePoint:
-        return {Mapping{Mapping::Way::CodePoint, {}}, {}};
-    case codepage::Charset::Way::Number:
-        return {Mapping{Mapping::Way::Number, {}}, {}};
-    case codepage::Charset::Way::CodePage:
-        break;
-    }
-    if (!charset.codePage.table)
-        return {std::nullopt, charset.codePage.why};
-    return {Mapping{Mapping::Way::CodePage, *charset.codePage.table}, {}};
-}
-
-// A Windows font's character set, by the code page Windows gives it.
-MappingResult windowsMapping(FT_Byte charset) {
+// A Windows font's character set, by the code page Windows gives it. A font of one byte a code
+// takes only the single bytes of the Far East code pages.
+Lookup windowsCharset(FT_Byte charset) {
+    const char* name = nullptr;
     switch (charset) {
     case FT_WinFNT_ID_SYMBOL:
-        return {Mapping{Mapping::Way::Number, {}}, {}};
+        return {Charset{Charset::Way::Number, {}}, {}};
     case FT_WinFNT_ID_MAC:
-        return codePage("MACINTOSH", {});
+        name = "MACINTOSH";
+        break;
     case FT_WinFNT_ID_OEM:
-        return codePage("IBM", "CP437");
+        name = "CP437";
+        break;
     case FT_WinFNT_ID_CP1252:
     case FT_WinFNT_ID_DEFAULT: // the system's own; taken as Western
-        return codePage("MICROSOFT", "CP1252");
+        name = "CP1252";
+        break;
     default:
         break;
     }
@@ -215,60 +185,42 @@ MappingResult windowsMapping(FT_Byte charset) {
     };
     for (const auto& entry : known) {
         if (entry.charset == charset)
-            return codePage("MICROSOFT", entry.codePage);
+            name = entry.codePage;
     }
-    return {std::nullopt, QStringLiteral("The Windows font has the unknown character set %1").arg(charset)};
+    if (!name)
+        return {std::nullopt,
+                QStringLiteral("The Windows font has the unknown character set %1").arg(charset)};
+    Lookup lookup = codepage::codePage(name, codepage::LongerCharacters::NoCharacter);
+    if (!lookup.charset)
+        lookup.why = QStringLiteral("The Windows font's character set %1 cannot be read: %2")
+                         .arg(charset)
+                         .arg(lookup.why);
+    return lookup;
 }
 
 // The character map to read and how its codes are taken. PCF and Windows fonts have one map of
 // their own codes; TrueType and OpenType fonts are read through their Unicode map.
-MappingResult chooseMapping(FT_Face face) {
+Lookup chooseCharset(FT_Face face) {
     const char* encoding = nullptr;
     const char* registry = nullptr;
     FT_WinFNT_HeaderRec header;
-    std::optional<MappingResult> own;
+    std::optional<Lookup> own;
     if (FT_Get_BDF_Charset_ID(face, &encoding, &registry) == 0)
-        own = charsetMapping(QByteArray(registry ? registry : ""), QByteArray(encoding ? encoding : ""));
+        own = codepage::charsetOf(QByteArray(registry ? registry : ""), QByteArray(encoding ? encoding : ""));
     else if (FT_Get_WinFNT_Header(face, &header) == 0)
-        own = windowsMapping(header.charset);
+        own = windowsCharset(header.charset);
     else if (formatIs(face, "PCF"))
-        own = MappingResult{Mapping{Mapping::Way::Number, {}}, {}}; // no CHARSET_REGISTRY at all
+        own = Lookup{Charset{Charset::Way::Number, {}}, {}}; // no CHARSET_REGISTRY at all
     if (own) {
         if (face->num_charmaps < 1 || FT_Set_Charmap(face, face->charmaps[0]) != 0)
             return {std::nullopt, QStringLiteral("The font has no character map")};
         return *own;
     }
     if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0)
-        return {Mapping{Mapping::Way::CodePoint, {}}, {}};
+        return {Charset{Charset::Way::CodePoint, {}}, {}};
     if (FT_Select_Charmap(face, FT_ENCODING_MS_SYMBOL) == 0)
-        return {Mapping{Mapping::Way::SymbolNumber, {}}, {}};
+        return {Charset{Charset::Way::SymbolNumber, {}}, {}};
     return {std::nullopt, QStringLiteral("The font has no Unicode character map")};
-}
-
-// The glyph's key for a code of the character map.
-void setKey(SourceGlyph& glyph, const Mapping& mapping, FT_ULong code) {
-    switch (mapping.way) {
-    case Mapping::Way::CodePoint:
-        glyph.key = SourceGlyph::Key::CodePoint;
-        glyph.code = static_cast<char32_t>(code);
-        return;
-    case Mapping::Way::CodePage:
-        glyph.key = SourceGlyph::Key::CodePoint;
-        glyph.code = code < mapping.table.size() && mapping.table[code] ? *mapping.table[code] : kNoCodePoint;
-        if (glyph.code == kNoCodePoint)
-            glyph.name = "code " + QByteArray::number(static_cast<qulonglong>(code));
-        return;
-    case Mapping::Way::Number:
-        glyph.key = SourceGlyph::Key::Index;
-        glyph.code = static_cast<char32_t>(std::min<FT_ULong>(code, 0x10FFFF));
-        return;
-    case Mapping::Way::SymbolNumber:
-        // A symbol font's map lists its codes from U+F000 on, 0xF041 for code 0x41.
-        glyph.key = SourceGlyph::Key::Index;
-        glyph.code = static_cast<char32_t>((code & 0xFF00) == 0xF000 ? code & 0xFF
-                                                                     : std::min<FT_ULong>(code, 0x10FFFF));
-        return;
-    }
 }
 
 // The glyph's bitmap as the cell takes it; false for one too large or too far off.
@@ -391,7 +343,7 @@ QString chooseSize(FT_Face face, int asked) {
                             .arg(errorText(error));
 }
 
-SourceResult readGlyphs(FT_Library library, FT_Face face, const Mapping& mapping) {
+SourceResult readGlyphs(FT_Library library, FT_Face face, const Charset& charset) {
     SourceResult result;
     Bitmap converted(library);
     std::size_t dots = 0;
@@ -400,13 +352,15 @@ SourceResult readGlyphs(FT_Library library, FT_Face face, const Mapping& mapping
          code = FT_Get_Next_Char(face, code, &index)) {
         if (result.font.glyphs.size() >= std::size_t(kMaxCharacters))
             return refuse(QStringLiteral("The font has more than %1 characters").arg(kMaxCharacters));
-        SourceGlyph glyph;
-        setKey(glyph, mapping, code);
+        SourceGlyph glyph = codepage::glyphFor(charset, std::int64_t(code));
         if (FT_HAS_GLYPH_NAMES(face)) {
             char name[64] = {};
             if (FT_Get_Glyph_Name(face, index, name, sizeof name) == 0)
                 glyph.name = QByteArray(name);
         }
+        // A code that no character is for is named by itself.
+        if (glyph.code == kNoCode && glyph.name.isEmpty())
+            glyph.name = "code " + QByteArray::number(static_cast<qulonglong>(code));
         // A glyph for no code point of the 256 characters is only counted: it goes without its bitmap,
         // and a font of thousands of characters reads in a moment.
         if (glyph.key == SourceGlyph::Key::CodePoint && !model::charForCodePoint(glyph.code)) {
@@ -457,12 +411,12 @@ SourceResult decode(QByteArrayView bytes, const ImportOptions& options) {
     const Face face(library.get(), bytes, faceIndex);
     if (face.error() != 0)
         return refuse(QStringLiteral("FreeType cannot read the font: %1").arg(errorText(face.error())));
-    const MappingResult mapping = chooseMapping(face.get());
-    if (!mapping.mapping)
-        return refuse(mapping.why);
+    const Lookup charset = chooseCharset(face.get());
+    if (!charset.charset)
+        return refuse(charset.why);
     if (const QString why = chooseSize(face.get(), options.pixelSize); !why.isEmpty())
         return refuse(why);
-    return readGlyphs(library.get(), face.get(), *mapping.mapping);
+    return readGlyphs(library.get(), face.get(), *charset.charset);
 }
 
 } // namespace formats::freetypefont

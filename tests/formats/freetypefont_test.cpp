@@ -266,6 +266,22 @@ TEST_F(FreeTypeFonts, WindowsFontsGoByTheirCharacterSet) {
     }
 }
 
+// A code that its code page has no character for (0xD2 in Greek CP1253) gives the glyph no code: it is
+// named by the code alone, as a BDF glyph of no character is named by its name alone, never as a
+// character beyond Unicode.
+TEST_F(FreeTypeFonts, ACodeWithoutACharacterIsNamedByItsCode) {
+    const QByteArray font = windowsFnt(161, 7, 6, 0xD2, 0xD3, {{0xD2, kM}, {0xD3, kT}});
+    const ImportResult result = formats::importBytes(font, path("greek.fnt"), ImportOptions{});
+    ASSERT_TRUE(result.ok()) << result.detail.toStdString();
+    EXPECT_EQ(result.fit.dots[std::size_t(characterOf(0x03A3))], cellOf(kT)); // 0xD3, Sigma
+    EXPECT_EQ(result.fit.firstWithoutPlace, QStringList{QStringLiteral("code 210")});
+    const QString summary =
+        formats::messages::importSummary(result.fit, std::bitset<model::kGlyphCount>().set(),
+                                         formats::messages::Others::Kept, formats::messages::Shown::OneLine);
+    EXPECT_TRUE(summary.contains(QStringLiteral("code 210"))) << summary.toStdString();
+    EXPECT_FALSE(summary.contains(QStringLiteral("U+110000"))) << summary.toStdString();
+}
+
 // Of the strikes a font has, the one of 7 pixels or the nearest (the smaller of two as near), or
 // the one asked for; an outline font renders a size that none of its strikes has.
 TEST_F(FreeTypeFonts, StrikeChoice) {
