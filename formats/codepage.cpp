@@ -48,17 +48,46 @@ private:
     iconv_t m_cd;
 };
 
-// The names iconv may know the character set by: "ISO8859-7" and "KOI8-R" as they stand, "CP1251"
-// without the "MICROSOFT" of the X name, "TIS620" and "ASCII" without the year and the "-0".
-std::vector<QByteArray> candidateNames(const QByteArray& registry, const QByteArray& encoding) {
-    std::vector<QByteArray> names;
+// X names of character sets that iconv knows by another name, and how it is read there.
+struct Spelling {
+    const char* registry;
+    const char* encoding;
+    const char* iconvName;
+    LongerCharacters longer;
+};
+// clang-format off
+constexpr Spelling kSpellings[] = {
+    // ISO 646's International Reference Version of 1991 is ASCII.
+    {"ISO646.1991", "IRV", "ISO646-US", LongerCharacters::Refuse},
+    // JIS X 0201 (Roman and half-width katakana) is the single bytes of Shift JIS.
+    {"JISX0201.1976", "0", "SHIFT_JIS", LongerCharacters::NoCharacter},
+    {"VISCII1.1", "1", "VISCII", LongerCharacters::Refuse},
+    {"APPLE", "ROMAN", "MACINTOSH", LongerCharacters::Refuse},
+};
+// clang-format on
+
+struct Candidate {
+    QByteArray iconvName;
+    LongerCharacters longer = LongerCharacters::Refuse;
+};
+
+// The names iconv may know the character set by, the likeliest first: an X name it knows by another
+// (kSpellings), the two joined as they stand ("ISO8859-7"), "CP1251" without the "MICROSOFT" of the
+// X name, the registry alone ("KOI8-R" with no encoding, "ASCII" of "ASCII-0") and the registry up
+// to its first dot ("TIS620" of "TIS620.2533-1").
+std::vector<Candidate> candidateNames(const QByteArray& registry, const QByteArray& encoding) {
+    std::vector<Candidate> names;
+    for (const Spelling& spelling : kSpellings) {
+        if (registry == spelling.registry && encoding == spelling.encoding)
+            names.push_back({spelling.iconvName, spelling.longer});
+    }
     if (!encoding.isEmpty())
-        names.push_back(registry + '-' + encoding);
+        names.push_back({registry + '-' + encoding});
     if ((registry == "MICROSOFT" || registry == "IBM") && !encoding.isEmpty())
-        names.push_back(encoding);
-    const QByteArray bare = registry.left(registry.indexOf('.'));
-    if (!bare.isEmpty())
-        names.push_back(bare);
+        names.push_back({encoding});
+    names.push_back({registry});
+    if (const qsizetype dot = registry.indexOf('.'); dot > 0)
+        names.push_back({registry.left(dot)});
     return names;
 }
 
@@ -116,9 +145,9 @@ Lookup charsetOf(const QByteArray& registry, const QByteArray& encoding) {
     const QString named =
         QStringLiteral("CHARSET_REGISTRY \"%1\", CHARSET_ENCODING \"%2\"")
             .arg(QString::fromLatin1(registry.left(40)), QString::fromLatin1(encoding.left(40)));
-    for (const QByteArray& name : candidateNames(upperRegistry, upperEncoding)) {
+    for (const Candidate& candidate : candidateNames(upperRegistry, upperEncoding)) {
         Charset charset{Charset::Way::CodePage, {}};
-        switch (readTable(name, LongerCharacters::Refuse, charset.table)) {
+        switch (readTable(candidate.iconvName, candidate.longer, charset.table)) {
         case Found::Table:
             return {charset, {}};
         case Found::Unknown:
@@ -126,7 +155,7 @@ Lookup charsetOf(const QByteArray& registry, const QByteArray& encoding) {
         case Found::Longer:
             return {std::nullopt,
                     QStringLiteral("The character set of %1 (%2) has characters of more than one byte")
-                        .arg(named, QString::fromLatin1(name))};
+                        .arg(named, QString::fromLatin1(candidate.iconvName))};
         }
     }
     return {std::nullopt, QStringLiteral("No character set is known as %1").arg(named)};

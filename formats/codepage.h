@@ -46,10 +46,12 @@ Lookup codePage(const QByteArray& iconvName, LongerCharacters longer);
 // The character set that an X font's CHARSET_REGISTRY and CHARSET_ENCODING name (in any case):
 // Unicode fonts, and Latin-1 ones (whose codes are Unicode's), by code point; a font of its own
 // encoding (FontSpecific, or no registry at all) by number; any other through the code page iconv
-// knows it by: the registry and the encoding joined by "-" ("ISO8859-7", "KOI8-R"), the encoding
-// alone after MICROSOFT or IBM ("CP1251"), or the registry up to its first dot. A code page of
-// characters of more than one byte, or one iconv does not know, gives none, and the reason names
-// both properties.
+// knows it by: an X name it knows by another (kSpellings in the .cpp: ISO646.1991-IRV is ISO646-US,
+// JISX0201.1976-0 the single bytes of SHIFT_JIS), the registry and the encoding joined by "-"
+// ("ISO8859-7", "KOI8-R"), the encoding alone after MICROSOFT or IBM ("CP1251"), the registry alone
+// ("KOI8-R" with no encoding), or the registry up to its first dot ("TIS620" of "TIS620.2533"). A
+// code page of characters of more than one byte, or one iconv does not know, gives none, and the
+// reason names both properties.
 Lookup charsetOf(const QByteArray& registry, const QByteArray& encoding);
 
 // The glyph for a code of a font in this character set, its key and code set (its bitmap empty). A

@@ -15,8 +15,8 @@
 // the cell's baseline (see capitalSize in the .cpp).
 //
 // Characters: PCF fonts by their CHARSET_REGISTRY and CHARSET_ENCODING as the BDF reader takes them
-// (ISO10646 and ISO8859-1 by code point, other 8-bit code pages through iconv, FontSpecific or none by
-// character number); Windows fonts by their character set's code page (the symbol set by number);
+// (codepage::charsetOf); Windows fonts by their character set's code page (the symbol set by number,
+// Mac by MACINTOSH, the Far East ones by their single bytes; an unknown one refused by its number);
 // TrueType and OpenType fonts by their Unicode character map (a symbol font's map by number).
 // A refusal's detail says why; every FreeType error refuses the font.
 namespace formats::freetypefont {

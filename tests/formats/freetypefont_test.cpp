@@ -13,6 +13,7 @@
 #include "formats/messages.h"
 #include "model/chartable.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/x11_fonts.h"
 
 namespace {
 
@@ -248,10 +249,8 @@ TEST_F(FreeTypeFonts, WindowsFontsGoByTheirCharacterSet) {
         int ascent;
         int characterOfC1;
     } cases[] = {
-        {161, 6, characterOf(0x0391)},
-        {0, 6, characterOf(0x00C1)},
-        {0, 5, characterOf(0x00C1)},
-        {2, 6, 0xC1},
+        {161, 6, characterOf(0x0391)}, {77, 6, characterOf(0x00A1)}, // Mac Roman's inverted exclamation mark
+        {0, 6, characterOf(0x00C1)},   {0, 5, characterOf(0x00C1)},  {2, 6, 0xC1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.charset);
@@ -280,6 +279,31 @@ TEST_F(FreeTypeFonts, ACodeWithoutACharacterIsNamedByItsCode) {
                                          formats::messages::Others::Kept, formats::messages::Shown::OneLine);
     EXPECT_TRUE(summary.contains(QStringLiteral("code 210"))) << summary.toStdString();
     EXPECT_FALSE(summary.contains(QStringLiteral("U+110000"))) << summary.toStdString();
+}
+
+// The installed X fonts of the character sets that iconv knows by other names read as PCF and as the
+// BDF made from them: the Schumacher Clean fonts (ISO646.1991-IRV, ASCII) and the JIS X 0201 font,
+// whose half-width katakana have no place.
+TEST_F(FreeTypeFonts, XFontsOfEveryInstalledCharset) {
+    for (const char* name : {"clR6x6", "clB8x13", "7x14-JISX0201.1976-0"}) {
+        SCOPED_TRACE(name);
+        const QString pcf = kX11 + QLatin1String(name) + QStringLiteral(".pcf.gz");
+        const QString bdf = testsupport::x11Bdf(QLatin1String(name), m_dir.path());
+        if (!QFile::exists(pcf) || bdf.isEmpty())
+            GTEST_SKIP() << "xfonts-base or pcf2bdf is not installed";
+        const ImportResult fromPcf = formats::importFile(pcf, ImportOptions{});
+        const ImportResult fromBdf = formats::importFile(bdf, ImportOptions{});
+        ASSERT_TRUE(fromPcf.ok()) << fromPcf.detail.toStdString();
+        ASSERT_TRUE(fromBdf.ok()) << fromBdf.detail.toStdString();
+        EXPECT_EQ(fromPcf.fit.dots, fromBdf.fit.dots);
+        EXPECT_EQ(fromPcf.fit.withoutPlace, fromBdf.fit.withoutPlace);
+        EXPECT_NE(inkRows(fromPcf.fit.dots[std::size_t(characterOf('A'))]).first, -1);
+        EXPECT_NE(inkRows(fromPcf.fit.dots[std::size_t(characterOf('z'))]).first, -1);
+    }
+    // The katakana of JIS X 0201 (0xA1 to 0xDF) have no place.
+    const ImportResult jis = formats::importFile(kX11 + QStringLiteral("7x14-JISX0201.1976-0.pcf.gz"), {});
+    ASSERT_TRUE(jis.ok());
+    EXPECT_GE(jis.fit.withoutPlace, 0xDF - 0xA1 + 1);
 }
 
 // Of the strikes a font has, the one of 7 pixels or the nearest (the smaller of two as near), or
@@ -372,6 +396,8 @@ TEST_F(FreeTypeFonts, Refusals) {
         {"cut.pcf.gz", fileBytes(kX11 + QStringLiteral("5x7.pcf.gz")).left(3000), 0,
          "FreeType cannot read the font"},
         {"cut.fnt", fnt.left(200), 0, "FreeType cannot read the font"},
+        {"charset.fnt", windowsFnt(99, 7, 6, 0x41, 0x5A, {{0x41, kM}}), 0,
+         "The Windows font has the unknown character set 99"},
         {"garbage.pcf",
          QByteArray("\x01"
                     "fcp",
