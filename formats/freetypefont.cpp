@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <zlib.h>
 
 #include "formats/codepage.h"
 #include "model/chartable.h"
@@ -35,6 +36,120 @@ constexpr std::size_t kMaxTotalDots = std::size_t(64) * 1024 * 1024;
 
 SourceResult refuse(const QString& why) {
     return {ReadStatus::NotFont, {}, why};
+}
+
+// A font in a gzip stream (a .pcf.gz), inflated here in one pass and held to kMaxInflatedSize.
+// FreeType would read it through its own gzip stream, which inflates again from the start on every
+// step back: a font whose glyphs lie in reverse order after megabytes of padding took minutes.
+struct Inflated {
+    QByteArray bytes;
+    QString why; // when the stream cannot be inflated
+};
+
+bool isGzip(QByteArrayView bytes) {
+    return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0x1F &&
+           static_cast<unsigned char>(bytes[1]) == 0x8B;
+}
+
+QString tooLargeInflated() {
+    return QStringLiteral("The compressed font inflates to more than %1 MiB")
+        .arg(kMaxInflatedSize / (1024 * 1024));
+}
+
+Inflated inflateGzip(QByteArrayView bytes) {
+    // The stream's last four bytes give its inflated size (modulo 4 GiB), as a whole stream has them:
+    // the buffer is made to measure, and grows if they said less.
+    qint64 told = 0;
+    for (int i = 1; i <= 4 && bytes.size() >= 18; ++i)
+        told = told << 8 | static_cast<unsigned char>(bytes[bytes.size() - i]);
+    z_stream stream{};
+    // 16 + MAX_WBITS: a gzip header and trailer around the deflate data.
+    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
+        return {{}, QStringLiteral("zlib cannot start")};
+    QByteArray out(qsizetype(std::min(kMaxInflatedSize, told) + 1), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = uInt(bytes.size());
+    int status = Z_OK;
+    while (status == Z_OK) {
+        if (qint64(stream.total_out) == out.size()) {
+            if (out.size() > kMaxInflatedSize)
+                break;
+            out.resize(qsizetype(std::min(kMaxInflatedSize + 1, 2 * qint64(out.size()))));
+        }
+        stream.next_out = reinterpret_cast<Bytef*>(out.data()) + stream.total_out;
+        stream.avail_out = uInt(out.size() - qsizetype(stream.total_out));
+        status = inflate(&stream, Z_NO_FLUSH);
+    }
+    const qint64 size = qint64(stream.total_out);
+    const QString message = stream.msg ? QString::fromLatin1(stream.msg) : QString();
+    inflateEnd(&stream);
+    if (size > kMaxInflatedSize)
+        return {{}, tooLargeInflated()};
+    switch (status) {
+    case Z_STREAM_END:
+        out.truncate(qsizetype(size));
+        return {out, {}};
+    case Z_BUF_ERROR: // no more input, and the stream not at its end
+        return {{}, QStringLiteral("The compressed font ends early, after %1 bytes inflated").arg(size)};
+    case Z_MEM_ERROR:
+        return {{}, QStringLiteral("There is not enough memory to inflate the font")};
+    default:
+        break;
+    }
+    return {{},
+            QStringLiteral("The compressed font is damaged: %1")
+                .arg(message.isEmpty() ? QStringLiteral("zlib error %1").arg(status) : message)};
+}
+
+// Why a TrueType or OpenType file (a collection: its first font) cannot hold the tables its table
+// directory lists, or empty. FreeType passes over a table that reaches past the end of the file as if
+// the font had none, so a font cut short would give every glyph blank.
+QString cutTable(QByteArrayView bytes) {
+    const auto number = [&bytes](qsizetype at, int size) -> std::optional<quint32> {
+        if (at < 0 || at > bytes.size() - size)
+            return std::nullopt;
+        quint32 value = 0;
+        for (int i = 0; i < size; ++i)
+            value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+        return value;
+    };
+    qsizetype directory = 0;
+    if (bytes.startsWith("ttcf")) {
+        const std::optional<quint32> first = number(12, 4);
+        if (!first)
+            return QStringLiteral("The font collection ends inside its header");
+        directory = qsizetype(*first);
+    }
+    const std::optional<quint32> tables = number(directory + 4, 2);
+    if (!tables)
+        return QStringLiteral("The font ends inside its table directory");
+    // Of the tables the file cannot hold, the one that begins first: where the file was cut.
+    std::optional<qsizetype> cut;
+    for (quint32 i = 0; i < *tables; ++i) {
+        const qsizetype record = directory + 12 + 16 * qsizetype(i);
+        const std::optional<quint32> offset = number(record + 8, 4);
+        const std::optional<quint32> length = number(record + 12, 4);
+        if (!offset || !length)
+            return QStringLiteral("The font ends inside its table directory");
+        if (qint64(*offset) + qint64(*length) > bytes.size() && (!cut || *offset < *number(*cut + 8, 4)))
+            cut = record;
+    }
+    if (cut) {
+        QString tag;
+        for (int c = 0; c < 4; ++c) {
+            const char letter = bytes[*cut + c];
+            tag += letter >= 0x20 && letter < 0x7F ? QLatin1Char(letter) : QLatin1Char('?');
+        }
+        const quint32 offset = *number(*cut + 8, 4);
+        return QStringLiteral(
+                   "The font ends early: its table '%1' lies at bytes %2 to %3, but the file has %4 "
+                   "bytes")
+            .arg(tag)
+            .arg(offset)
+            .arg(qint64(offset) + qint64(*number(*cut + 12, 4)))
+            .arg(bytes.size());
+    }
+    return {};
 }
 
 // Whether the face's format is the one named ("PCF", "Windows FNT", "TrueType"...).
@@ -347,6 +462,8 @@ SourceResult readGlyphs(FT_Library library, FT_Face face, const Charset& charset
     SourceResult result;
     Bitmap converted(library);
     std::size_t dots = 0;
+    int readable = 0;        // glyphs with a place that FreeType loaded
+    QString firstUnreadable; // why the first it could not load failed
     FT_UInt index = 0;
     for (FT_ULong code = FT_Get_First_Char(face, &index); index != 0;
          code = FT_Get_Next_Char(face, code, &index)) {
@@ -367,10 +484,14 @@ SourceResult readGlyphs(FT_Library library, FT_Face face, const Charset& charset
             result.font.glyphs.push_back(std::move(glyph));
             continue;
         }
-        const FT_Error error = FT_Load_Glyph(face, index, kLoadFlags);
-        if (error != 0)
-            return refuse(
-                QStringLiteral("The glyph of code %1 cannot be read: %2").arg(code).arg(errorText(error)));
+        // A glyph FreeType cannot load is counted and named, never placed.
+        if (const FT_Error error = FT_Load_Glyph(face, index, kLoadFlags); error != 0) {
+            glyph.unreadable = errorText(error);
+            firstUnreadable = firstUnreadable.isEmpty() ? glyph.unreadable : firstUnreadable;
+            result.font.glyphs.push_back(std::move(glyph));
+            continue;
+        }
+        ++readable;
         QString why;
         if (!takeBitmap(library, face->glyph, converted, glyph, why))
             return refuse(why);
@@ -382,6 +503,8 @@ SourceResult readGlyphs(FT_Library library, FT_Face face, const Charset& charset
     }
     if (result.font.glyphs.empty())
         return refuse(QStringLiteral("The font's character map lists no characters"));
+    if (readable == 0 && !firstUnreadable.isEmpty())
+        return refuse(QStringLiteral("No glyph of the font can be read: %1").arg(firstUnreadable));
     return result;
 }
 
@@ -396,6 +519,15 @@ SourceResult decode(QByteArrayView bytes, const ImportOptions& options) {
         return refuse(QStringLiteral("A size of %1 pixels is not one from 1 to %2")
                           .arg(options.pixelSize)
                           .arg(kMaxPixelSize));
+    // FreeType reads the bytes where they are: an inflated font must live as long as the faces.
+    QByteArray inflated;
+    if (isGzip(bytes)) {
+        Inflated font = inflateGzip(bytes);
+        if (font.bytes.isEmpty())
+            return refuse(font.why.isEmpty() ? QStringLiteral("The compressed font is empty") : font.why);
+        inflated = std::move(font.bytes);
+        bytes = inflated;
+    }
     const Library library;
     if (library.error() != 0)
         return refuse(QStringLiteral("FreeType cannot start: %1").arg(errorText(library.error())));
@@ -411,6 +543,13 @@ SourceResult decode(QByteArrayView bytes, const ImportOptions& options) {
     const Face face(library.get(), bytes, faceIndex);
     if (face.error() != 0)
         return refuse(QStringLiteral("FreeType cannot read the font: %1").arg(errorText(face.error())));
+    // A file of tables (not one FreeType unpacks first, as WOFF) must hold every table it lists.
+    if (FT_IS_SFNT(face.get()) &&
+        (bytes.startsWith("ttcf") || bytes.startsWith("OTTO") || bytes.startsWith("true") ||
+         bytes.startsWith(QByteArrayView("\0\1\0\0", 4)))) {
+        if (const QString why = cutTable(bytes); !why.isEmpty())
+            return refuse(why);
+    }
     const Lookup charset = chooseCharset(face.get());
     if (!charset.charset)
         return refuse(charset.why);
