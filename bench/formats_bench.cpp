@@ -7,8 +7,13 @@
 //
 // Compare the median of a format's benchmark with that of the plain one of the same name (the same
 // bytes); for writers also with the durable plain one.
+//
+// ImportPcf: Import of gzip-compressed PCF fonts, against the installed 5x7.pcf.gz (Plain): the same
+// font with its glyphs stored in reverse order after zeros that fill it to the largest size it may
+// inflate to (ReversedLargest), and after 64 MiB of zeros, which Import refuses (Reversed64MiB).
 #include <benchmark/benchmark.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -17,8 +22,11 @@
 #include "formats/assembly.h"
 #include "formats/compiled.h"
 #include "formats/fonttext.h"
+#include "formats/freetypefont.h"
+#include "formats/kinds.h"
 #include "formats/sheetbitmap.h"
 #include "tests/support/fonts.h"
+#include "tests/support/pcf_files.h"
 
 namespace {
 
@@ -136,8 +144,42 @@ void BitmapWrite(benchmark::State& state, bool monochrome) {
     setBytes(state, (monochrome ? monoSheet() : colourSheet()).size());
 }
 
+// The installed 5x7.pcf.gz, or the same font with zeros before its bitmap table (its glyphs in
+// reverse order) that make it as large as Import inflates, or 64 MiB and more.
+enum class Pcf { Plain, ReversedLargest, Reversed64MiB };
+
+void ImportPcf(benchmark::State& state, Pcf which) {
+    QFile installed(QStringLiteral("/usr/share/fonts/X11/misc/5x7.pcf.gz"));
+    if (!installed.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("xfonts-base is not installed");
+        return;
+    }
+    QByteArray bytes = installed.readAll();
+    if (which != Pcf::Plain) {
+        const QByteArray plain = testsupport::gunzip(bytes);
+        const qint64 inflated = which == Pcf::ReversedLargest ? formats::freetypefont::kMaxInflatedSize
+                                                              : 64 * 1024 * 1024 + plain.size();
+        bytes = testsupport::gzip(testsupport::reversedAfterPadding(
+            plain, inflated - testsupport::reversedAfterPadding(plain, 0).size()));
+    }
+    const QString path = benchPath("font.pcf.gz");
+    plainWrite(path, bytes, false);
+    bool ok = false;
+    for (auto _ : state) {
+        const formats::ImportResult result = formats::importFile(path, {});
+        ok = result.ok();
+        benchmark::DoNotOptimize(result);
+    }
+    if (ok != (which != Pcf::Reversed64MiB))
+        state.SkipWithError("the font was not read as it should be");
+    setBytes(state, bytes.size());
+}
+
 } // namespace
 
+BENCHMARK_CAPTURE(ImportPcf, Plain, Pcf::Plain)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ImportPcf, ReversedLargest, Pcf::ReversedLargest)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ImportPcf, Reversed64MiB, Pcf::Reversed64MiB)->Unit(benchmark::kMillisecond);
 BENCHMARK(FontTextWrite);
 BENCHMARK_CAPTURE(plainWriteBench, FontTextWrite, fontText, false);
 BENCHMARK_CAPTURE(plainWriteBench, FontTextWriteDurable, fontText, true);

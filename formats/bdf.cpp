@@ -244,21 +244,10 @@ private:
     // How glyphs find their characters (codepage::charsetOf). A character set that cannot be turned
     // into Unicode refuses the font.
     SourceResult choosePlacement(const QByteArray& registry, const QByteArray& encoding) {
-        codepage::Charset charset = codepage::charsetOf(registry, encoding);
-        switch (charset.way) {
-        case codepage::Charset::Way::CodePoint:
-            m_placement = Placement::Unicode;
-            return {};
-        case codepage::Charset::Way::Number:
-            m_placement = Placement::Code;
-            return {};
-        case codepage::Charset::Way::CodePage:
-            break;
-        }
-        if (!charset.codePage.table)
-            return refuseSource(charset.codePage.why);
-        m_codePage = *charset.codePage.table;
-        m_placement = Placement::CodePage;
+        codepage::Lookup lookup = codepage::charsetOf(registry, encoding);
+        if (!lookup.charset)
+            return refuseSource(lookup.why);
+        m_charset = *lookup.charset;
         return {};
     }
 
@@ -273,7 +262,7 @@ private:
                                                .arg(glyphs));
                 // A font with nothing for the 256 characters would import nothing at all.
                 if (std::find(m_seen.begin(), m_seen.end(), true) == m_seen.end())
-                    return refuseSource(m_placement != Placement::Code
+                    return refuseSource(m_charset.way != codepage::Charset::Way::Number
                                             ? QStringLiteral("No glyph has the code point of one of the 256 "
                                                              "characters")
                                             : QStringLiteral("No glyph has an encoding from 0 to 255"));
@@ -320,7 +309,7 @@ private:
         if (!box)
             return malformed(line, QStringLiteral("%1 has no BBX").arg(glyphText(name, encoding)));
 
-        SourceGlyph glyph = keyed(*encoding);
+        SourceGlyph glyph = codepage::glyphFor(m_charset, *encoding);
         glyph.name = name.first(std::min(name.size(), kNameKept)).toByteArray();
         const std::optional<int> slot = placeOf(glyph);
         // Only a glyph with a place keeps its bitmap: the others are only counted and named.
@@ -383,36 +372,11 @@ private:
         return {};
     }
 
-    // A glyph of this encoding, keyed as the font's character set says; without its bitmap.
-    SourceGlyph keyed(int encoding) const {
-        SourceGlyph glyph;
-        glyph.code = kNoCode;
-        if (encoding < 0)
-            return glyph; // a code outside the standard encoding
-        switch (m_placement) {
-        case Placement::Code:
-            glyph.key = SourceGlyph::Key::Index;
-            glyph.code = static_cast<char32_t>(encoding);
-            break;
-        case Placement::Unicode:
-            glyph.code = static_cast<char32_t>(encoding);
-            break;
-        case Placement::CodePage:
-            if (encoding < int(m_codePage.size()) && m_codePage[std::size_t(encoding)])
-                glyph.code = *m_codePage[std::size_t(encoding)];
-            break;
-        }
-        return glyph;
-    }
-
-    enum class Placement { Code, Unicode, CodePage };
-
     LineReader m_lines;
     std::int64_t m_expectedGlyphs = 0;
     SourceFont m_font;
     std::array<bool, model::kGlyphCount> m_seen{};
-    Placement m_placement = Placement::Code;
-    codepage::Table m_codePage{}; // with Placement::CodePage: each code's Unicode character
+    codepage::Charset m_charset{codepage::Charset::Way::Number, {}};
 };
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <zlib.h>
 
 #include "formats/codepage.h"
 #include "model/chartable.h"
@@ -32,11 +33,123 @@ constexpr FT_Long kMaxFaces = 64;
 constexpr FT_Int kMaxOffset = 4096;
 // All the bitmaps together; a font over this is refused.
 constexpr std::size_t kMaxTotalDots = std::size_t(64) * 1024 * 1024;
-// A code no character has: glyphs whose code page has no character for their code.
-constexpr char32_t kNoCodePoint = 0x110000;
 
 SourceResult refuse(const QString& why) {
     return {ReadStatus::NotFont, {}, why};
+}
+
+// A font in a gzip stream (a .pcf.gz), inflated here in one pass and held to kMaxInflatedSize.
+// FreeType would read it through its own gzip stream, which inflates again from the start on every
+// step back: a font whose glyphs lie in reverse order after megabytes of padding took minutes.
+struct Inflated {
+    QByteArray bytes;
+    QString why; // when the stream cannot be inflated
+};
+
+bool isGzip(QByteArrayView bytes) {
+    return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0x1F &&
+           static_cast<unsigned char>(bytes[1]) == 0x8B;
+}
+
+QString tooLargeInflated() {
+    return QStringLiteral("The compressed font inflates to more than %1 MiB")
+        .arg(kMaxInflatedSize / (1024 * 1024));
+}
+
+Inflated inflateGzip(QByteArrayView bytes) {
+    // The stream's last four bytes give its inflated size (modulo 4 GiB), as a whole stream has them:
+    // the buffer is made to measure, and grows if they said less.
+    qint64 told = 0;
+    for (int i = 1; i <= 4 && bytes.size() >= 18; ++i)
+        told = told << 8 | static_cast<unsigned char>(bytes[bytes.size() - i]);
+    z_stream stream{};
+    // 16 + MAX_WBITS: a gzip header and trailer around the deflate data.
+    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
+        return {{}, QStringLiteral("zlib cannot start")};
+    QByteArray out(qsizetype(std::min(kMaxInflatedSize, told) + 1), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = uInt(bytes.size());
+    int status = Z_OK;
+    while (status == Z_OK) {
+        if (qint64(stream.total_out) == out.size()) {
+            if (out.size() > kMaxInflatedSize)
+                break;
+            out.resize(qsizetype(std::min(kMaxInflatedSize + 1, 2 * qint64(out.size()))));
+        }
+        stream.next_out = reinterpret_cast<Bytef*>(out.data()) + stream.total_out;
+        stream.avail_out = uInt(out.size() - qsizetype(stream.total_out));
+        status = inflate(&stream, Z_NO_FLUSH);
+    }
+    const qint64 size = qint64(stream.total_out);
+    const QString message = stream.msg ? QString::fromLatin1(stream.msg) : QString();
+    inflateEnd(&stream);
+    if (size > kMaxInflatedSize)
+        return {{}, tooLargeInflated()};
+    switch (status) {
+    case Z_STREAM_END:
+        out.truncate(qsizetype(size));
+        return {out, {}};
+    case Z_BUF_ERROR: // no more input, and the stream not at its end
+        return {{}, QStringLiteral("The compressed font ends early, after %1 bytes inflated").arg(size)};
+    case Z_MEM_ERROR:
+        return {{}, QStringLiteral("There is not enough memory to inflate the font")};
+    default:
+        break;
+    }
+    return {{},
+            QStringLiteral("The compressed font is damaged: %1")
+                .arg(message.isEmpty() ? QStringLiteral("zlib error %1").arg(status) : message)};
+}
+
+// Why a TrueType or OpenType file (a collection: its first font) cannot hold the tables its table
+// directory lists, or empty. FreeType passes over a table that reaches past the end of the file as if
+// the font had none, so a font cut short would give every glyph blank.
+QString cutTable(QByteArrayView bytes) {
+    const auto number = [&bytes](qsizetype at, int size) -> std::optional<quint32> {
+        if (at < 0 || at > bytes.size() - size)
+            return std::nullopt;
+        quint32 value = 0;
+        for (int i = 0; i < size; ++i)
+            value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+        return value;
+    };
+    qsizetype directory = 0;
+    if (bytes.startsWith("ttcf")) {
+        const std::optional<quint32> first = number(12, 4);
+        if (!first)
+            return QStringLiteral("The font collection ends inside its header");
+        directory = qsizetype(*first);
+    }
+    const std::optional<quint32> tables = number(directory + 4, 2);
+    if (!tables)
+        return QStringLiteral("The font ends inside its table directory");
+    // Of the tables the file cannot hold, the one that begins first: where the file was cut.
+    std::optional<qsizetype> cut;
+    for (quint32 i = 0; i < *tables; ++i) {
+        const qsizetype record = directory + 12 + 16 * qsizetype(i);
+        const std::optional<quint32> offset = number(record + 8, 4);
+        const std::optional<quint32> length = number(record + 12, 4);
+        if (!offset || !length)
+            return QStringLiteral("The font ends inside its table directory");
+        if (qint64(*offset) + qint64(*length) > bytes.size() && (!cut || *offset < *number(*cut + 8, 4)))
+            cut = record;
+    }
+    if (cut) {
+        QString tag;
+        for (int c = 0; c < 4; ++c) {
+            const char letter = bytes[*cut + c];
+            tag += letter >= 0x20 && letter < 0x7F ? QLatin1Char(letter) : QLatin1Char('?');
+        }
+        const quint32 offset = *number(*cut + 8, 4);
+        return QStringLiteral(
+                   "The font ends early: its table '%1' lies at bytes %2 to %3, but the file has %4 "
+                   "bytes")
+            .arg(tag)
+            .arg(offset)
+            .arg(qint64(offset) + qint64(*number(*cut + 12, 4)))
+            .arg(bytes.size());
+    }
+    return {};
 }
 
 // Whether the face's format is the one named ("PCF", "Windows FNT", "TrueType"...).
@@ -152,54 +265,26 @@ FT_Long chooseFace(FT_Library library, QByteArrayView bytes, FT_Long faces, int 
     return best;
 }
 
-// How the codes of the font's character map find their characters.
-struct Mapping {
-    enum class Way { CodePoint, CodePage, Number, SymbolNumber };
-    Way way = Way::CodePoint;
-    codepage::Table table{}; // with CodePage: each code's Unicode character
-};
+using codepage::Charset;
+using codepage::Lookup;
 
-struct MappingResult {
-    std::optional<Mapping> mapping;
-    QString why;
-};
-
-MappingResult codePage(const QByteArray& registry, const QByteArray& encoding) {
-    codepage::Lookup lookup = codepage::forCharset(registry, encoding);
-    if (!lookup.table)
-        return {std::nullopt, lookup.why};
-    return {Mapping{Mapping::Way::CodePage, *lookup.table}, {}};
-}
-
-// A PCF font's character set by its CHARSET_REGISTRY and CHARSET_ENCODING, as the BDF reader takes
-// them (codepage::charsetOf).
-MappingResult charsetMapping(const QByteArray& registry, const QByteArray& encoding) {
-    codepage::Charset charset = codepage::charsetOf(registry, encoding);
-    switch (charset.way) {
-    case codepage::Charset::Way::CodePoint:
-        return {Mapping{Mapping::Way::CodePoint, {}}, {}};
-    case codepage::Charset::Way::Number:
-        return {Mapping{Mapping::Way::Number, {}}, {}};
-    case codepage::Charset::Way::CodePage:
-        break;
-    }
-    if (!charset.codePage.table)
-        return {std::nullopt, charset.codePage.why};
-    return {Mapping{Mapping::Way::CodePage, *charset.codePage.table}, {}};
-}
-
-// A Windows font's character set, by the code page Windows gives it.
-MappingResult windowsMapping(FT_Byte charset) {
+// A Windows font's character set, by the code page Windows gives it. A font of one byte a code
+// takes only the single bytes of the Far East code pages.
+Lookup windowsCharset(FT_Byte charset) {
+    const char* name = nullptr;
     switch (charset) {
     case FT_WinFNT_ID_SYMBOL:
-        return {Mapping{Mapping::Way::Number, {}}, {}};
+        return {Charset{Charset::Way::Number, {}}, {}};
     case FT_WinFNT_ID_MAC:
-        return codePage("MACINTOSH", {});
+        name = "MACINTOSH";
+        break;
     case FT_WinFNT_ID_OEM:
-        return codePage("IBM", "CP437");
+        name = "CP437";
+        break;
     case FT_WinFNT_ID_CP1252:
     case FT_WinFNT_ID_DEFAULT: // the system's own; taken as Western
-        return codePage("MICROSOFT", "CP1252");
+        name = "CP1252";
+        break;
     default:
         break;
     }
@@ -215,60 +300,42 @@ MappingResult windowsMapping(FT_Byte charset) {
     };
     for (const auto& entry : known) {
         if (entry.charset == charset)
-            return codePage("MICROSOFT", entry.codePage);
+            name = entry.codePage;
     }
-    return {std::nullopt, QStringLiteral("The Windows font has the unknown character set %1").arg(charset)};
+    if (!name)
+        return {std::nullopt,
+                QStringLiteral("The Windows font has the unknown character set %1").arg(charset)};
+    Lookup lookup = codepage::codePage(name, codepage::LongerCharacters::NoCharacter);
+    if (!lookup.charset)
+        lookup.why = QStringLiteral("The Windows font's character set %1 cannot be read: %2")
+                         .arg(charset)
+                         .arg(lookup.why);
+    return lookup;
 }
 
 // The character map to read and how its codes are taken. PCF and Windows fonts have one map of
 // their own codes; TrueType and OpenType fonts are read through their Unicode map.
-MappingResult chooseMapping(FT_Face face) {
+Lookup chooseCharset(FT_Face face) {
     const char* encoding = nullptr;
     const char* registry = nullptr;
     FT_WinFNT_HeaderRec header;
-    std::optional<MappingResult> own;
+    std::optional<Lookup> own;
     if (FT_Get_BDF_Charset_ID(face, &encoding, &registry) == 0)
-        own = charsetMapping(QByteArray(registry ? registry : ""), QByteArray(encoding ? encoding : ""));
+        own = codepage::charsetOf(QByteArray(registry ? registry : ""), QByteArray(encoding ? encoding : ""));
     else if (FT_Get_WinFNT_Header(face, &header) == 0)
-        own = windowsMapping(header.charset);
+        own = windowsCharset(header.charset);
     else if (formatIs(face, "PCF"))
-        own = MappingResult{Mapping{Mapping::Way::Number, {}}, {}}; // no CHARSET_REGISTRY at all
+        own = Lookup{Charset{Charset::Way::Number, {}}, {}}; // no CHARSET_REGISTRY at all
     if (own) {
         if (face->num_charmaps < 1 || FT_Set_Charmap(face, face->charmaps[0]) != 0)
             return {std::nullopt, QStringLiteral("The font has no character map")};
         return *own;
     }
     if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0)
-        return {Mapping{Mapping::Way::CodePoint, {}}, {}};
+        return {Charset{Charset::Way::CodePoint, {}}, {}};
     if (FT_Select_Charmap(face, FT_ENCODING_MS_SYMBOL) == 0)
-        return {Mapping{Mapping::Way::SymbolNumber, {}}, {}};
+        return {Charset{Charset::Way::SymbolNumber, {}}, {}};
     return {std::nullopt, QStringLiteral("The font has no Unicode character map")};
-}
-
-// The glyph's key for a code of the character map.
-void setKey(SourceGlyph& glyph, const Mapping& mapping, FT_ULong code) {
-    switch (mapping.way) {
-    case Mapping::Way::CodePoint:
-        glyph.key = SourceGlyph::Key::CodePoint;
-        glyph.code = static_cast<char32_t>(code);
-        return;
-    case Mapping::Way::CodePage:
-        glyph.key = SourceGlyph::Key::CodePoint;
-        glyph.code = code < mapping.table.size() && mapping.table[code] ? *mapping.table[code] : kNoCodePoint;
-        if (glyph.code == kNoCodePoint)
-            glyph.name = "code " + QByteArray::number(static_cast<qulonglong>(code));
-        return;
-    case Mapping::Way::Number:
-        glyph.key = SourceGlyph::Key::Index;
-        glyph.code = static_cast<char32_t>(std::min<FT_ULong>(code, 0x10FFFF));
-        return;
-    case Mapping::Way::SymbolNumber:
-        // A symbol font's map lists its codes from U+F000 on, 0xF041 for code 0x41.
-        glyph.key = SourceGlyph::Key::Index;
-        glyph.code = static_cast<char32_t>((code & 0xFF00) == 0xF000 ? code & 0xFF
-                                                                     : std::min<FT_ULong>(code, 0x10FFFF));
-        return;
-    }
 }
 
 // The glyph's bitmap as the cell takes it; false for one too large or too far off.
@@ -391,32 +458,40 @@ QString chooseSize(FT_Face face, int asked) {
                             .arg(errorText(error));
 }
 
-SourceResult readGlyphs(FT_Library library, FT_Face face, const Mapping& mapping) {
+SourceResult readGlyphs(FT_Library library, FT_Face face, const Charset& charset) {
     SourceResult result;
     Bitmap converted(library);
     std::size_t dots = 0;
+    int readable = 0;        // glyphs with a place that FreeType loaded
+    QString firstUnreadable; // why the first it could not load failed
     FT_UInt index = 0;
     for (FT_ULong code = FT_Get_First_Char(face, &index); index != 0;
          code = FT_Get_Next_Char(face, code, &index)) {
         if (result.font.glyphs.size() >= std::size_t(kMaxCharacters))
             return refuse(QStringLiteral("The font has more than %1 characters").arg(kMaxCharacters));
-        SourceGlyph glyph;
-        setKey(glyph, mapping, code);
+        SourceGlyph glyph = codepage::glyphFor(charset, std::int64_t(code));
         if (FT_HAS_GLYPH_NAMES(face)) {
             char name[64] = {};
             if (FT_Get_Glyph_Name(face, index, name, sizeof name) == 0)
                 glyph.name = QByteArray(name);
         }
+        // A code that no character is for is named by itself.
+        if (glyph.code == kNoCode && glyph.name.isEmpty())
+            glyph.name = "code " + QByteArray::number(static_cast<qulonglong>(code));
         // A glyph for no code point of the 256 characters is only counted: it goes without its bitmap,
         // and a font of thousands of characters reads in a moment.
         if (glyph.key == SourceGlyph::Key::CodePoint && !model::charForCodePoint(glyph.code)) {
             result.font.glyphs.push_back(std::move(glyph));
             continue;
         }
-        const FT_Error error = FT_Load_Glyph(face, index, kLoadFlags);
-        if (error != 0)
-            return refuse(
-                QStringLiteral("The glyph of code %1 cannot be read: %2").arg(code).arg(errorText(error)));
+        // A glyph FreeType cannot load is counted and named, never placed.
+        if (const FT_Error error = FT_Load_Glyph(face, index, kLoadFlags); error != 0) {
+            glyph.unreadable = errorText(error);
+            firstUnreadable = firstUnreadable.isEmpty() ? glyph.unreadable : firstUnreadable;
+            result.font.glyphs.push_back(std::move(glyph));
+            continue;
+        }
+        ++readable;
         QString why;
         if (!takeBitmap(library, face->glyph, converted, glyph, why))
             return refuse(why);
@@ -428,6 +503,8 @@ SourceResult readGlyphs(FT_Library library, FT_Face face, const Mapping& mapping
     }
     if (result.font.glyphs.empty())
         return refuse(QStringLiteral("The font's character map lists no characters"));
+    if (readable == 0 && !firstUnreadable.isEmpty())
+        return refuse(QStringLiteral("No glyph of the font can be read: %1").arg(firstUnreadable));
     return result;
 }
 
@@ -442,6 +519,15 @@ SourceResult decode(QByteArrayView bytes, const ImportOptions& options) {
         return refuse(QStringLiteral("A size of %1 pixels is not one from 1 to %2")
                           .arg(options.pixelSize)
                           .arg(kMaxPixelSize));
+    // FreeType reads the bytes where they are: an inflated font must live as long as the faces.
+    QByteArray inflated;
+    if (isGzip(bytes)) {
+        Inflated font = inflateGzip(bytes);
+        if (font.bytes.isEmpty())
+            return refuse(font.why.isEmpty() ? QStringLiteral("The compressed font is empty") : font.why);
+        inflated = std::move(font.bytes);
+        bytes = inflated;
+    }
     const Library library;
     if (library.error() != 0)
         return refuse(QStringLiteral("FreeType cannot start: %1").arg(errorText(library.error())));
@@ -457,12 +543,19 @@ SourceResult decode(QByteArrayView bytes, const ImportOptions& options) {
     const Face face(library.get(), bytes, faceIndex);
     if (face.error() != 0)
         return refuse(QStringLiteral("FreeType cannot read the font: %1").arg(errorText(face.error())));
-    const MappingResult mapping = chooseMapping(face.get());
-    if (!mapping.mapping)
-        return refuse(mapping.why);
+    // A file of tables (not one FreeType unpacks first, as WOFF) must hold every table it lists.
+    if (FT_IS_SFNT(face.get()) &&
+        (bytes.startsWith("ttcf") || bytes.startsWith("OTTO") || bytes.startsWith("true") ||
+         bytes.startsWith(QByteArrayView("\0\1\0\0", 4)))) {
+        if (const QString why = cutTable(bytes); !why.isEmpty())
+            return refuse(why);
+    }
+    const Lookup charset = chooseCharset(face.get());
+    if (!charset.charset)
+        return refuse(charset.why);
     if (const QString why = chooseSize(face.get(), options.pixelSize); !why.isEmpty())
         return refuse(why);
-    return readGlyphs(library.get(), face.get(), *mapping.mapping);
+    return readGlyphs(library.get(), face.get(), *charset.charset);
 }
 
 } // namespace formats::freetypefont

@@ -15,14 +15,21 @@
 // the cell's baseline (see capitalSize in the .cpp).
 //
 // Characters: PCF fonts by their CHARSET_REGISTRY and CHARSET_ENCODING as the BDF reader takes them
-// (ISO10646 and ISO8859-1 by code point, other 8-bit code pages through iconv, FontSpecific or none by
-// character number); Windows fonts by their character set's code page (the symbol set by number);
+// (codepage::charsetOf); Windows fonts by their character set's code page (the symbol set by number,
+// Mac by MACINTOSH, the Far East ones by their single bytes; an unknown one refused by its number);
 // TrueType and OpenType fonts by their Unicode character map (a symbol font's map by number).
-// A refusal's detail says why; every FreeType error refuses the font.
+// A glyph FreeType cannot load is kept as unreadable (SourceGlyph::unreadable): counted and named,
+// never placed. A refusal's detail says why: a font none of whose glyphs loads, a TrueType or
+// OpenType file that ends inside a table it lists (FreeType would read the font without the table),
+// and every other FreeType error.
 namespace formats::freetypefont {
 
 // Fonts larger than this are refused without being read.
 constexpr qint64 kMaxFileSize = 32 * 1024 * 1024;
+// A gzip-compressed font (.pcf.gz) is inflated first, in one pass, and refused when it inflates to more
+// than this: twice the largest PCF font of xfonts-base (18x18ko, 2.9 MB inflated), and small enough
+// that any font within the limits imports in a few times the time of a plain one (BENCHMARKS.md).
+constexpr qint64 kMaxInflatedSize = 6 * 1024 * 1024;
 // The largest size that options.pixelSize may ask for.
 constexpr int kMaxPixelSize = 64;
 // The most characters a font's map may list; a font with more is refused.

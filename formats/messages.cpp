@@ -1,6 +1,7 @@
 #include "formats/messages.h"
 
 #include <QDir>
+#include <algorithm>
 
 namespace formats::messages {
 
@@ -94,7 +95,18 @@ QString importSummary(const FitResult& fit, const std::bitset<model::kGlyphCount
                    : QStringLiteral("%1 placed in the %2.")
                          .arg(counted(qsizetype(placed.count()), "glyph", "glyphs"),
                               counted(qsizetype(scope.count()), "selected character", "selected characters"));
-    const std::size_t missing = scope.count() - placed.count();
+    // Glyphs the file holds for the scope but that cannot be read: named, and not counted as missing.
+    std::bitset<model::kGlyphCount> unreadable;
+    QStringList unreadableNames;
+    for (const FitResult::Unreadable& glyph : fit.unreadable) {
+        if (!scope.test(std::size_t(glyph.character)) || placed.test(std::size_t(glyph.character)) ||
+            unreadable.test(std::size_t(glyph.character)))
+            continue;
+        unreadable.set(std::size_t(glyph.character));
+        if (unreadableNames.size() < kListedWithoutPlace)
+            unreadableNames += glyph.name;
+    }
+    const std::size_t missing = scope.count() - placed.count() - unreadable.count();
     if (missing > 0) {
         const QString characters =
             counted(qsizetype(missing), everything ? "character" : "selected character",
@@ -104,6 +116,19 @@ QString importSummary(const FitResult& fit, const std::bitset<model::kGlyphCount
                 .arg(characters, QLatin1String(missing == 1 ? "has" : "have"),
                      others == Others::Kept ? QLatin1String(missing == 1 ? "was kept" : "were kept")
                                             : QLatin1String(missing == 1 ? "is clear" : "are clear"));
+    }
+    if (unreadable.any()) {
+        QString named = unreadableNames.join(QStringLiteral(", "));
+        const std::size_t more = unreadable.count() - std::size_t(unreadableNames.size());
+        if (more > 0)
+            named += QStringLiteral(" and %1 more").arg(more);
+        const auto first = std::find_if(fit.unreadable.begin(), fit.unreadable.end(),
+                                        [&unreadable](const FitResult::Unreadable& glyph) {
+                                            return unreadable.test(std::size_t(glyph.character));
+                                        });
+        sentences += QStringLiteral("%1 of the file cannot be read (%2) and %3 not placed: %4.")
+                         .arg(counted(qsizetype(unreadable.count()), "glyph", "glyphs"), first->why,
+                              QLatin1String(unreadable.count() == 1 ? "was" : "were"), named);
     }
     const std::size_t outside = (fit.placed & ~scope).count();
     if (outside > 0)

@@ -60,7 +60,9 @@ enum class Others {
 
 // What an import did, in sentences: how many of the file's glyphs were placed in `scope` (the
 // characters the import may change: all, or the selected ones), how many characters of the scope the
-// file has no glyph for (kept or clear), how many of its glyphs are for characters outside the scope,
+// file has no glyph for (kept or clear), how many glyphs it holds for the scope that cannot be read
+// (never placed; the first few named, with the first one's reason), how many of its glyphs are for
+// characters outside the scope,
 // how many have no place in the font (the first few named) and how many set dots fell outside the
 // cell, from how many placed glyphs. A box puts each sentence on a line of its own, fontconv's line
 // all on one.

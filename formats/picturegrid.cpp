@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 #include "formats/sheetbitmap.h"
 
@@ -39,11 +40,119 @@ bool tooMany(QSize size) {
     return qint64(size.width()) * qint64(size.height()) > kMaxPixels;
 }
 
+// A little-endian number of `size` bytes at `at`, or nothing past the end of the bytes.
+std::optional<qint64> littleEndian(QByteArrayView bytes, qsizetype at, int size) {
+    if (at < 0 || at > bytes.size() - size)
+        return std::nullopt;
+    qint64 value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// Why a BMP picture ends before its pixels do, or empty. Qt's decoder reads a cut file without an
+// error, the missing rows left as they were allocated; the file's own header says how long it is: the
+// pixels begin at bfOffBits, and take their rows (each padded to 4 bytes) or, compressed, biSizeImage.
+QString bmpEndsEarly(QByteArrayView bytes) {
+    const std::optional<qint64> offset = littleEndian(bytes, 10, 4);
+    const std::optional<qint64> headerSize = littleEndian(bytes, 14, 4);
+    if (!offset || !headerSize)
+        return QStringLiteral("The BMP picture ends inside its header.");
+    const bool core = *headerSize == 12; // the OS/2 header: sizes of 16 bits, no compression
+    const std::optional<qint64> width = littleEndian(bytes, 18, core ? 2 : 4);
+    const std::optional<qint64> height = littleEndian(bytes, core ? 20 : 22, core ? 2 : 4);
+    const std::optional<qint64> bits = littleEndian(bytes, core ? 24 : 28, 2);
+    const std::optional<qint64> compression = core ? std::optional<qint64>(0) : littleEndian(bytes, 30, 4);
+    const std::optional<qint64> imageSize = core ? std::optional<qint64>(0) : littleEndian(bytes, 34, 4);
+    if (!width || !height || !bits || !compression || !imageSize)
+        return QStringLiteral("The BMP picture ends inside its header.");
+    // Heights are signed (negative: the rows from the top), widths too in the newer header.
+    const qint64 rows = std::abs(core ? *height : qint64(std::int32_t(*height)));
+    const qint64 across = std::abs(core ? *width : qint64(std::int32_t(*width)));
+    qint64 pixelBytes = 0;
+    switch (*compression) {
+    case 0: // RGB
+    case 3: // bit fields
+    case 6: // bit fields with alpha
+        pixelBytes = (across * *bits + 31) / 32 * 4 * rows;
+        break;
+    case 1: // run lengths of 8 and 4 bits: as long as the header says
+    case 2:
+        pixelBytes = *imageSize;
+        break;
+    default:
+        return {}; // nothing Qt decodes: its own error says so
+    }
+    if (*offset + pixelBytes > bytes.size())
+        return QStringLiteral("The BMP picture ends early: its pixels take bytes %1 to %2, but the file has "
+                              "%3 bytes.")
+            .arg(*offset)
+            .arg(*offset + pixelBytes)
+            .arg(bytes.size());
+    return {};
+}
+
+// Why a GIF picture ends early, or empty: its blocks are walked to the trailer, or to a byte that
+// begins none (which Qt's decoder refuses itself). Qt's decoder takes a
+// cut file without an error, the missing pixels left transparent. A file that ends after a whole
+// block without its trailer holds every picture it began.
+QString gifEndsEarly(QByteArrayView bytes) {
+    const QString early = QStringLiteral("The GIF picture ends early, inside %1 at byte %2 of %3 bytes.");
+    const auto colourTable = [](std::uint8_t flags) { return (flags & 0x80) ? 3 << ((flags & 7) + 1) : 0; };
+    // Sub-blocks of data, each its length and its bytes, to one of length 0.
+    const auto skipBlocks = [&bytes](qsizetype& at) {
+        while (at < bytes.size()) {
+            const int length = static_cast<unsigned char>(bytes[at++]);
+            if (length == 0)
+                return true;
+            at += length;
+        }
+        return false;
+    };
+    qsizetype at = 13; // the signature and the screen descriptor
+    if (at > bytes.size())
+        return early.arg(QStringLiteral("its header")).arg(bytes.size()).arg(bytes.size());
+    at += colourTable(static_cast<std::uint8_t>(bytes[10]));
+    bool pictures = false;
+    while (at < bytes.size()) {
+        const qsizetype start = at;
+        switch (static_cast<unsigned char>(bytes[at++])) {
+        case 0x3B: // the trailer
+            return {};
+        case 0x21: // an extension: its label, then its blocks
+            if (!skipBlocks(++at))
+                return early.arg(QStringLiteral("an extension")).arg(start).arg(bytes.size());
+            break;
+        case 0x2C: // a picture: its descriptor, its colour table, the least code size, its blocks
+            if (at + 9 > bytes.size())
+                return early.arg(QStringLiteral("a picture's descriptor")).arg(start).arg(bytes.size());
+            at += 9 + colourTable(static_cast<std::uint8_t>(bytes[at + 8])) + 1;
+            if (!skipBlocks(at))
+                return early.arg(QStringLiteral("a picture's pixels")).arg(start).arg(bytes.size());
+            pictures = true;
+            break;
+        default:
+            return {}; // no GIF block: Qt's decoder says what is wrong
+        }
+    }
+    if (at > bytes.size() || !pictures)
+        return early.arg(pictures ? QStringLiteral("its blocks") : QStringLiteral("its first picture"))
+            .arg(std::min(at, bytes.size()))
+            .arg(bytes.size());
+    return {};
+}
+
 // The picture decoded, 32 bits a pixel with alpha, or a refusal.
 SourceResult readPicture(QByteArrayView bytes, QImage& image) {
     const char* format = formatOf(bytes);
     if (!format)
         return refuse(ReadStatus::NotPicture, QStringLiteral("The file is not a PNG, GIF or BMP picture."));
+    // A cut PNG fails to decode; a cut BMP or GIF decodes, its missing part blank, unless caught here.
+    const QString early = qstrcmp(format, "bmp") == 0   ? bmpEndsEarly(bytes)
+                          : qstrcmp(format, "gif") == 0 ? gifEndsEarly(bytes)
+                                                        : QString();
+    if (!early.isEmpty())
+        return refuse(ReadStatus::NotPicture, early);
     // The buffer reads the bytes where they are.
     QByteArray data = QByteArray::fromRawData(bytes.data(), bytes.size());
     QBuffer buffer(&data);

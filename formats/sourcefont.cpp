@@ -42,6 +42,10 @@ FitResult fit(const SourceFont& font, const FitOptions& options) {
     FitResult result;
     for (const SourceGlyph& glyph : font.glyphs) {
         const std::optional<int> character = placeOf(glyph);
+        if (character && !glyph.unreadable.isEmpty()) {
+            result.unreadable.push_back({*character, nameOf(glyph), glyph.unreadable});
+            continue;
+        }
         if (!character || result.placed.test(static_cast<std::size_t>(*character))) {
             ++result.withoutPlace;
             if (result.firstWithoutPlace.size() < kListedWithoutPlace)

@@ -31,6 +31,7 @@ struct SourceGlyph {
     int left = 0; // dots from the glyph origin to the bitmap's first column (negative: left of it)
     int top = 0;  // dots from the baseline up to the top of the bitmap's first row (BBX height + yoff)
     std::vector<std::uint8_t> bits; // width x height, row by row from the top; non-zero is set
+    QString unreadable; // why the reader could not read the glyph (no bitmap then): counted, never placed
 
     bool dot(int row, int column) const {
         return bits[static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
@@ -70,6 +71,12 @@ struct FitResult {
     int glyphsCut = 0;                         // placed glyphs that lost dots so
     int withoutPlace = 0;                      // glyphs no character is for
     QStringList firstWithoutPlace;             // their names (or "U+0100", "#300"), the first few
+    struct Unreadable {
+        int character; // the character the glyph is for
+        QString name;  // as firstWithoutPlace names glyphs
+        QString why;   // the reader's reason
+    };
+    std::vector<Unreadable> unreadable; // glyphs with a place that the file holds but cannot be read
 };
 
 // How many glyphs without a place firstWithoutPlace lists at most.
@@ -79,7 +86,7 @@ constexpr int kListedWithoutPlace = 5;
 std::optional<int> placeOf(const SourceGlyph& glyph);
 
 // Places every glyph for a character in its cell; a second glyph for the same character is left
-// out as one without a place.
+// out as one without a place, and a glyph that could not be read is listed, never placed.
 FitResult fit(const SourceFont& font, const FitOptions& options);
 
 // The 256 glyphs of a font read whole, as a source font: each a 5 x 7 bitmap for its character number,

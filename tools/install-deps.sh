@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     build-essential cmake pkg-config
     qt6-base-dev libgl-dev libfontconfig-dev
-    libfreetype-dev
+    libfreetype-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxext-dev libxdamage-dev
     fonts-ipafont-gothic
     libtifiles-dev fontforge-nox xfonts-utils pcf2bdf

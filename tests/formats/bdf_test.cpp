@@ -243,6 +243,11 @@ TEST(BdfDecode, PlacesGlyphsByTheCharacterTableInUnicodeAndLatin1Fonts) {
          registryHeader("\"Adobe\"", "\"fontspecific\""),
          {{36, 0}, {91, 1}, {193, 2}},
          {"theta (#952)", "euro (#8364)", "none"}},
+        // KOI8-R with no encoding: ASCII below 128, 193 a Cyrillic letter no character has.
+        {"KOI8-R as the registry alone",
+         registryHeader("\"KOI8-R\"", "\"\""),
+         {{242, 0}, {193, 1}},
+         {"c193 (U+0430)", "theta", "euro", "none"}},
         {"no registry keeps the codes",
          kHeader,
          {{36, 0}, {91, 1}, {193, 2}},

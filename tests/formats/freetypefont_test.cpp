@@ -12,7 +12,9 @@
 #include "formats/kinds.h"
 #include "formats/messages.h"
 #include "model/chartable.h"
+#include "tests/support/pcf_files.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/x11_fonts.h"
 
 namespace {
 
@@ -248,10 +250,8 @@ TEST_F(FreeTypeFonts, WindowsFontsGoByTheirCharacterSet) {
         int ascent;
         int characterOfC1;
     } cases[] = {
-        {161, 6, characterOf(0x0391)},
-        {0, 6, characterOf(0x00C1)},
-        {0, 5, characterOf(0x00C1)},
-        {2, 6, 0xC1},
+        {161, 6, characterOf(0x0391)}, {77, 6, characterOf(0x00A1)}, // Mac Roman's inverted exclamation mark
+        {0, 6, characterOf(0x00C1)},   {0, 5, characterOf(0x00C1)},  {2, 6, 0xC1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.charset);
@@ -264,6 +264,47 @@ TEST_F(FreeTypeFonts, WindowsFontsGoByTheirCharacterSet) {
         EXPECT_EQ(result.fit.dots[std::size_t(a)], cellOf(kM, down));
         EXPECT_EQ(result.fit.cutDots, 0);
     }
+}
+
+// A code that its code page has no character for (0xD2 in Greek CP1253) gives the glyph no code: it is
+// named by the code alone, as a BDF glyph of no character is named by its name alone, never as a
+// character beyond Unicode.
+TEST_F(FreeTypeFonts, ACodeWithoutACharacterIsNamedByItsCode) {
+    const QByteArray font = windowsFnt(161, 7, 6, 0xD2, 0xD3, {{0xD2, kM}, {0xD3, kT}});
+    const ImportResult result = formats::importBytes(font, path("greek.fnt"), ImportOptions{});
+    ASSERT_TRUE(result.ok()) << result.detail.toStdString();
+    EXPECT_EQ(result.fit.dots[std::size_t(characterOf(0x03A3))], cellOf(kT)); // 0xD3, Sigma
+    EXPECT_EQ(result.fit.firstWithoutPlace, QStringList{QStringLiteral("code 210")});
+    const QString summary =
+        formats::messages::importSummary(result.fit, std::bitset<model::kGlyphCount>().set(),
+                                         formats::messages::Others::Kept, formats::messages::Shown::OneLine);
+    EXPECT_TRUE(summary.contains(QStringLiteral("code 210"))) << summary.toStdString();
+    EXPECT_FALSE(summary.contains(QStringLiteral("U+110000"))) << summary.toStdString();
+}
+
+// The installed X fonts of the character sets that iconv knows by other names read as PCF and as the
+// BDF made from them: the Schumacher Clean fonts (ISO646.1991-IRV, ASCII) and the JIS X 0201 font,
+// whose half-width katakana have no place.
+TEST_F(FreeTypeFonts, XFontsOfEveryInstalledCharset) {
+    for (const char* name : {"clR6x6", "clB8x13", "7x14-JISX0201.1976-0"}) {
+        SCOPED_TRACE(name);
+        const QString pcf = kX11 + QLatin1String(name) + QStringLiteral(".pcf.gz");
+        const QString bdf = testsupport::x11Bdf(QLatin1String(name), m_dir.path());
+        if (!QFile::exists(pcf) || bdf.isEmpty())
+            GTEST_SKIP() << "xfonts-base or pcf2bdf is not installed";
+        const ImportResult fromPcf = formats::importFile(pcf, ImportOptions{});
+        const ImportResult fromBdf = formats::importFile(bdf, ImportOptions{});
+        ASSERT_TRUE(fromPcf.ok()) << fromPcf.detail.toStdString();
+        ASSERT_TRUE(fromBdf.ok()) << fromBdf.detail.toStdString();
+        EXPECT_EQ(fromPcf.fit.dots, fromBdf.fit.dots);
+        EXPECT_EQ(fromPcf.fit.withoutPlace, fromBdf.fit.withoutPlace);
+        EXPECT_NE(inkRows(fromPcf.fit.dots[std::size_t(characterOf('A'))]).first, -1);
+        EXPECT_NE(inkRows(fromPcf.fit.dots[std::size_t(characterOf('z'))]).first, -1);
+    }
+    // The katakana of JIS X 0201 (0xA1 to 0xDF) have no place.
+    const ImportResult jis = formats::importFile(kX11 + QStringLiteral("7x14-JISX0201.1976-0.pcf.gz"), {});
+    ASSERT_TRUE(jis.ok());
+    EXPECT_GE(jis.fit.withoutPlace, 0xDF - 0xA1 + 1);
 }
 
 // Of the strikes a font has, the one of 7 pixels or the nearest (the smaller of two as near), or
@@ -341,9 +382,86 @@ TEST_F(FreeTypeFonts, KindsByTheirBytesAndNames) {
                                                  8)));
 }
 
+// A gzip-compressed font is inflated once, before FreeType reads it: one whose glyphs lie in reverse
+// order after padding reads as the plain font, up to the size of a font read uncompressed; one that
+// inflates to more is refused, as is a stream cut short or damaged.
+TEST_F(FreeTypeFonts, CompressedFontsAreInflatedOnce) {
+    const QByteArray plain = testsupport::gunzip(fileBytes(kX11 + QStringLiteral("5x7.pcf.gz")));
+    ASSERT_FALSE(plain.isEmpty());
+    const ImportResult reference = formats::importFile(kX11 + QStringLiteral("5x7.pcf.gz"), {});
+    ASSERT_TRUE(reference.ok());
+    const qint64 room =
+        formats::freetypefont::kMaxInflatedSize - testsupport::reversedAfterPadding(plain, 0).size();
+    // A stream whose trailer says it inflates to 100 bytes, but that inflates to more than the bound.
+    QByteArray lying = testsupport::gzip(testsupport::reversedAfterPadding(plain, room + 1));
+    lying.replace(lying.size() - 4, 4, QByteArray("\x64\0\0\0", 4));
+    QByteArray damaged = testsupport::gzip(plain);
+    damaged[damaged.size() - 6] = char(damaged[damaged.size() - 6] ^ 1); // the stored CRC-32
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* why; // null: read as the plain font
+    } cases[] = {
+        {"reversed.pcf.gz", testsupport::gzip(testsupport::reversedAfterPadding(plain, 0)), nullptr},
+        {"largest.pcf.gz", testsupport::gzip(testsupport::reversedAfterPadding(plain, room)), nullptr},
+        {"larger.pcf.gz", testsupport::gzip(testsupport::reversedAfterPadding(plain, room + 1)),
+         "The compressed font inflates to more than 6 MiB"},
+        {"lying.pcf.gz", lying, "The compressed font inflates to more than 6 MiB"},
+        {"damaged.pcf.gz", damaged, "The compressed font is damaged: incorrect data check"},
+        {"empty.pcf.gz", testsupport::gzip({}), "The compressed font is empty"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.isEmpty());
+        const ImportResult result = formats::importFile(write(c.name, c.bytes), {});
+        if (!c.why) {
+            ASSERT_TRUE(result.ok()) << result.detail.toStdString();
+            EXPECT_EQ(result.fit.dots, reference.fit.dots);
+            EXPECT_EQ(result.fit.withoutPlace, reference.fit.withoutPlace);
+        } else {
+            EXPECT_EQ(result.status, ReadStatus::NotFont);
+            EXPECT_EQ(result.detail, QLatin1String(c.why));
+        }
+    }
+}
+
+// A glyph FreeType cannot load (its bitmap lies past the end of the file) is named in the summary and
+// never placed; the others are. A font none of whose glyphs loads is refused.
+TEST_F(FreeTypeFonts, GlyphsThatCannotBeReadAreNamedNotPlaced) {
+    const auto pointPastTheEnd = [](QByteArray font, unsigned first, unsigned code) {
+        putWord(font, 118 + 4 * int(code - first) + 2, unsigned(font.size()));
+        return font;
+    };
+    const QByteArray font =
+        pointPastTheEnd(windowsFnt(0, 7, 6, 0x41, 0x42, {{0x41, kM}, {0x42, kT}}), 0x41, 0x42);
+    const ImportResult result = formats::importBytes(font, path("cut.fnt"), ImportOptions{});
+    ASSERT_TRUE(result.ok()) << result.detail.toStdString();
+    EXPECT_EQ(result.fit.dots[std::size_t(characterOf('A'))], cellOf(kM));
+    const std::size_t b = std::size_t(characterOf('B'));
+    EXPECT_FALSE(result.fit.placed.test(b));
+    ASSERT_EQ(result.fit.unreadable.size(), 1u);
+    EXPECT_EQ(result.fit.unreadable[0].character, int(b));
+    const QString summary =
+        formats::messages::importSummary(result.fit, std::bitset<model::kGlyphCount>().set(),
+                                         formats::messages::Others::Kept, formats::messages::Shown::OneLine);
+    EXPECT_TRUE(summary.contains(QStringLiteral("1 glyph of the file cannot be read (")) &&
+                summary.contains(QStringLiteral("was not placed: U+0042.")))
+        << summary.toStdString();
+    EXPECT_TRUE(summary.startsWith(QStringLiteral("1 glyph placed. 254 characters")))
+        << summary.toStdString();
+
+    const ImportResult none = formats::importBytes(
+        pointPastTheEnd(pointPastTheEnd(windowsFnt(0, 7, 6, 0x41, 0x42, {}), 0x41, 0x41), 0x41, 0x42),
+        path("none.fnt"), ImportOptions{});
+    EXPECT_EQ(none.status, ReadStatus::NotFont);
+    EXPECT_TRUE(none.detail.startsWith(QStringLiteral("No glyph of the font can be read: ")))
+        << none.detail.toStdString();
+}
+
 // Refusals name the kind and say why: empty, cut short, a signature over garbage, an absurd size.
 TEST_F(FreeTypeFonts, Refusals) {
     const QByteArray dejaVu = fileBytes(kDejaVu);
+    const QByteArray misaki = fileBytes(kMisaki);
     const QByteArray fnt = windowsFnt(0, 7, 6, 0x41, 0x5A, {{0x41, kM}});
     const struct {
         const char* name;
@@ -353,9 +471,17 @@ TEST_F(FreeTypeFonts, Refusals) {
     } cases[] = {
         {"empty.ttf", QByteArray(""), 0, "The file is empty"},
         {"cut.ttf", dejaVu.left(3000), 0, "FreeType cannot read the font"},
+        // Cut inside its outlines: FreeType would read it as a font without them, every glyph blank.
+        {"misaki10.ttf", misaki.left(misaki.size() / 10), 0, "The font ends early: its table 'glyf'"},
+        {"misaki50.ttf", misaki.left(misaki.size() / 2), 0, "The font ends early: its table 'glyf'"},
+        {"misaki90.ttf", misaki.left(misaki.size() * 9 / 10), 0, "The font ends early: its table 'glyf'"},
+        {"dejavu90.ttf", dejaVu.left(dejaVu.size() * 9 / 10), 0, "The font ends early"},
+        {"creep90.otb", fileBytes(kCreep).left(fileBytes(kCreep).size() * 9 / 10), 0, "The font ends early"},
         {"cut.pcf.gz", fileBytes(kX11 + QStringLiteral("5x7.pcf.gz")).left(3000), 0,
-         "FreeType cannot read the font"},
+         "The compressed font ends early"},
         {"cut.fnt", fnt.left(200), 0, "FreeType cannot read the font"},
+        {"charset.fnt", windowsFnt(99, 7, 6, 0x41, 0x5A, {{0x41, kM}}), 0,
+         "The Windows font has the unknown character set 99"},
         {"garbage.pcf",
          QByteArray("\x01"
                     "fcp",

@@ -313,6 +313,16 @@ TEST_F(PictureGrid, Refusals) {
     ASSERT_TRUE(formats::writeFile(path("text.png"), "hello").ok());
     ASSERT_TRUE(formats::writeFile(path("claims.png"), pngClaiming(60000, 50000)).ok());
     ASSERT_TRUE(formats::writeFile(path("text.gif"), "GIF89a and no more").ok());
+    // A BMP and a GIF of all 256 cells, cut: Qt's decoders read both without an error, the rest blank.
+    const QImage sheet = draw(m_dots, grid, 16, 16);
+    ASSERT_TRUE(sheet.save(path("whole.bmp"), "BMP"));
+    const QByteArray bmp = testsupport::readAll(path("whole.bmp"));
+    ASSERT_TRUE(formats::writeFile(path("cut200.bmp"), bmp.left(200)).ok());
+    ASSERT_TRUE(formats::writeFile(path("half.bmp"), bmp.left(bmp.size() / 2)).ok());
+    ASSERT_TRUE(formats::writeFile(path("short.bmp"), bmp.chopped(1)).ok());
+    const QByteArray gif = gifOf(sheet);
+    ASSERT_TRUE(formats::writeFile(path("half.gif"), gif.left(gif.size() / 2)).ok());
+    ASSERT_TRUE(formats::writeFile(path("header.gif"), gif.left(19)).ok());
     const auto with = [&grid](auto change) {
         GridOptions changed = grid;
         change(changed);
@@ -327,6 +337,11 @@ TEST_F(PictureGrid, Refusals) {
         {"text.png", grid, ReadStatus::NotPicture, "The file is not a PNG, GIF or BMP picture"},
         {"text.gif", grid, ReadStatus::NotPicture, "The GIF picture cannot be decoded"},
         {"cut.png", grid, ReadStatus::NotPicture, "The PNG picture cannot be decoded"},
+        {"cut200.bmp", grid, ReadStatus::NotPicture, "The BMP picture ends early: its pixels take bytes"},
+        {"half.bmp", grid, ReadStatus::NotPicture, "The BMP picture ends early"},
+        {"short.bmp", grid, ReadStatus::NotPicture, "The BMP picture ends early"},
+        {"half.gif", grid, ReadStatus::NotPicture, "The GIF picture ends early, inside a picture's pixels"},
+        {"header.gif", grid, ReadStatus::NotPicture, "The GIF picture ends early, inside its first picture"},
         {"huge.png", grid, ReadStatus::NotPicture, "The picture is 4097 x 4096 pixels, more than the"},
         {"claims.png", grid, ReadStatus::NotPicture, "The picture is 60000 x 50000 pixels, more than the"},
         {"two.png", std::nullopt, ReadStatus::BadGrid, "The picture of 12 x 8 pixels is no font sheet"},
@@ -359,6 +374,16 @@ TEST_F(PictureGrid, Refusals) {
                                                                               : formats::messages::kBadGrid)))
             << shown.toStdString();
     }
+}
+
+// A GIF whose last block is whole but whose trailer is missing holds its picture whole, and is read.
+TEST_F(PictureGrid, AGifWithoutItsTrailerIsReadWhole) {
+    GridOptions grid;
+    const QByteArray gif = gifOf(draw(m_dots, grid, 16, 16));
+    ASSERT_TRUE(formats::writeFile(path("notrailer.gif"), gif.chopped(1)).ok());
+    const formats::ImportResult result = import(QStringLiteral("notrailer.gif"), grid);
+    ASSERT_TRUE(result.ok()) << result.detail.toStdString();
+    EXPECT_EQ(result.fit.dots, m_dots);
 }
 
 TEST(PictureGridGuess, GridsGuessedFromThePictureSize) {

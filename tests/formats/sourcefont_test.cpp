@@ -202,6 +202,13 @@ TEST(ImportSummary, SaysWhatWasPlacedKeptLeftOutAndCut) {
     whole.firstWithoutPlace = {"Euro (U+20AC)"};
     whole.cut[9] = 1;
 
+    // Three glyphs that cannot be read, for characters 61, 62 and 200.
+    formats::FitResult unreadable;
+    unreadable.placed.set(std::size_t(65));
+    unreadable.unreadable = {{61, "equal (U+003D)", "invalid file format"},
+                             {62, "greater (U+003E)", "invalid file format"},
+                             {200, "#200", "out of memory"}};
+
     const struct {
         const formats::FitResult& fit;
         std::bitset<model::kGlyphCount> scope;
@@ -222,6 +229,14 @@ TEST(ImportSummary, SaysWhatWasPlacedKeptLeftOutAndCut) {
          "were kept.\n2 glyphs of the file are for characters outside the selection and were not used.\n7 "
          "glyphs of the file have no place in the font: A, B, C, D, E and 2 more.\n3 dots outside the cell "
          "were cut from 1 glyph."},
+        {unreadable, all, Others::Kept, Shown::OneLine,
+         "1 glyph placed. 252 characters have no glyph in the file and were kept. 3 glyphs of the file "
+         "cannot "
+         "be read (invalid file format) and were not placed: equal (U+003D), greater (U+003E), #200."},
+        {unreadable, run, Others::Cleared, Shown::OneLine,
+         "1 glyph placed in the 10 selected characters. 7 selected characters have no glyph in the file and "
+         "are clear. 2 glyphs of the file cannot be read (invalid file format) and were not placed: equal "
+         "(U+003D), greater (U+003E)."},
         {whole, all, Others::Kept, Shown::OneLine,
          "256 glyphs placed. 1 glyph of the file has no place in the font: Euro (U+20AC). 1 dot outside the "
          "cell was cut from 1 glyph."},
