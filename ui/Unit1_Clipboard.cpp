@@ -29,17 +29,17 @@ void TForm1::CopytoOtherProgramsE1Click() {
         first = std::clamp(SelFirst, 0, model::kGlyphCount - 1);
         last = std::clamp(SelLast, first, model::kGlyphCount - 1);
     }
-    desktopclipboard::CodedGlyphs glyphs;
+    formats::glyphclip::CodedGlyphs glyphs;
     for (int code = first; code <= last; ++code)
         glyphs.push_back({code, Glyphs[static_cast<std::size_t>(code)].Dots});
     QGuiApplication::clipboard()->setMimeData(desktopclipboard::encode(glyphs).release());
 }
 
 void TForm1::PastefromOtherProgramsI1Click() {
-    const QMimeData* held = QGuiApplication::clipboard()->mimeData();
-    const desktopclipboard::Decoded pasted = desktopclipboard::decode(held);
+    const formats::glyphclip::Pasted pasted =
+        desktopclipboard::decode(QGuiApplication::clipboard()->mimeData());
     if (!pasted.ok()) {
-        platform::modal().messageBox({this, desktopclipboard::refusalMessage(held, pasted.reason),
+        platform::modal().messageBox({this, formats::glyphclip::refusalMessage(pasted),
                                       QStringLiteral("Error"), platform::Buttons::Ok, platform::Icon::Error});
         return;
     }
