@@ -6,7 +6,7 @@ packages=(
     build-essential cmake pkg-config
     qt6-base-dev libgl-dev libfontconfig-dev
     libfreetype-dev
-    libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxext-dev libxdamage-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxext-dev libxdamage-dev libxfixes-dev libxcb1-dev zlib1g-dev
     fonts-ipafont-gothic
     libtifiles-dev fontforge-nox xfonts-utils pcf2bdf
     xfonts-base fonts-misaki fonts-creep2 fonts-dejavu-core

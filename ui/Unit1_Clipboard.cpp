@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <algorithm>
 
 #include "platform/modal.h"
@@ -36,8 +37,13 @@ void TForm1::CopytoOtherProgramsE1Click() {
 }
 
 void TForm1::PastefromOtherProgramsI1Click() {
-    const formats::glyphclip::Pasted pasted =
-        desktopclipboard::decode(QGuiApplication::clipboard()->mimeData());
+    formats::glyphclip::Pasted pasted;
+    {
+        // Another program may be slow to answer: a busy cursor while the paste waits for it.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+        pasted = desktopclipboard::pasteFromClipboard();
+    }
     if (!pasted.ok()) {
         platform::modal().messageBox({this, formats::glyphclip::refusalMessage(pasted),
                                       QStringLiteral("Error"), platform::Buttons::Ok, platform::Icon::Error});

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "formats/picturegrid.h"
-#include "tests/support/fonts.h"
+#include "tests/support/coded_glyphs.h"
 #include "tests/support/large_png.h"
 
 namespace {
@@ -19,6 +19,10 @@ using glyphclip::CodedGlyphs;
 using glyphclip::Decoded;
 using glyphclip::Fetched;
 using model::GlyphDots;
+using testsupport::blackPicture;
+using testsupport::dotsOf;
+using testsupport::pictureBytes;
+using testsupport::sampleGlyphs;
 
 // "A" as the font draws it; no row is its own mirror image top to bottom.
 const GlyphDots kA = {{
@@ -30,36 +34,6 @@ const GlyphDots kA = {{
     {1, 0, 0, 0, 1},
     {0, 0, 0, 0, 0},
 }};
-
-// count glyphs of the sample font, codes from first on.
-CodedGlyphs sampleGlyphs(int first, int count) {
-    const model::FontDots font = testsupport::sampleFont();
-    CodedGlyphs glyphs;
-    for (int code = first; code < first + count; ++code)
-        glyphs.push_back({code, font[static_cast<std::size_t>(code)]});
-    return glyphs;
-}
-
-std::vector<GlyphDots> dotsOf(const CodedGlyphs& glyphs) {
-    std::vector<GlyphDots> dots;
-    for (const auto& glyph : glyphs)
-        dots.push_back(glyph.dots);
-    return dots;
-}
-
-QByteArray encoded(const QImage& picture, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, format);
-    return bytes;
-}
-
-QImage blackPicture(QSize size) {
-    QImage picture(size, QImage::Format_RGB32);
-    picture.fill(Qt::black);
-    return picture;
-}
 
 TEST(GlyphClipLayout, OneGlyphInEachForm) {
     const CodedGlyphs glyphs = {{65, kA}};
@@ -110,7 +84,7 @@ TEST(GlyphClipRoundTrip, EveryFormCountAndScale) {
             const QImage picture = glyphclip::encodePicture(glyphs, scale);
             EXPECT_EQ(glyphclip::decodePicture(picture).glyphs, want);
             for (const char* format : {"PNG", "BMP"}) {
-                const Decoded fromFile = glyphclip::decodePictureBytes(encoded(picture, format));
+                const Decoded fromFile = glyphclip::decodePictureBytes(pictureBytes(picture, format));
                 EXPECT_TRUE(fromFile.ok()) << format << ": " << fromFile.reason.toStdString();
                 EXPECT_EQ(fromFile.glyphs, want) << format;
             }
@@ -155,7 +129,7 @@ TEST(GlyphClipRoundTrip, PictureDotsByLightness) {
         ASSERT_TRUE(decoded.ok()) << decoded.reason.toStdString();
         EXPECT_EQ(decoded.glyphs, std::vector<GlyphDots>{want});
         // The same through PNG bytes, which keep the alpha.
-        EXPECT_EQ(glyphclip::decodePictureBytes(encoded(picture, "PNG")).glyphs,
+        EXPECT_EQ(glyphclip::decodePictureBytes(pictureBytes(picture, "PNG")).glyphs,
                   std::vector<GlyphDots>{want});
     }
 }
@@ -264,7 +238,7 @@ TEST(GlyphClipRefusal, PicturesOfOtherSizes) {
 // Picture bytes are read only as PNG, GIF or BMP, and only up to the picture grid's pixel bound: a
 // picture larger than that is refused for its size before it is decoded.
 TEST(GlyphClipRefusal, PictureBytes) {
-    const QByteArray png = encoded(glyphclip::encodePicture(sampleGlyphs(65, 2), 2), "PNG");
+    const QByteArray png = pictureBytes(glyphclip::encodePicture(sampleGlyphs(65, 2), 2), "PNG");
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -275,7 +249,7 @@ TEST(GlyphClipRefusal, PictureBytes) {
          "the picture of 20000 x 20000 pixels is larger than the 16777216 pixels a paste reads"},
         {"one pixel over the bound", testsupport::whitePng(4097, 4096), "4097 x 4096 pixels is larger"},
         {"no bytes", QByteArray(), "cannot be read as PNG, GIF or BMP"},
-        {"a JPEG", encoded(blackPicture(QSize(11, 7)), "JPEG"), "cannot be read as PNG, GIF or BMP"},
+        {"a JPEG", pictureBytes(blackPicture(QSize(11, 7)), "JPEG"), "cannot be read as PNG, GIF or BMP"},
         {"a PNG cut short", png.left(png.size() / 2), "cannot be read"},
         {"a picture of 4096 x 4096 pixels", testsupport::whitePng(4096, 4096), "is not 5 x 7-dot glyphs"},
     };
@@ -317,8 +291,8 @@ TEST(GlyphClipPaste, FormsTakenInOrder) {
     const CodedGlyphs other = sampleGlyphs(100, 2);
     const QByteArray glyphBytes = glyphclip::encodeGlyphs(glyphs);
     const QByteArray text = glyphclip::encodeText(glyphs).toUtf8();
-    const QByteArray otherPng = encoded(glyphclip::encodePicture(other, 2), "PNG");
-    const QByteArray otherBmp = encoded(glyphclip::encodePicture(other, 3), "BMP");
+    const QByteArray otherPng = pictureBytes(glyphclip::encodePicture(other, 2), "PNG");
+    const QByteArray otherBmp = pictureBytes(glyphclip::encodePicture(other, 3), "BMP");
     const QString privateType = QString::fromLatin1(glyphclip::kGlyphsMimeType);
     const Fetched noAnswer{Fetched::Status::NoAnswer, {}, {}};
     const Fetched qtImage{Fetched::Status::Ok, {}, glyphclip::encodePicture(other, 4)};

@@ -122,6 +122,7 @@ TEST_F(ClipboardCommands, TextAndPicturesFromOtherProgramsAndTheEndOfTheFont) {
         clipboard().setMimeData(data);
 
         f.PastefromOtherProgramsI1->trigger();
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
         FontDots want = font;
         for (int i = 0; i < c.count && c.current + i < 256; ++i)
             want[static_cast<std::size_t>(c.current + i)] = glyphs[static_cast<std::size_t>(i)].dots;
@@ -176,6 +177,7 @@ TEST_F(ClipboardCommands, RefusalChangesNothing) {
         const int steps = f.UndoStack->count();
 
         f.PastefromOtherProgramsI1->trigger();
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr); // the busy cursor is gone
         const auto messages = seam.messages();
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].caption, QStringLiteral("Error"));

@@ -4,7 +4,7 @@
 #include <QMimeData>
 #include <gtest/gtest.h>
 
-#include "tests/support/fonts.h"
+#include "tests/support/coded_glyphs.h"
 #include "tests/support/large_png.h"
 #include "ui/DesktopClipboard.h"
 
@@ -13,36 +13,10 @@ namespace {
 namespace glyphclip = formats::glyphclip;
 using glyphclip::CodedGlyphs;
 using model::GlyphDots;
-
-// count glyphs of the sample font, codes from first on.
-CodedGlyphs sampleGlyphs(int first, int count) {
-    const model::FontDots font = testsupport::sampleFont();
-    CodedGlyphs glyphs;
-    for (int code = first; code < first + count; ++code)
-        glyphs.push_back({code, font[static_cast<std::size_t>(code)]});
-    return glyphs;
-}
-
-std::vector<GlyphDots> dotsOf(const CodedGlyphs& glyphs) {
-    std::vector<GlyphDots> dots;
-    for (const auto& glyph : glyphs)
-        dots.push_back(glyph.dots);
-    return dots;
-}
-
-QByteArray pngOf(const QImage& picture) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return bytes;
-}
-
-QImage blackPicture(QSize size) {
-    QImage picture(size, QImage::Format_RGB32);
-    picture.fill(Qt::black);
-    return picture;
-}
+using testsupport::blackPicture;
+using testsupport::dotsOf;
+using testsupport::pictureBytes;
+using testsupport::sampleGlyphs;
 
 // All three forms in one QMimeData; a paste takes the private form first, then text that is glyphs,
 // then a picture, and tells why when none serves.
@@ -95,7 +69,7 @@ TEST(DesktopClipboardMimeData, FormsAndTheirOrder) {
          {},
          dotsOf(other),
          nullptr},
-        {"PNG bytes alone", {}, {}, {}, pngOf(otherPicture), dotsOf(other), nullptr},
+        {"PNG bytes alone", {}, {}, {}, pictureBytes(otherPicture, "PNG"), dotsOf(other), nullptr},
         {"a PNG of 20000 x 20000 pixels, refused for its size",
          {},
          {},
