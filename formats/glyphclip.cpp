@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "formats/picturegrid.h"
+#include "model/charnames.h"
 #include "model/transforms.h"
 
 namespace formats::glyphclip {
@@ -26,6 +27,23 @@ Decoded refused(QString reason) {
 
 QString glyphCountText(qsizetype n) {
     return n == 1 ? QStringLiteral("1 glyph") : QStringLiteral("%1 glyphs").arg(n);
+}
+
+// A code line of the text form: the code, and with names a space and the character's name as shown
+// (a name stores each shown ampersand doubled).
+QString codeLine(int code, Names names) {
+    QString line = QString::number(code);
+    if (names == Names::With)
+        line += QLatin1Char(' ') + QString::fromLatin1(model::kCharNames[static_cast<std::size_t>(code)])
+                                       .replace(QStringLiteral("&&"), QStringLiteral("&"));
+    return line + QLatin1Char('\n');
+}
+
+QString rowText(const std::array<std::uint8_t, model::kGlyphWidth>& row) {
+    QString text;
+    for (std::uint8_t dot : row)
+        text += dot ? QLatin1Char('#') : QLatin1Char('.');
+    return text;
 }
 
 QString textTooLong() {
@@ -91,15 +109,34 @@ QByteArray encodeGlyphs(const CodedGlyphs& glyphs) {
     return bytes;
 }
 
-QString encodeText(const CodedGlyphs& glyphs) {
+QString encodeText(const CodedGlyphs& glyphs, Names names) {
     QString text;
     for (const CodedGlyph& glyph : glyphs) {
-        text += QString::number(glyph.code) + QLatin1Char('\n');
-        for (const auto& row : glyph.dots) {
-            for (std::uint8_t dot : row)
-                text += dot ? QLatin1Char('#') : QLatin1Char('.');
-            text += QLatin1Char('\n');
-        }
+        text += codeLine(glyph.code, names);
+        for (const auto& row : glyph.dots)
+            text += rowText(row) + QLatin1Char('\n');
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+QString textArt(const model::FontDots& font) {
+    CodedGlyphs glyphs;
+    for (int code = 0; code < model::kGlyphCount; ++code)
+        glyphs.push_back({code, font[static_cast<std::size_t>(code)]});
+    return encodeText(glyphs, Names::With);
+}
+
+QString sideBySide(const model::FontDots& left, const model::FontDots& right) {
+    QString text;
+    for (int code = 0; code < model::kGlyphCount; ++code) {
+        const model::GlyphDots& a = left[static_cast<std::size_t>(code)];
+        const model::GlyphDots& b = right[static_cast<std::size_t>(code)];
+        if (a == b)
+            continue;
+        text += codeLine(code, Names::With);
+        for (int r = 0; r < model::kGlyphHeight; ++r)
+            text += rowText(a[r]) + QStringLiteral("   ") + rowText(b[r]) + QLatin1Char('\n');
         text += QLatin1Char('\n');
     }
     return text;
@@ -178,11 +215,12 @@ Decoded decodeText(const QString& text) {
         }
         if (i >= lines.size())
             return refused(at(i) + QStringLiteral(" of the text is missing: a glyph's code was expected"));
-        const QString& codeLine = lines[i];
-        bool number = codeLine.size() >= 1 && codeLine.size() <= 3;
-        for (QChar ch : codeLine)
+        // The code, and after a space perhaps the character's name, which is not read.
+        const QString code = lines[i].section(QLatin1Char(' '), 0, 0);
+        bool number = code.size() >= 1 && code.size() <= 3;
+        for (QChar ch : code)
             number = number && ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
-        if (!number || codeLine.toInt() > 255)
+        if (!number || code.toInt() > 255)
             return refused(at(i) + QStringLiteral(" of the text is not a character code from 0 to 255"));
         ++i;
         model::GlyphDots dots{};

@@ -18,7 +18,8 @@
 //   less one (0 to 255), then 8 bytes a glyph: its code, then its rows 0 to 6 as row bytes (column 0
 //   in bit 4 down to column 4 in bit 0, bits 7 to 5 clear), as the compiled font program carries them.
 // - text: for each glyph its code in decimal on a line, 7 lines of 5 characters ('#' a set dot, '.'
-//   a clear one), then an empty line.
+//   a clear one), then an empty line. The code may be followed by a space and the character's name,
+//   as fontconv's text art writes it.
 // - a picture: the glyphs side by side, 5 x 7 dots each with one clear dot column between them,
 //   black on white, kCopyScale pixels a dot.
 //
@@ -31,8 +32,9 @@ inline constexpr char kGlyphsMimeType[] = "application/x-fontedit-glyphs";
 inline constexpr std::uint8_t kLayoutVersion = 1;
 constexpr int kMaxGlyphs = model::kGlyphCount;
 constexpr int kCopyScale = 8;
-// The most text read: 256 glyphs of 48 characters each, with room for CR LF line ends.
-constexpr qsizetype kMaxTextChars = 16 * 1024;
+// The most text read: 256 glyphs of 9 lines each, their code lines with names, with room for CR LF
+// line ends (the text art of a whole font is about 20000 characters).
+constexpr qsizetype kMaxTextChars = 32 * 1024;
 
 struct CodedGlyph {
     int code = 0; // 0 to 255
@@ -40,9 +42,12 @@ struct CodedGlyph {
 };
 using CodedGlyphs = std::vector<CodedGlyph>;
 
+// Whether the text form's code lines carry the characters' names after the codes.
+enum class Names { Without, With };
+
 // The forms of 1 to kMaxGlyphs glyphs.
 QByteArray encodeGlyphs(const CodedGlyphs& glyphs);
-QString encodeText(const CodedGlyphs& glyphs);
+QString encodeText(const CodedGlyphs& glyphs, Names names = Names::Without);
 QImage encodePicture(const CodedGlyphs& glyphs, int scale = kCopyScale);
 
 // What was read: the glyphs in order, or the reason for refusing (then no glyphs).
@@ -60,6 +65,14 @@ Decoded decodeText(const QString& text);
 Decoded decodePicture(const QImage& picture);
 // A PNG, GIF or BMP picture's bytes, decoded only when it has at most picturegrid::kMaxPixels pixels.
 Decoded decodePictureBytes(QByteArrayView bytes);
+
+// ---- Whole fonts as text art ----
+
+// Every glyph of the font in the text form, with the characters' names.
+QString textArt(const model::FontDots& font);
+// For each glyph that differs between the fonts, its code and name on a line, then the two glyphs
+// side by side, the first font's on the left, and an empty line; nothing when the fonts are the same.
+QString sideBySide(const model::FontDots& left, const model::FontDots& right);
 
 // ---- A paste: the forms a clipboard offers, read in the order above ----
 

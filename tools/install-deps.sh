@@ -10,7 +10,7 @@ packages=(
     fonts-ipafont-gothic
     libtifiles-dev fontforge-nox xfonts-utils pcf2bdf
     xfonts-base fonts-misaki fonts-creep2 fonts-dejavu-core
-    xvfb xauth xdotool imagemagick
+    xvfb xauth xdotool imagemagick git
     desktop-file-utils shared-mime-info
     clang libclang-rt-14-dev clang-format
 )

@@ -50,6 +50,43 @@ TEST(GlyphClipLayout, OneGlyphInEachForm) {
                                                             "\n"));
 }
 
+// Text art: every glyph with its code and name (an ampersand shown once), in the text form a paste
+// reads back whole; and two fonts side by side, only where they differ.
+TEST(GlyphClipLayout, TextArtOfFonts) {
+    const model::FontDots font = testsupport::sampleFont();
+    const QString art = glyphclip::textArt(font);
+    const QStringList lines = art.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 256 * 9 + 1);
+    for (const auto& [code, line] : std::vector<std::pair<int, const char*>>{
+             {0, "0 (None)"}, {38, "38 &"}, {65, "65 A"}, {229, "229 \"2nd\" & insert lock"}}) {
+        EXPECT_EQ(lines[code * 9], QLatin1String(line));
+    }
+    EXPECT_EQ(art.section(QLatin1Char('\n'), 65 * 9 + 1, 65 * 9 + 7),
+              glyphclip::encodeText({{65, font[65]}}).section(QLatin1Char('\n'), 1, 7));
+    // With CR LF line ends it still fits the text a paste reads.
+    QString crlf = art;
+    crlf.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    EXPECT_LE(crlf.size(), glyphclip::kMaxTextChars);
+    const Decoded back = glyphclip::decodeText(crlf);
+    ASSERT_TRUE(back.ok()) << back.reason.toStdString();
+    EXPECT_EQ(back.glyphs, std::vector<GlyphDots>(font.begin(), font.end()));
+
+    EXPECT_EQ(glyphclip::sideBySide(font, font), QString());
+    model::FontDots changed = font;
+    changed[65] = kA;
+    changed[255][6][4] = 0;
+    // Row r of the glyph as the text form writes it.
+    const auto row = [](const GlyphDots& glyph, int r) {
+        return glyphclip::encodeText({{0, glyph}}).section(QLatin1Char('\n'), r + 1, r + 1);
+    };
+    QString want = QStringLiteral("65 A\n");
+    for (int r = 0; r < 7; ++r)
+        want += row(font[65], r) + QStringLiteral("   ") + row(kA, r) + QLatin1Char('\n');
+    want += QStringLiteral("\n255 (None)\n#####   #####\n#####   #####\n#####   #####\n#####   #####\n"
+                           "#####   #####\n#####   #####\n#####   ####.\n\n");
+    EXPECT_EQ(glyphclip::sideBySide(font, changed), want);
+}
+
 // Two glyphs side by side, 8 pixels a dot: every pixel black where its dot is set, white elsewhere,
 // the dot column between them included.
 TEST(GlyphClipLayout, PictureOfTwoGlyphs) {
@@ -92,13 +129,17 @@ TEST(GlyphClipRoundTrip, EveryFormCountAndScale) {
     }
 }
 
-// Text written elsewhere: CR LF line ends, no empty line at the end, or several.
+// Text written elsewhere: CR LF line ends, no empty line at the end, or several; names after the codes.
 TEST(GlyphClipRoundTrip, TextLineEndsAndTheEnd) {
     const QString text = glyphclip::encodeText(sampleGlyphs(10, 2));
     const std::vector<GlyphDots> want = dotsOf(sampleGlyphs(10, 2));
     QString crlf = text;
     crlf.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    for (const QString& variant : {crlf, text.chopped(2), text.chopped(1), text + QStringLiteral("\n\n")}) {
+    // Code lines with the characters' names after them, as text art writes them, read the same.
+    const QString named = glyphclip::encodeText(sampleGlyphs(10, 2), glyphclip::Names::With);
+    ASSERT_NE(named, text);
+    for (const QString& variant :
+         {crlf, text.chopped(2), text.chopped(1), text + QStringLiteral("\n\n"), named}) {
         const Decoded decoded = glyphclip::decodeText(variant);
         EXPECT_TRUE(decoded.ok()) << decoded.reason.toStdString();
         EXPECT_EQ(decoded.glyphs, want) << variant.toStdString();
@@ -178,6 +219,10 @@ TEST(GlyphClipRefusal, MalformedText) {
         {"code 256", QStringLiteral("256") + one.mid(2), "line 1 of the text is not a character code"},
         {"a signed code", QStringLiteral("+65") + one.mid(2), "line 1 of the text is not a character code"},
         {"no code line", one.mid(3), "line 1 of the text is not a character code"},
+        {"a name run into the code", QStringLiteral("65A") + one.mid(2),
+         "line 1 of the text is not a character code"},
+        {"a space before the code", QStringLiteral(" 65 A") + one.mid(2),
+         "line 1 of the text is not a character code"},
         {"a row of 6", QString(one).replace(QStringLiteral("#####"), QStringLiteral("######")),
          "line 5 of the text has 6 characters, not 5 dots"},
         {"a row of 4", QString(one).replace(QStringLiteral("#####"), QStringLiteral("####")),
