@@ -7,8 +7,10 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <bitset>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -17,6 +19,7 @@
 #include "formats/calcscreen.h"
 #include "formats/compiled.h"
 #include "formats/fileio.h"
+#include "formats/glyphclip.h"
 #include "formats/kinds.h"
 #include "formats/messages.h"
 #include "formats/picturegrid.h"
@@ -154,6 +157,15 @@ const char kDescription[] =
     "one line on the standard error says why (no cable, no calculator answering, a refusal, a transfer\n"
     "broken off) and the exit status is 1. With a calculator on a SilverLink cable:\n"
     "    fontconv --send --name MYFONT --archive myfont.8xfont\n"
+    "\n"
+    "With --text-art, fontconv prints FONT (a file of any kind it reads as INPUT) on the standard output\n"
+    "as text: for each glyph its number and name on a line, 7 lines of 5 characters (# a set dot, . a\n"
+    "clear one) and an empty line, the text Paste from Other Programs takes. With --diff, it compares the\n"
+    "fonts A and B (of any kinds it reads): for each glyph that differs, a line with its number and name,\n"
+    "then A's glyph and B's side by side; exit status 0 when they are the same (nothing is printed), 1\n"
+    "when they differ, 2 on trouble, as diff's. For git diff to show .8xfont and .8xp files as glyphs:\n"
+    "  printf '*.8xfont diff=fontedit\\n*.8xp diff=fontedit\\n' >> .gitattributes\n"
+    "  git config diff.fontedit.textconv \"fontconv --text-art\"\n"
     "\n"
     "A file name that begins with \"-\" follows \"--\", after the options:\n"
     "  fontconv -- -draft.8xfont draft.bdf\n"
@@ -311,6 +323,66 @@ std::optional<formats::GridOptions> gridOf(const QCommandLineParser& parser, con
     return grid;
 }
 
+// ---- Fonts as text: --text-art and --diff ----
+
+// A font file of any kind fontconv reads as INPUT; the trouble on the standard error, and whether the
+// kind was known, when it cannot be read.
+std::optional<model::FontDots> readFont(const QString& path, bool& knownKind) {
+    const FileKind* kind = formats::readableKindBySuffix(path);
+    knownKind = kind && (kind->readable() || kind->imported);
+    if (!knownKind) {
+        report(path, QStringLiteral("cannot read this kind of file."));
+        return std::nullopt;
+    }
+    return readInput(*kind, path, {});
+}
+
+// The text on the standard output, or false with the reason on the standard error.
+bool print(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    if (std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout) != std::size_t(bytes.size()) ||
+        std::fflush(stdout) != 0) {
+        report(QStringLiteral("standard output"), QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    return true;
+}
+
+// --text-art FONT, or --diff A B; no other option belongs to them.
+int fontsAsText(const QCommandLineParser& parser, const QCommandLineOption& textArt,
+                const QCommandLineOption& diff, const std::function<int(const QString&)>& usageError) {
+    const bool comparing = parser.isSet(diff);
+    if (comparing && parser.isSet(textArt))
+        return usageError(QStringLiteral("Give --text-art or --diff, not both."));
+    const QString own = comparing ? QStringLiteral("diff") : QStringLiteral("text-art");
+    for (const QString& option : parser.optionNames()) {
+        if (option != own)
+            return usageError(QStringLiteral("--%1 does not apply to --%2.").arg(option, own));
+    }
+    const QStringList fonts = parser.positionalArguments();
+    bool knownKind = true;
+    if (!comparing) {
+        if (fonts.size() != 1)
+            return usageError(QStringLiteral("--text-art takes one FONT."));
+        const std::optional<model::FontDots> dots = readFont(fonts[0], knownKind);
+        if (!dots)
+            return knownKind ? kExitFailed : kExitUsage;
+        return print(formats::glyphclip::textArt(*dots)) ? kExitOk : kExitFailed;
+    }
+    // As diff's: 0 the same, 1 they differ, 2 trouble.
+    constexpr int kSame = 0, kDiffer = 1, kTrouble = 2;
+    if (fonts.size() != 2)
+        return usageError(QStringLiteral("--diff takes two fonts, A and B."));
+    const std::optional<model::FontDots> a = readFont(fonts[0], knownKind);
+    const std::optional<model::FontDots> b = a ? readFont(fonts[1], knownKind) : std::nullopt;
+    if (!a || !b)
+        return kTrouble;
+    const QString differences = formats::glyphclip::sideBySide(*a, *b);
+    if (differences.isEmpty())
+        return kSame;
+    return print(differences) ? kDiffer : kTrouble;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -361,11 +433,23 @@ int main(int argc, char* argv[]) {
     parser.addOptions({gridArguments.grid, gridArguments.first, gridArguments.threshold});
     const calclink::SendArguments sendArguments;
     parser.addOptions(sendArguments.all());
+    const QCommandLineOption textArtOption(
+        QStringLiteral("text-art"),
+        QStringLiteral(
+            "Print the glyphs of FONT, the one file given, as text (# and .) on the standard output."));
+    const QCommandLineOption diffOption(
+        QStringLiteral("diff"),
+        QStringLiteral(
+            "Compare the fonts A and B, the two files given, glyph by glyph: print the glyphs that "
+            "differ side by side; exit 0 when none does, 1 when some do."));
+    parser.addOptions({textArtOption, diffOption});
     parser.addPositionalArgument(QStringLiteral("INPUT"), QStringLiteral("The font to read."));
     parser.addPositionalArgument(QStringLiteral("OUTPUT"), QStringLiteral("The file to write."));
 
     // The help starts with the usage line under the program's name, not the path it was started by.
-    const QString usage = QStringLiteral("Usage: fontconv [options] [--] INPUT OUTPUT");
+    const QString usage = QStringLiteral("Usage: fontconv [options] [--] INPUT OUTPUT\n"
+                                         "       fontconv --text-art [--] FONT\n"
+                                         "       fontconv --diff [--] A B");
     const QString help = usage + QLatin1Char('\n') + parser.helpText().section(QLatin1Char('\n'), 1);
 
     // A usage error: what is wrong, the usage line and where to find the rest.
@@ -391,6 +475,8 @@ int main(int argc, char* argv[]) {
         usageError, report, [](const FileKind& kind, const QString& path) { return readDots(kind, path); }};
     if (const std::optional<int> sent = calclink::sendCommand(parser, sendArguments, nameOption, sendHooks))
         return *sent;
+    if (parser.isSet(textArtOption) || parser.isSet(diffOption))
+        return fontsAsText(parser, textArtOption, diffOption, usageError);
 
     const QStringList paths = parser.positionalArguments();
     if (paths.size() != 2)

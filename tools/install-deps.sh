@@ -5,13 +5,13 @@ set -euo pipefail
 packages=(
     build-essential cmake pkg-config
     qt6-base-dev libgl-dev libfontconfig-dev
-    libfreetype-dev zlib1g-dev
-    libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxext-dev libxdamage-dev
+    libfreetype-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxext-dev libxdamage-dev libxfixes-dev libxcb1-dev zlib1g-dev
     fonts-ipafont-gothic
     libtifiles-dev fontforge-nox xfonts-utils pcf2bdf
     libticalcs-dev libticables-dev libusb-1.0-0-dev
     xfonts-base fonts-misaki fonts-creep2 fonts-dejavu-core
-    xvfb xauth xdotool imagemagick
+    xvfb xauth xdotool imagemagick git
     desktop-file-utils shared-mime-info
     clang libclang-rt-14-dev clang-format
 )

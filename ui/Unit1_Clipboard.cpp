@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <algorithm>
 
 #include "platform/modal.h"
@@ -29,17 +30,22 @@ void TForm1::CopytoOtherProgramsE1Click() {
         first = std::clamp(SelFirst, 0, model::kGlyphCount - 1);
         last = std::clamp(SelLast, first, model::kGlyphCount - 1);
     }
-    desktopclipboard::CodedGlyphs glyphs;
+    formats::glyphclip::CodedGlyphs glyphs;
     for (int code = first; code <= last; ++code)
         glyphs.push_back({code, Glyphs[static_cast<std::size_t>(code)].Dots});
     QGuiApplication::clipboard()->setMimeData(desktopclipboard::encode(glyphs).release());
 }
 
 void TForm1::PastefromOtherProgramsI1Click() {
-    const QMimeData* held = QGuiApplication::clipboard()->mimeData();
-    const desktopclipboard::Decoded pasted = desktopclipboard::decode(held);
+    formats::glyphclip::Pasted pasted;
+    {
+        // Another program may be slow to answer: a busy cursor while the paste waits for it.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+        pasted = desktopclipboard::pasteFromClipboard();
+    }
     if (!pasted.ok()) {
-        platform::modal().messageBox({this, desktopclipboard::refusalMessage(held, pasted.reason),
+        platform::modal().messageBox({this, formats::glyphclip::refusalMessage(pasted),
                                       QStringLiteral("Error"), platform::Buttons::Ok, platform::Icon::Error});
         return;
     }

@@ -9,9 +9,9 @@
 #include <QUndoStack>
 
 #include "formats/fonttext.h"
+#include "formats/glyphclip.h"
 #include "tests/support/editor_fixture.h"
 #include "tests/support/view_checks.h"
-#include "ui/DesktopClipboard.h"
 
 namespace {
 
@@ -62,8 +62,8 @@ TEST_F(ClipboardCommands, RunCopiedAndPastedAtAnotherCharacterAsOneStep) {
 
     const QMimeData* data = clipboard().mimeData();
     ASSERT_NE(data, nullptr);
-    EXPECT_EQ(data->data(QString::fromLatin1(desktopclipboard::kGlyphsMimeType)),
-              desktopclipboard::encodeGlyphs({{65, font[65]}, {66, font[66]}, {67, font[67]}}));
+    EXPECT_EQ(data->data(QString::fromLatin1(formats::glyphclip::kGlyphsMimeType)),
+              formats::glyphclip::encodeGlyphs({{65, font[65]}, {66, font[66]}, {67, font[67]}}));
     EXPECT_TRUE(data->text().startsWith(QStringLiteral("65\n")));
     EXPECT_TRUE(data->hasImage());
     EXPECT_EQ(f.ClipDots, GlyphDots{});
@@ -111,17 +111,18 @@ TEST_F(ClipboardCommands, TextAndPicturesFromOtherProgramsAndTheEndOfTheFont) {
         f.DrawSheet();
         select(f, c.current, c.current);
         seam.clear();
-        desktopclipboard::CodedGlyphs glyphs;
+        formats::glyphclip::CodedGlyphs glyphs;
         for (int i = 0; i < c.count; ++i)
             glyphs.push_back({i, font[static_cast<std::size_t>(255 - i)]});
         auto* data = new QMimeData;
         if (c.asPicture)
-            data->setImageData(desktopclipboard::encodePicture(glyphs, 3));
+            data->setImageData(formats::glyphclip::encodePicture(glyphs, 3));
         else
-            data->setText(desktopclipboard::encodeText(glyphs));
+            data->setText(formats::glyphclip::encodeText(glyphs));
         clipboard().setMimeData(data);
 
         f.PastefromOtherProgramsI1->trigger();
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
         FontDots want = font;
         for (int i = 0; i < c.count && c.current + i < 256; ++i)
             want[static_cast<std::size_t>(c.current + i)] = glyphs[static_cast<std::size_t>(i)].dots;
@@ -156,7 +157,7 @@ TEST_F(ClipboardCommands, RefusalChangesNothing) {
     auto* word = new QMimeData;
     word->setText(QStringLiteral("hello"));
     auto* broken = new QMimeData;
-    broken->setData(QString::fromLatin1(desktopclipboard::kGlyphsMimeType), QByteArray::fromHex("0100"));
+    broken->setData(QString::fromLatin1(formats::glyphclip::kGlyphsMimeType), QByteArray::fromHex("0100"));
     const Case cases[] = {
         {"empty", nullptr, "The clipboard holds nothing.", "the clipboard is empty"},
         {"html", html, "The clipboard holds: text/html.", "nothing this command takes"},
@@ -176,6 +177,7 @@ TEST_F(ClipboardCommands, RefusalChangesNothing) {
         const int steps = f.UndoStack->count();
 
         f.PastefromOtherProgramsI1->trigger();
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr); // the busy cursor is gone
         const auto messages = seam.messages();
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].caption, QStringLiteral("Error"));

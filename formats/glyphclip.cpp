@@ -1,0 +1,385 @@
+#include "formats/glyphclip.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QStringView>
+#include <algorithm>
+
+#include "formats/picturegrid.h"
+#include "model/charnames.h"
+#include "model/transforms.h"
+
+namespace formats::glyphclip {
+
+namespace {
+
+constexpr int kBytesPerGlyph = 1 + model::kGlyphHeight;
+constexpr qsizetype kHeaderBytes = 2;
+// At most this many MIME types are named in a refusal, each cut to kMaxTypeChars.
+constexpr int kMaxTypesNamed = 12;
+constexpr qsizetype kMaxTypeChars = 80;
+// Qt's own name for a picture held decoded, which Qt adds where an owner offers picture types.
+constexpr char kQtImageType[] = "application/x-qt-image";
+
+Decoded refused(QString reason) {
+    return Decoded{{}, std::move(reason)};
+}
+
+QString glyphCountText(qsizetype n) {
+    return n == 1 ? QStringLiteral("1 glyph") : QStringLiteral("%1 glyphs").arg(n);
+}
+
+// A code line of the text form: the code, and with names a space and the character's name as shown
+// (a name stores each shown ampersand doubled).
+QString codeLine(int code, Names names) {
+    QString line = QString::number(code);
+    if (names == Names::With)
+        line += QLatin1Char(' ') + QString::fromLatin1(model::kCharNames[static_cast<std::size_t>(code)])
+                                       .replace(QStringLiteral("&&"), QStringLiteral("&"));
+    return line + QLatin1Char('\n');
+}
+
+QString rowText(const std::array<std::uint8_t, model::kGlyphWidth>& row) {
+    QString text;
+    for (std::uint8_t dot : row)
+        text += dot ? QLatin1Char('#') : QLatin1Char('.');
+    return text;
+}
+
+QString textTooLong() {
+    return QStringLiteral("the text is longer than %1 glyphs can be").arg(kMaxGlyphs);
+}
+
+// The picture decoded, or a null image; the size is checked from the header before any decoding.
+QImage readPicture(QByteArrayView bytes) {
+    QByteArray data = QByteArray::fromRawData(bytes.data(), bytes.size());
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(false);
+    reader.setAllocationLimit(static_cast<int>(picturegrid::kMaxPixels * 4 / (1024 * 1024)) + 1);
+    QImage picture;
+    if (!reader.read(&picture))
+        return {};
+    return picture;
+}
+
+// The types of the clipboard protocol itself, which hold no data, and the name Qt adds for a picture
+// the owner offers in another type, left out of what the clipboard is said to hold.
+QStringList offeredTypes(const QStringList& types) {
+    const bool picture = std::any_of(types.begin(), types.end(),
+                                     [](const QString& t) { return t.startsWith(QLatin1String("image/")); });
+    QStringList offered;
+    for (const QString& type : types) {
+        const bool meta = type == QLatin1String("TARGETS") || type == QLatin1String("MULTIPLE") ||
+                          type == QLatin1String("TIMESTAMP") || type == QLatin1String("SAVE_TARGETS");
+        if (!meta && !(picture && type == QLatin1String(kQtImageType)) && !offered.contains(type))
+            offered.append(type);
+    }
+    return offered;
+}
+
+// The picture types in the order a paste tries them: the ones read here first, PNG the best.
+QStringList pictureTypes(const QStringList& types) {
+    QStringList pictures;
+    for (const char* best : {"image/png", "image/bmp", "image/gif"})
+        if (types.contains(QLatin1String(best)))
+            pictures.append(QLatin1String(best));
+    for (const QString& type : types)
+        if (type.startsWith(QLatin1String("image/")) && !pictures.contains(type))
+            pictures.append(type);
+    if (types.contains(QLatin1String(kQtImageType)))
+        pictures.append(QLatin1String(kQtImageType));
+    return pictures;
+}
+
+} // namespace
+
+QByteArray encodeGlyphs(const CodedGlyphs& glyphs) {
+    Q_ASSERT(!glyphs.empty() && glyphs.size() <= static_cast<std::size_t>(kMaxGlyphs));
+    QByteArray bytes;
+    bytes.reserve(kHeaderBytes + kBytesPerGlyph * static_cast<qsizetype>(glyphs.size()));
+    bytes.append(static_cast<char>(kLayoutVersion));
+    bytes.append(static_cast<char>(glyphs.size() - 1));
+    for (const CodedGlyph& glyph : glyphs) {
+        bytes.append(static_cast<char>(glyph.code));
+        for (std::uint8_t row : model::toRowBytes(glyph.dots))
+            bytes.append(static_cast<char>(row));
+    }
+    return bytes;
+}
+
+QString encodeText(const CodedGlyphs& glyphs, Names names) {
+    QString text;
+    for (const CodedGlyph& glyph : glyphs) {
+        text += codeLine(glyph.code, names);
+        for (const auto& row : glyph.dots)
+            text += rowText(row) + QLatin1Char('\n');
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+QString textArt(const model::FontDots& font) {
+    CodedGlyphs glyphs;
+    for (int code = 0; code < model::kGlyphCount; ++code)
+        glyphs.push_back({code, font[static_cast<std::size_t>(code)]});
+    return encodeText(glyphs, Names::With);
+}
+
+QString sideBySide(const model::FontDots& left, const model::FontDots& right) {
+    QString text;
+    for (int code = 0; code < model::kGlyphCount; ++code) {
+        const model::GlyphDots& a = left[static_cast<std::size_t>(code)];
+        const model::GlyphDots& b = right[static_cast<std::size_t>(code)];
+        if (a == b)
+            continue;
+        text += codeLine(code, Names::With);
+        for (int r = 0; r < model::kGlyphHeight; ++r)
+            text += rowText(a[r]) + QStringLiteral("   ") + rowText(b[r]) + QLatin1Char('\n');
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+QImage encodePicture(const CodedGlyphs& glyphs, int scale) {
+    const int n = static_cast<int>(glyphs.size());
+    QImage picture((6 * n - 1) * scale, model::kGlyphHeight * scale, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    for (int g = 0; g < n; ++g)
+        for (int r = 0; r < model::kGlyphHeight; ++r)
+            for (int c = 0; c < model::kGlyphWidth; ++c) {
+                if (!glyphs[static_cast<std::size_t>(g)].dots[r][c])
+                    continue;
+                for (int y = r * scale; y < (r + 1) * scale; ++y) {
+                    auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+                    for (int x = (6 * g + c) * scale; x < (6 * g + c + 1) * scale; ++x)
+                        line[x] = qRgb(0, 0, 0);
+                }
+            }
+    return picture;
+}
+
+Decoded decodeGlyphs(const QByteArray& bytes) {
+    if (bytes.size() < kHeaderBytes)
+        return refused(QStringLiteral("the editor's glyph data is cut short"));
+    if (static_cast<std::uint8_t>(bytes[0]) != kLayoutVersion)
+        return refused(QStringLiteral("the editor's glyph data is of layout %1, not %2")
+                           .arg(static_cast<std::uint8_t>(bytes[0]))
+                           .arg(kLayoutVersion));
+    const int n = static_cast<std::uint8_t>(bytes[1]) + 1;
+    if (bytes.size() != kHeaderBytes + qsizetype{kBytesPerGlyph} * n)
+        return refused(QStringLiteral("the editor's glyph data is %1 bytes long, not %2 for %3")
+                           .arg(bytes.size())
+                           .arg(kHeaderBytes + qsizetype{kBytesPerGlyph} * n)
+                           .arg(glyphCountText(n)));
+    Decoded decoded;
+    decoded.glyphs.reserve(static_cast<std::size_t>(n));
+    for (int g = 0; g < n; ++g) {
+        model::RowBytes rows{};
+        for (int r = 0; r < model::kGlyphHeight; ++r) {
+            const auto row = static_cast<std::uint8_t>(bytes[kHeaderBytes + g * kBytesPerGlyph + 1 + r]);
+            if (row > 0x1F)
+                return refused(QStringLiteral("glyph %1 of the editor's glyph data has a row byte of %2, "
+                                              "over the 5 dots of a row")
+                                   .arg(g + 1)
+                                   .arg(row));
+            rows[static_cast<std::size_t>(r)] = row;
+        }
+        decoded.glyphs.push_back(model::fromRowBytes(rows));
+    }
+    return decoded;
+}
+
+Decoded decodeText(const QString& text) {
+    if (text.size() > kMaxTextChars)
+        return refused(textTooLong());
+    QString normal = text;
+    normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList lines = normal.split(QLatin1Char('\n'));
+    while (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast();
+    if (lines.isEmpty())
+        return refused(QStringLiteral("the text is empty"));
+
+    const auto at = [](qsizetype index) { return QStringLiteral("line %1").arg(index + 1); };
+    Decoded decoded;
+    qsizetype i = 0;
+    while (i < lines.size()) {
+        if (static_cast<int>(decoded.glyphs.size()) == kMaxGlyphs)
+            return refused(QStringLiteral("the text holds more than %1 glyphs").arg(kMaxGlyphs));
+        if (i > 0) {
+            if (!lines[i].isEmpty())
+                return refused(at(i) + QStringLiteral(" of the text is not the empty line after a glyph"));
+            ++i;
+        }
+        if (i >= lines.size())
+            return refused(at(i) + QStringLiteral(" of the text is missing: a glyph's code was expected"));
+        // The code, and after a space perhaps the character's name, which is not read.
+        const QString code = lines[i].section(QLatin1Char(' '), 0, 0);
+        bool number = code.size() >= 1 && code.size() <= 3;
+        for (QChar ch : code)
+            number = number && ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+        if (!number || code.toInt() > 255)
+            return refused(at(i) + QStringLiteral(" of the text is not a character code from 0 to 255"));
+        ++i;
+        model::GlyphDots dots{};
+        for (int r = 0; r < model::kGlyphHeight; ++r, ++i) {
+            if (i >= lines.size())
+                return refused(QStringLiteral("the text ends within a glyph, at line %1").arg(i));
+            const QString& row = lines[i];
+            if (row.size() != model::kGlyphWidth)
+                return refused(at(i) + QStringLiteral(" of the text has %1 characters, not %2 dots")
+                                           .arg(row.size())
+                                           .arg(model::kGlyphWidth));
+            for (int c = 0; c < model::kGlyphWidth; ++c) {
+                if (row[c] != QLatin1Char('#') && row[c] != QLatin1Char('.'))
+                    return refused(at(i) +
+                                   QStringLiteral(" of the text holds a character other than # and ."));
+                dots[r][c] = row[c] == QLatin1Char('#') ? 1 : 0;
+            }
+        }
+        decoded.glyphs.push_back(dots);
+    }
+    return decoded;
+}
+
+Decoded decodePicture(const QImage& picture) {
+    const int w = picture.width(), h = picture.height();
+    const QString size = QStringLiteral("the picture of %1 x %2 pixels").arg(w).arg(h);
+    if (picture.isNull() || w <= 0 || h <= 0)
+        return refused(QStringLiteral("the picture cannot be read"));
+    const int s = h / model::kGlyphHeight;
+    // Width (6n - 1) s for n glyphs: w + s is a multiple of 6 s.
+    if (s < 1 || h % model::kGlyphHeight != 0 || (qint64{w} + s) % (qint64{6} * s) != 0)
+        return refused(size + QStringLiteral(" is not 5 x 7-dot glyphs at a whole scale"));
+    const qint64 n = (qint64{w} + s) / (qint64{6} * s);
+    if (n > kMaxGlyphs)
+        return refused(size + QStringLiteral(" holds %1 glyphs, more than %2").arg(n).arg(kMaxGlyphs));
+    Decoded decoded;
+    decoded.glyphs.reserve(static_cast<std::size_t>(n));
+    for (int g = 0; g < static_cast<int>(n); ++g) {
+        model::GlyphDots dots{};
+        for (int r = 0; r < model::kGlyphHeight; ++r)
+            for (int c = 0; c < model::kGlyphWidth; ++c) {
+                const QRgb p = picture.pixel((6 * g + c) * s + s / 2, r * s + s / 2);
+                // Over white: a transparent pixel is white.
+                const int a = qAlpha(p);
+                const auto over = [a](int v) { return (v * a + 255 * (255 - a)) / 255; };
+                const int red = over(qRed(p)), green = over(qGreen(p)), blue = over(qBlue(p));
+                const int lightest = std::max({red, green, blue}), darkest = std::min({red, green, blue});
+                // Lightness is (lightest + darkest) / 2 of 255; darker than half is a set dot.
+                dots[r][c] = lightest + darkest < 255 ? 1 : 0;
+            }
+        decoded.glyphs.push_back(dots);
+    }
+    return decoded;
+}
+
+Decoded decodePictureBytes(QByteArrayView bytes) {
+    const std::optional<QSize> size = picturegrid::pictureSize(bytes);
+    if (!size)
+        return refused(QStringLiteral("the picture cannot be read as PNG, GIF or BMP"));
+    if (qint64{size->width()} * size->height() > picturegrid::kMaxPixels)
+        return refused(QStringLiteral("the picture of %1 x %2 pixels is larger than the %3 pixels a paste "
+                                      "reads")
+                           .arg(size->width())
+                           .arg(size->height())
+                           .arg(picturegrid::kMaxPixels));
+    return decodePicture(readPicture(bytes));
+}
+
+bool isTextType(const QString& type) {
+    return type == QLatin1String("text/plain") || type.startsWith(QLatin1String("text/plain;"));
+}
+
+Pasted paste(Source& source) {
+    Pasted pasted;
+    const auto noAnswer = [&pasted] {
+        pasted.glyphs.clear();
+        pasted.answered = false;
+        pasted.reason =
+            QStringLiteral("the program that holds the clipboard did not answer within %1 seconds")
+                .arg(kAnswerSeconds);
+        return pasted;
+    };
+    const auto take = [&pasted](Decoded decoded) {
+        pasted.glyphs = std::move(decoded.glyphs);
+        pasted.reason = std::move(decoded.reason);
+        return pasted;
+    };
+    const std::optional<QStringList> types = source.types();
+    if (!types)
+        return noAnswer();
+    pasted.offered = offeredTypes(*types);
+    if (types->isEmpty())
+        return take(refused(QStringLiteral("the clipboard is empty")));
+
+    const QString privateType = QString::fromLatin1(kGlyphsMimeType);
+    if (types->contains(privateType)) {
+        const Fetched glyphs = source.fetch(privateType, kMaxGlyphBytes);
+        if (glyphs.status == Fetched::Status::NoAnswer)
+            return noAnswer();
+        if (glyphs.status == Fetched::Status::TooLarge)
+            return take(refused(
+                QStringLiteral("the editor's glyph data is longer than %1 bytes").arg(kMaxGlyphBytes)));
+        return take(decodeGlyphs(glyphs.bytes));
+    }
+    std::optional<Decoded> fromText;
+    if (std::any_of(types->begin(), types->end(), isTextType)) {
+        const Fetched text = source.fetch(QStringLiteral("text/plain"), kMaxTextBytes);
+        if (text.status == Fetched::Status::NoAnswer)
+            return noAnswer();
+        fromText = text.status == Fetched::Status::TooLarge ? refused(textTooLong())
+                                                            : decodeText(QString::fromUtf8(text.bytes));
+        if (fromText->ok())
+            return take(*std::move(fromText));
+    }
+    const QStringList pictures = pictureTypes(*types);
+    if (!pictures.isEmpty()) {
+        const Fetched picture = source.fetch(pictures.constFirst(), picturegrid::kMaxFileSize);
+        if (picture.status == Fetched::Status::NoAnswer)
+            return noAnswer();
+        if (picture.status == Fetched::Status::TooLarge)
+            return take(refused(
+                QStringLiteral("the picture is larger than %1 bytes").arg(picturegrid::kMaxFileSize)));
+        if (!picture.picture.isNull())
+            return take(decodePicture(picture.picture));
+        return take(decodePictureBytes(picture.bytes));
+    }
+    if (fromText)
+        return take(*std::move(fromText));
+    return take(refused(QStringLiteral("the clipboard holds nothing this command takes")));
+}
+
+QString refusalMessage(const Pasted& pasted) {
+    if (!pasted.answered)
+        return QStringLiteral(
+                   "No glyphs to paste: %1.\n\nIt may be busy or no longer working. Try again in a "
+                   "moment, or copy the glyphs again in that program.")
+            .arg(pasted.reason);
+    QStringList types = pasted.offered;
+    QString holds;
+    if (types.isEmpty()) {
+        holds = QStringLiteral("The clipboard holds nothing.");
+    } else {
+        const qsizetype total = types.size();
+        if (total > kMaxTypesNamed)
+            types.resize(kMaxTypesNamed);
+        for (QString& type : types)
+            if (type.size() > kMaxTypeChars)
+                type = type.left(kMaxTypeChars) + QStringLiteral("...");
+        holds = QStringLiteral("The clipboard holds: ") + types.join(QStringLiteral(", "));
+        if (total > kMaxTypesNamed)
+            holds += QStringLiteral(" and %1 more").arg(total - kMaxTypesNamed);
+        holds += QLatin1Char('.');
+    }
+    return QStringLiteral("No glyphs to paste: %1.\n\n%2\n\n"
+                          "Paste from Other Programs takes glyphs copied by this editor (%3); text of, for "
+                          "each glyph, its code on a line, 7 lines of 5 dots ('#' set, '.' clear) and an "
+                          "empty line; or a picture of 5 x 7-dot glyphs side by side, one clear dot "
+                          "apart, at any whole scale, dark dots on a light ground.")
+        .arg(pasted.reason, holds, QString::fromLatin1(kGlyphsMimeType));
+}
+
+} // namespace formats::glyphclip
