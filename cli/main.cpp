@@ -23,6 +23,7 @@
 #include "formats/kinds.h"
 #include "formats/messages.h"
 #include "formats/picturegrid.h"
+#include "link/sendcommand.h"
 #include "model/chartable.h"
 
 namespace {
@@ -149,6 +150,13 @@ const char kDescription[] =
     "With --text TEXT, OUTPUT is a .png picture of the calculator's 96 x 64 screen showing TEXT in the\n"
     "font (--zoom, --cell and --inverse belong to --text). A character of TEXT that no character of the\n"
     "font stands for shows as a hollow box, and the standard error says how many there were.\n"
+    "\n"
+    "With --send, fontconv sends INPUT's compiled font program (the .8xp bytes, named by --name or\n"
+    "INPUT's base name) to a TI-83 Plus or TI-84 Plus through a link cable (--cable, --port), into RAM\n"
+    "or with --archive into Archive. It exits 0 only when the calculator took the whole program; else\n"
+    "one line on the standard error says why (no cable, no calculator answering, a refusal, a transfer\n"
+    "broken off) and the exit status is 1. With a calculator on a SilverLink cable:\n"
+    "    fontconv --send --name MYFONT --archive myfont.8xfont\n"
     "\n"
     "With --text-art, fontconv prints FONT (a file of any kind it reads as INPUT) on the standard output\n"
     "as text: for each glyph its number and name on a line, 7 lines of 5 characters (# a set dot, . a\n"
@@ -433,6 +441,8 @@ int main(int argc, char* argv[]) {
             "Compare the fonts A and B, the two files given, glyph by glyph: print the glyphs that "
             "differ side by side; exit 0 when none does, 1 when some do."));
     parser.addOptions({textArtOption, diffOption});
+    const calclink::SendArguments sendArguments;
+    parser.addOptions(sendArguments.all());
     parser.addPositionalArgument(QStringLiteral("INPUT"), QStringLiteral("The font to read."));
     parser.addPositionalArgument(QStringLiteral("OUTPUT"), QStringLiteral("The file to write."));
 
@@ -462,6 +472,11 @@ int main(int argc, char* argv[]) {
         parser.showVersion();
     if (parser.isSet(textArtOption) || parser.isSet(diffOption))
         return fontsAsText(parser, textArtOption, diffOption, usageError);
+    // --send FONT: the compiled font program sent to a calculator (link/sendcommand.*).
+    const calclink::SendHooks sendHooks{
+        usageError, report, [](const FileKind& kind, const QString& path) { return readDots(kind, path); }};
+    if (const std::optional<int> sent = calclink::sendCommand(parser, sendArguments, nameOption, sendHooks))
+        return *sent;
 
     const QStringList paths = parser.positionalArguments();
     if (paths.size() != 2)

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Checks that every C++ source and header (under version control) in model, formats, platform, ui, cli,
+# Checks that every C++ source and header (under version control) in model, formats, link, platform, ui, cli,
 # tests, bench and fuzz is formatted as .clang-format says; names each file that is not and fails.
 # The test command (tools/test.sh) runs this first. `clang-format -i FILE` formats a file; a table
 # laid out by hand may sit between `// clang-format off` and `// clang-format on`.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
-folders=(model formats platform ui cli tests bench fuzz)
+folders=(model formats link platform ui cli tests bench fuzz)
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     mapfile -t files < <(for folder in "${folders[@]}"; do git ls-files -- "$folder/*.h" "$folder/*.cpp"; done)
 else

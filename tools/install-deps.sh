@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxext-dev libxdamage-dev libxfixes-dev libxcb1-dev zlib1g-dev
     fonts-ipafont-gothic
     libtifiles-dev fontforge-nox xfonts-utils pcf2bdf
+    libticalcs-dev libticables-dev libusb-1.0-0-dev
     xfonts-base fonts-misaki fonts-creep2 fonts-dejavu-core
     xvfb xauth xdotool imagemagick git
     desktop-file-utils shared-mime-info

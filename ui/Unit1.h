@@ -309,6 +309,14 @@ public:
     // character 255 are left out and the user is told. A refusal is shown and changes nothing.
     void PastefromOtherProgramsI1Click();
 
+    // ---- Send to Calculator (Unit1_Send.cpp) ----
+    // "Send to Calculator(&L)..." in File after Export: the font name asked and checked as Compile
+    // does, the cable and RAM or Archive chosen in SendDialog, the compiled program sent with a
+    // progress bar and Cancel (SendProgress), and what came of it told.
+    QAction* SendtoCalculatorL1;
+    void buildSendMenu();
+    void SendtoCalculatorL1Click();
+
 Q_SIGNALS:
     // After every change of the dots of the working or the default font: an edit, a dot of a stroke,
     // an undo or a redo.

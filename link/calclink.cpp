@@ -1,0 +1,476 @@
+#include "link/calclink.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+
+// The libraries' headers are C and use the C keyword restrict.
+#define restrict __restrict
+#include <ticalcs.h>
+// After ticalcs.h, which it needs: the packet kinds and machine IDs the event hooks are told.
+#include <dbus_pkt.h>
+#undef restrict
+
+namespace calclink {
+
+namespace {
+
+// ---- The libraries, once per process ----
+
+// The libraries report through GLib's log; their warnings are not for our users (fontconv promises
+// one line on a failure), and what a failure means comes back to us as an error code.
+void dropLog(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
+
+struct Libraries {
+    Libraries() {
+        for (const char* domain : {"ticables", "tifiles", "ticalcs", "ticonv"})
+            g_log_set_handler(domain,
+                              GLogLevelFlags(G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION),
+                              dropLog, nullptr);
+        ticables_library_init();
+        tifiles_library_init();
+        ticalcs_library_init();
+    }
+    ~Libraries() {
+        ticalcs_library_exit();
+        tifiles_library_exit();
+        ticables_library_exit();
+    }
+    Libraries(const Libraries&) = delete;
+    Libraries& operator=(const Libraries&) = delete;
+};
+
+void useLibraries() {
+    static Libraries libraries;
+}
+
+// The libraries' words for an error code: the first line of their message, without its "Msg: ".
+std::string reasonOf(int error) {
+    char* text = nullptr;
+    if (ticalcs_error_get(error, &text) != 0 && ticables_error_get(error, &text) != 0 &&
+        tifiles_error_get(error, &text) != 0)
+        return "error " + std::to_string(error);
+    std::string reason = text ? text : "";
+    if (text)
+        g_free(text);
+    reason = reason.substr(0, reason.find('\n'));
+    if (reason.rfind("Msg: ", 0) == 0)
+        reason.erase(0, 5);
+    while (!reason.empty() && (reason.back() == '.' || reason.back() == ' '))
+        reason.pop_back();
+    return reason;
+}
+
+// ---- The cables ----
+
+// clang-format off
+const std::vector<CableInfo> kUserCables = {
+    {Cable::SilverLink, "silverlink", "SilverLink (TI-GRAPH LINK USB)", false},
+    {Cable::DirectLink, "directlink", "DirectLink USB cable (TI-84 Plus)", false},
+    {Cable::GreySerial, "grey", "Grey TI-GRAPH LINK (serial)", true},
+    {Cable::BlackSerial, "black", "Black TI-GRAPH LINK (serial)", true},
+};
+// clang-format on
+
+CableModel cableModel(Cable cable) {
+    switch (cable) {
+    case Cable::SilverLink:
+        return CABLE_SLV;
+    case Cable::DirectLink:
+        return CABLE_USB;
+    case Cable::GreySerial:
+        return CABLE_GRY;
+    case Cable::BlackSerial:
+        return CABLE_BLK;
+    case Cable::Virtual:
+        return CABLE_VTI;
+    }
+    return CABLE_NUL;
+}
+
+// ---- One send, on whichever thread runs it: plain C and C++ only, no Qt ----
+
+void noUpdate() {}
+
+// What the libraries told us on the way, through their event hooks.
+struct Watch {
+    std::atomic<bool>* cancel = nullptr;
+    std::atomic<long>* bytesSent = nullptr;
+    bool answered = false;  // a packet came from the calculator
+    bool dataSent = false;  // the variable's data went out whole
+    bool dataTaken = false; // and the calculator acknowledged it
+    bool skipping = false;  // the calculator's answer to the variable's header is a refusal...
+    int refusal = 0;        // ...with this code
+    bool cancelled = false;
+    int wrongMachine = -1; // the machine ID of a calculator that is no TI-83 Plus or TI-84 Plus
+
+    // A cancel stops the send at its next step, until the calculator holds the font.
+    bool stopHere() {
+        if (cancel->load() && !dataTaken) {
+            cancelled = true;
+            return true;
+        }
+        return false;
+    }
+};
+
+int calcEvent(CalcHandle*, uint32_t, const CalcEventData* event, void* user) {
+    Watch& watch = *static_cast<Watch*>(user);
+    const DBUSPacket& packet = event->data.dbus_pkt;
+    switch (event->type) {
+    case CALC_EVENT_TYPE_BEFORE_SEND_DBUS_PKT:
+    case CALC_EVENT_TYPE_BEFORE_RECV_DBUS_PKT_HEADER:
+    case CALC_EVENT_TYPE_BEFORE_SEND_DUSB_RPKT:
+    case CALC_EVENT_TYPE_BEFORE_RECV_DUSB_RPKT:
+        if (watch.stopHere())
+            return ERROR_ABORT;
+        break;
+    case CALC_EVENT_TYPE_AFTER_SEND_DBUS_PKT:
+        if (event->retval == 0 && packet.cmd == DBUS_CMD_XDP)
+            watch.dataSent = true;
+        break;
+    case CALC_EVENT_TYPE_AFTER_RECV_DBUS_PKT_HEADER:
+        if (event->retval != 0)
+            break;
+        if (!watch.answered && packet.id != DBUS_MID_TI83p_PC) {
+            // Every TI-83 Plus and TI-84 Plus answers under one machine ID; another model has its own.
+            watch.wrongMachine = packet.id;
+            return ERROR_ABORT;
+        }
+        watch.answered = true;
+        if (packet.cmd == DBUS_CMD_ACK && watch.dataSent)
+            watch.dataTaken = true;
+        watch.skipping = packet.cmd == DBUS_CMD_SKP;
+        break;
+    case CALC_EVENT_TYPE_AFTER_RECV_DBUS_PKT_DATA:
+        if (event->retval == 0 && watch.skipping && packet.data && packet.length >= 1)
+            watch.refusal = packet.data[0];
+        watch.skipping = false;
+        break;
+    case CALC_EVENT_TYPE_AFTER_RECV_DUSB_RPKT:
+        if (event->retval == 0)
+            watch.answered = true;
+        break;
+    default:
+        break;
+    }
+    return event->retval;
+}
+
+int cableEvent(CableHandle*, uint32_t, const CableEventData* event, void* user) {
+    Watch& watch = *static_cast<Watch*>(user);
+    if (event->type == CABLE_EVENT_TYPE_BEFORE_SEND && watch.stopHere())
+        return ERROR_ABORT;
+    if (event->type == CABLE_EVENT_TYPE_AFTER_SEND && event->retval == 0)
+        watch.bytesSent->fetch_add(long(event->data.data.len));
+    return event->retval;
+}
+
+// The outcome in plain types, turned into a Result on the caller's side.
+struct Ending {
+    Outcome outcome = Outcome::NotAProgram;
+    std::string reason;
+};
+
+} // namespace
+
+struct Transfer::State {
+    Request request;
+    Cable cable = Cable::SilverLink; // the one used
+    FileContent* content = nullptr;
+    QString variable;
+    Ending prepared; // why the bytes could not be read, when content is null
+    long expectedBytes = 1;
+
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> done{false};
+    std::atomic<long> bytesSent{0};
+    std::atomic<bool> taken{false};
+    Ending ending;
+    std::thread worker;
+    bool ran = false;
+
+    ~State() {
+        if (content)
+            tifiles_content_delete_regular(content);
+    }
+
+    // On the caller's thread: the bytes written to a private folder and read back by libtifiles,
+    // which checks them as any TI file (signature, sizes, checksum) and hands over the variable.
+    void prepare() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("font.8xp"));
+        QFile file(path);
+        if (!folder.isValid() || !file.open(QIODevice::WriteOnly) ||
+            file.write(request.program) != request.program.size() || !file.flush()) {
+            prepared = {Outcome::NotAProgram, "the program could not be written to a temporary folder"};
+            return;
+        }
+        file.close();
+        FileContent* read = tifiles_content_create_regular(CALC_TI83P);
+        const int error = tifiles_file_read_regular(QFile::encodeName(path).constData(), read);
+        if (error != 0) {
+            // The library has released the content itself.
+            prepared = {Outcome::NotAProgram, reasonOf(error)};
+            return;
+        }
+        // The library reads a file whose checksum is wrong, and says so only in these two fields.
+        const char* wrong = read->checksum != read->stored_checksum ? "its checksum is wrong"
+                            : read->num_entries != 1 || read->entries[0] == nullptr
+                                ? "it holds no single variable"
+                                : nullptr;
+        if (wrong) {
+            prepared = {Outcome::NotAProgram, wrong};
+            tifiles_content_delete_regular(read);
+            return;
+        }
+        VarEntry* entry = read->entries[0];
+        entry->attr = request.memory == Memory::Archive ? ATTRB_ARCHIVED : ATTRB_NONE;
+        variable = QString::fromLatin1(entry->name, qsizetype(strnlen(entry->name, 8)));
+        // The variable's header and data packets and the short packets around them.
+        expectedBytes = long(entry->size) + 64;
+        content = read;
+    }
+
+    // On the sending thread.
+    void send() {
+        if (!content) {
+            ending = prepared;
+            return;
+        }
+        Watch watch;
+        watch.cancel = &cancel;
+        watch.bytesSent = &bytesSent;
+        const CableModel model = cableModel(cable);
+        // The virtual link's second end is a link program's; its first, an emulator's, plays the calculator.
+        const CablePort port = cable == Cable::Virtual ? PORT_2 : CablePort(std::clamp(request.port, 1, 4));
+        CableHandle* handle = ticables_handle_new(model, port);
+        if (!handle) {
+            ending = {Outcome::NoCable, "the link library has no such cable"};
+            return;
+        }
+        ticables_options_set_timeout(handle, kTimeoutTenths);
+
+        // A TI-84 Plus on its own USB cable talks another protocol than on a link cable: the cable
+        // tells which calculator is at its end.
+        CalcModel calculator = CALC_TI83P;
+        if (model == CABLE_USB) {
+            int error = ticables_cable_open(handle);
+            if (error != 0) {
+                ending = {Outcome::NoCable, reasonOf(error)};
+                ticables_handle_del(handle);
+                return;
+            }
+            CableDeviceInfo info{};
+            error = ticables_cable_get_device_info(handle, &info);
+            ticables_cable_close(handle);
+            calculator = error == 0 ? ticalcs_device_info_to_model(&info) : CALC_NONE;
+            if (calculator != CALC_TI84P_USB) {
+                ending = {Outcome::WrongCalculator,
+                          error != 0 ? reasonOf(error) : std::string(ticalcs_model_to_string(calculator))};
+                ticables_handle_del(handle);
+                return;
+            }
+        }
+
+        CalcHandle* calc = ticalcs_handle_new(calculator);
+        CalcUpdate update{};
+        update.start = update.stop = update.refresh = update.pbar = update.label = noUpdate;
+        ticalcs_update_set(calc, &update);
+        ticalcs_calc_set_event_hook(calc, calcEvent);
+        ticalcs_calc_set_event_user_pointer(calc, &watch);
+        ticables_cable_set_event_hook(handle, cableEvent);
+        ticables_cable_set_event_user_pointer(handle, &watch);
+
+        int error = ticalcs_cable_attach(calc, handle);
+        if (error != 0) {
+            ending = {Outcome::NoCable, reasonOf(error)};
+        } else {
+            error = ticalcs_calc_send_var(calc, MODE_NORMAL, content);
+            // The library goes on without a word past a variable the calculator skips: it has taken
+            // the variable only when it acknowledged the data, or the send of the one entry ended.
+            if (watch.dataTaken || (error == 0 && update.cnt2 == 1)) {
+                taken = true;
+                ending = {Outcome::Sent, {}};
+            } else if (watch.wrongMachine >= 0) {
+                char id[16];
+                std::snprintf(id, sizeof id, "%02X", unsigned(watch.wrongMachine));
+                ending = {Outcome::WrongCalculator, std::string("it answers with machine ID ") + id};
+            } else if (watch.cancelled || (error == ERROR_ABORT && cancel.load())) {
+                ending = {Outcome::Cancelled, {}};
+            } else if (watch.refusal == DBUS_REJ_MEMORY) {
+                ending = {Outcome::NoMemory, {}};
+            } else if (watch.refusal != 0 || error == 0) {
+                ending = {Outcome::Refused, {}};
+            } else if (!watch.answered) {
+                ending = {Outcome::NoCalculator, reasonOf(error)};
+            } else {
+                ending = {Outcome::BrokenOff, reasonOf(error)};
+            }
+            ticalcs_cable_detach(calc);
+        }
+        ticalcs_handle_del(calc);
+        ticables_handle_del(handle);
+    }
+};
+
+// ---- Cables, probing and the test hook ----
+
+const std::vector<CableInfo>& userCables() {
+    return kUserCables;
+}
+
+const CableInfo* cableByOption(const QString& option) {
+    for (const CableInfo& info : kUserCables)
+        if (option == QLatin1String(info.option))
+            return &info;
+    return nullptr;
+}
+
+QString cableName(Cable cable, int port) {
+    switch (cable) {
+    case Cable::SilverLink:
+        return QStringLiteral("the SilverLink cable");
+    case Cable::DirectLink:
+        return QStringLiteral("the DirectLink USB cable");
+    case Cable::GreySerial:
+        return QStringLiteral("the grey serial cable on port %1").arg(port);
+    case Cable::BlackSerial:
+        return QStringLiteral("the black serial cable on port %1").arg(port);
+    case Cable::Virtual:
+        return QStringLiteral("the virtual link");
+    }
+    return {};
+}
+
+std::vector<Cable> probeCables() {
+    useLibraries();
+    std::vector<Cable> found;
+    int* devices = nullptr;
+    int count = 0;
+    if (ticables_get_usb_devices(&devices, &count) == 0 && devices) {
+        for (int i = 0; i < count; ++i) {
+            const Cable cable = devices[i] == PID_TIGLUSB ? Cable::SilverLink : Cable::DirectLink;
+            if ((devices[i] == PID_TIGLUSB || devices[i] == PID_TI84P || devices[i] == PID_TI84P_SE) &&
+                std::find(found.begin(), found.end(), cable) == found.end())
+                found.push_back(cable);
+        }
+    }
+    if (devices)
+        ticables_free_usb_devices(devices);
+    return found;
+}
+
+Cable effectiveCable(Cable picked) {
+    return qgetenv("FONTEDIT_TEST_CABLE") == "vti" ? Cable::Virtual : picked;
+}
+
+// ---- Messages ----
+
+QString message(const Result& result) {
+    const QString program = QStringLiteral("the font program %1").arg(result.variable);
+    const QString memory =
+        result.memory == Memory::Archive ? QStringLiteral("Archive") : QStringLiteral("RAM");
+    const QString cable = cableName(result.cable, result.port);
+    const QString reason = result.reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(result.reason);
+    const QString notTaken = QStringLiteral(" The calculator did not take %1.").arg(program);
+    switch (result.outcome) {
+    case Outcome::Sent:
+        return QStringLiteral("The calculator took %1 into %2.").arg(program, memory);
+    case Outcome::NotAProgram:
+        return QStringLiteral("The font program could not be prepared for sending%1.").arg(reason);
+    case Outcome::NoCable:
+        return QStringLiteral(
+                   "%1 could not be opened%2. Check that it is plugged in and that you may use it.")
+                   .arg(cable.left(1).toUpper() + cable.mid(1), reason) +
+               notTaken;
+    case Outcome::NoCalculator:
+        return QStringLiteral("No calculator answers on %1. Check that the calculator is on, shows the home "
+                              "screen, and that the cable is pushed fully into it.")
+                   .arg(cable) +
+               notTaken;
+    case Outcome::WrongCalculator:
+        return QStringLiteral("The calculator on %1 is not a TI-83 Plus or TI-84 Plus%2.")
+                   .arg(cable, reason) +
+               notTaken;
+    case Outcome::Refused:
+        return QStringLiteral("The calculator refused %1.").arg(program);
+    case Outcome::NoMemory:
+        return QStringLiteral("The calculator has not enough free memory in %1 for %2.").arg(memory, program);
+    case Outcome::BrokenOff:
+        return QStringLiteral("The transfer on %1 broke off%2.").arg(cable, reason) + notTaken;
+    case Outcome::Cancelled:
+        return QStringLiteral("Sending was cancelled.") + notTaken;
+    }
+    return {};
+}
+
+// ---- The transfer ----
+
+Transfer::Transfer(const Request& request) : m_state(std::make_unique<State>()) {
+    useLibraries();
+    m_state->request = request;
+    m_state->cable = effectiveCable(request.cable);
+    m_state->prepare();
+}
+
+Transfer::~Transfer() {
+    cancel();
+    if (m_state->worker.joinable())
+        m_state->worker.join();
+}
+
+Result Transfer::run() {
+    if (!m_state->ran) {
+        m_state->ran = true;
+        m_state->send();
+        m_state->done = true;
+    }
+    return wait();
+}
+
+void Transfer::start() {
+    if (m_state->ran)
+        return;
+    m_state->ran = true;
+    State* state = m_state.get();
+    m_state->worker = std::thread([state] {
+        state->send();
+        state->done = true;
+    });
+}
+
+int Transfer::permille() const {
+    if (m_state->taken)
+        return 1000;
+    return int(std::min<long>(999, m_state->bytesSent * 1000 / std::max<long>(1, m_state->expectedBytes)));
+}
+
+bool Transfer::finished() const {
+    return m_state->done;
+}
+
+void Transfer::cancel() {
+    m_state->cancel = true;
+}
+
+Result Transfer::wait() {
+    if (m_state->worker.joinable())
+        m_state->worker.join();
+    Result result;
+    result.outcome = m_state->ending.outcome;
+    result.reason = QString::fromStdString(m_state->ending.reason);
+    result.variable = m_state->variable;
+    result.cable = m_state->request.cable;
+    result.port = m_state->request.port;
+    result.memory = m_state->request.memory;
+    return result;
+}
+
+} // namespace calclink

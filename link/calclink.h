@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// Sending the compiled font program to a TI-83 Plus or TI-84 Plus through the TiLP project's link
+// libraries (libticables for the cable, libtifiles for the variable, libticalcs for the talk with the
+// calculator). This layer only chooses, prepares and reports: every byte on the cable is the
+// libraries' own doing.
+namespace calclink {
+
+enum class Cable { SilverLink, DirectLink, GreySerial, BlackSerial, Virtual };
+enum class Memory { Ram, Archive };
+
+struct CableInfo {
+    Cable cable;
+    const char* option; // fontconv's --cable value
+    const char* label;  // as the Send dialog lists it
+    bool serial;        // a serial port cable: its port is /dev/ttyS0 to /dev/ttyS3
+};
+
+// The cables a user picks from, in the order offered. The virtual link of emulators is not one of
+// them: only the test hook below reaches it.
+const std::vector<CableInfo>& userCables();
+const CableInfo* cableByOption(const QString& option);
+// "the SilverLink cable", "the grey serial cable on port 2"...: the cable as a message names it.
+QString cableName(Cable cable, int port);
+
+// The cables the libraries find plugged in: the USB ones (SilverLink, DirectLink). A serial cable
+// cannot be told from an empty port without a calculator answering, so it is never found.
+std::vector<Cable> probeCables();
+
+// Test hook: with FONTEDIT_TEST_CABLE=vti in the environment, every send goes through libticables'
+// virtual link for emulators (its shared-memory "VTI" cable, this program at its second end), where a
+// test plays the calculator. The cable the user picked is then only named in messages.
+Cable effectiveCable(Cable picked);
+
+// The most a silent calculator or cable keeps a send waiting at one step, in tenths of a second
+// (libticables' own unit): TiLP's own default.
+constexpr unsigned kTimeoutTenths = 15;
+
+struct Request {
+    QByteArray program; // the compiled font program file, as Compile writes it
+    Cable cable = Cable::SilverLink;
+    int port = 1; // 1 to 4
+    Memory memory = Memory::Ram;
+};
+
+enum class Outcome {
+    Sent,            // the calculator took the whole variable
+    NotAProgram,     // the bytes are no program variable file the libraries read
+    NoCable,         // the cable could not be opened
+    NoCalculator,    // nothing answered on the cable
+    WrongCalculator, // a calculator answered that is not a TI-83 Plus or TI-84 Plus
+    Refused,         // the calculator refused the variable
+    NoMemory,        // the calculator has no room for it
+    BrokenOff,       // the transfer stopped part way
+    Cancelled,       // the user cancelled before the calculator took it
+};
+
+struct Result {
+    Outcome outcome = Outcome::NotAProgram;
+    QString reason;   // the libraries' own words, where they gave some
+    QString variable; // the program's name as the file holds it
+    Cable cable = Cable::SilverLink;
+    int port = 1;
+    Memory memory = Memory::Ram;
+    bool sent() const { return outcome == Outcome::Sent; }
+};
+
+// What the user reads: where the font went, or what went wrong and that the calculator did not
+// take it.
+QString message(const Result& result);
+
+// One send. The variable is read from the bytes when the transfer is made; run() sends on the
+// calling thread, start() on a helper thread that makes no Qt call (the caller polls permille() and
+// finished(), may cancel(), and takes the result with wait()).
+class Transfer {
+public:
+    explicit Transfer(const Request& request);
+    ~Transfer(); // cancels a send still running and waits for it
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+
+    Result run();
+    void start();
+    // How far the send is, 0 to 1000; 1000 only once the calculator took the variable.
+    int permille() const;
+    bool finished() const;
+    // Asks the send to stop. Honoured until the calculator has acknowledged the variable's data: from
+    // then on the calculator holds the font and the send is reported as done.
+    void cancel();
+    Result wait();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+} // namespace calclink

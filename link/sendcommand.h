@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "formats/kinds.h"
+#include "model/glyph.h"
+
+// fontconv --send: the compiled font program of a font file sent to a calculator.
+namespace calclink {
+
+struct SendArguments {
+    QCommandLineOption send{
+        QStringLiteral("send"),
+        QStringLiteral(
+            "Send the font INPUT (the only file named) to a TI-83 Plus or TI-84 Plus as the compiled "
+            "font program, named by --name (default: INPUT's base name).")};
+    QCommandLineOption cable{
+        QStringLiteral("cable"),
+        QStringLiteral("The link cable of --send: silverlink, directlink (the TI-84 Plus's "
+                       "own USB cable), grey or black (serial)."),
+        QStringLiteral("CABLE"), QStringLiteral("silverlink")};
+    QCommandLineOption port{QStringLiteral("port"),
+                            QStringLiteral("With --send, the serial port of a grey or black cable (1 to 4: "
+                                           "/dev/ttyS0 to /dev/ttyS3), or which USB cable (1 the first)."),
+                            QStringLiteral("1-4"), QStringLiteral("1")};
+    QCommandLineOption archive{QStringLiteral("archive"),
+                               QStringLiteral("With --send, store the program in the calculator's Archive, "
+                                              "not in RAM.")};
+    QList<QCommandLineOption> all() const { return {send, cable, port, archive}; }
+};
+
+struct SendHooks {
+    std::function<int(const QString& what)> usageError; // reports a usage error, returns its status
+    std::function<void(const QString& subject, QString message)> report; // one line on the standard error
+    // The dots of a font file of a kind fontconv reads, a failure reported.
+    std::function<std::optional<model::FontDots>(const formats::FileKind& kind, const QString& path)> read;
+};
+
+// Nothing when neither --send nor an option of it is given; else the exit status of the send: 0 when
+// the calculator took the whole program, 1 when it did not (or the font could not be read, or the
+// name is no font name), 2 for a usage error.
+std::optional<int> sendCommand(const QCommandLineParser& parser, const SendArguments& arguments,
+                               const QCommandLineOption& nameOption, const SendHooks& hooks);
+
+} // namespace calclink

@@ -1,0 +1,307 @@
+// The link layer against a simulated TI-83 Plus at the far end of libticables' virtual link: the
+// variable it receives, byte for byte, and each way a send can fail.
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include "formats/compiled.h"
+#include "formats/hexlines.h"
+#include "link/calclink.h"
+#include "tests/link/simulated_calculator.h"
+#include "tests/support/fonts.h"
+
+namespace {
+
+using calclink::Cable;
+using calclink::Memory;
+using calclink::Outcome;
+
+calclink::Request virtualRequest(const QByteArray& program, Memory memory = Memory::Ram) {
+    calclink::Request request;
+    request.program = program;
+    request.cable = Cable::Virtual;
+    request.memory = memory;
+    return request;
+}
+
+// Each step waits kTimeoutTenths of the library's own clock, the process's processor time: on a
+// machine busy with other work that takes longer by the clock on the wall.
+constexpr qint64 kFailureBound = 40000;
+
+TEST(CalculatorLink, TheCalculatorReceivesTheCompiledProgramByteForByte) {
+    const struct {
+        model::FontDots dots;
+        const char* name;
+        Memory memory;
+        const char* stored;
+    } cases[] = {
+        {testsupport::randomFont(26u), "MyFont", Memory::Ram, "RAM"},
+        {testsupport::patternFont(), "F2", Memory::Archive, "Archive"},
+        {testsupport::filledFont(0x1F), "ABCDEFGH", Memory::Ram, "RAM"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimulatedCalculator calculator(QStringLiteral("take"));
+        ASSERT_TRUE(calculator.ready()) << calculator.errors().toStdString();
+        const QByteArray program = formats::compiled::encode(c.dots, c.name);
+        calclink::Transfer transfer(virtualRequest(program, c.memory));
+        const calclink::Result result = transfer.run();
+        EXPECT_EQ(result.outcome, Outcome::Sent) << calclink::message(result).toStdString();
+        EXPECT_EQ(transfer.permille(), 1000);
+        EXPECT_EQ(calculator.finish(), 0) << calculator.errors().toStdString();
+        EXPECT_EQ(calculator.received(), expectedReception(program, c.memory == Memory::Archive));
+        EXPECT_EQ(calclink::message(result),
+                  QStringLiteral("The calculator took the font program %1 into %2.")
+                      .arg(QString::fromLatin1(c.name).toUpper(), QString::fromLatin1(c.stored)));
+    }
+}
+
+// The layout an application on the calculator reads, as the calculator received it.
+TEST(CalculatorLink, WhatAnApplicationFindsOnTheCalculator) {
+    model::FontDots dots = testsupport::randomFont(5u);
+    dots[65][0] = {1, 0, 0, 0, 0}; // glyph 65's top row: the leftmost dot alone
+    dots[65][6] = {0, 0, 0, 0, 1}; // its bottom row: the rightmost dot alone
+    for (const bool archive : {false, true}) {
+        SimulatedCalculator calculator(QStringLiteral("take"));
+        ASSERT_TRUE(calculator.ready());
+        calclink::Transfer transfer(
+            virtualRequest(formats::compiled::encode(dots, "abc1"), archive ? Memory::Archive : Memory::Ram));
+        ASSERT_TRUE(transfer.run().sent());
+        ASSERT_EQ(calculator.finish(), 0);
+        const QByteArray got = calculator.received();
+        ASSERT_EQ(got.size(), 13 + 1805);
+        const auto byte = [&got](int i) { return static_cast<unsigned char>(got[i]); };
+        // The header: data size, type 06h (protected program), the name in upper case, zero-filled.
+        EXPECT_EQ(byte(0) | byte(1) << 8, 1805);
+        EXPECT_EQ(byte(2), 0x06);
+        EXPECT_EQ(got.mid(3, 8), QByteArray("ABC1\0\0\0\0", 8));
+        EXPECT_EQ(byte(12), archive ? 0x80 : 0x00);
+        // The data: the program's size, the assembly token, ret, the mark, the row bytes.
+        const QByteArray data = got.mid(13);
+        const auto at = [&data](int i) { return static_cast<unsigned char>(data[i]); };
+        EXPECT_EQ(at(0) | at(1) << 8, 1803);
+        EXPECT_EQ(data.mid(2, 3), QByteArray("\xBB\x6D\xC9", 3));
+        EXPECT_EQ(data.mid(5, 8), QByteArray("kestrali"));
+        EXPECT_EQ(at(13 + 7 * 65 + 0), 0x10);
+        EXPECT_EQ(at(13 + 7 * 65 + 6), 0x01);
+        for (int n = 0; n < 256; ++n)
+            for (int r = 0; r < 7; ++r) {
+                const int expected = dots[std::size_t(n)][std::size_t(r)][0] << 4 |
+                                     dots[std::size_t(n)][std::size_t(r)][1] << 3 |
+                                     dots[std::size_t(n)][std::size_t(r)][2] << 2 |
+                                     dots[std::size_t(n)][std::size_t(r)][3] << 1 |
+                                     dots[std::size_t(n)][std::size_t(r)][4];
+                ASSERT_EQ(at(13 + 7 * n + r), expected) << n << " " << r;
+            }
+        // The hex lines export holds the same row bytes.
+        const QList<QByteArray> lines = formats::hexlines::encode(dots).split('\n');
+        EXPECT_EQ(lines[65], data.mid(13 + 7 * 65, 7).toHex().toUpper());
+        EXPECT_EQ(lines[255], data.mid(13 + 7 * 255, 7).toHex().toUpper());
+    }
+}
+
+// A helper thread sends while the caller polls, as the editor does.
+TEST(CalculatorLink, ASendOnAHelperThreadEndsWithTheSameBytes) {
+    SimulatedCalculator calculator(QStringLiteral("slow"));
+    ASSERT_TRUE(calculator.ready());
+    const QByteArray program = formats::compiled::encode(testsupport::stripedFont(3), "SLOW");
+    calclink::Transfer transfer(virtualRequest(program));
+    transfer.start();
+    int seen = 0;
+    std::vector<int> steps;
+    while (!transfer.finished()) {
+        const int now = transfer.permille();
+        EXPECT_GE(now, seen);
+        if (now != seen)
+            steps.push_back(now);
+        seen = now;
+        QThread::msleep(20);
+    }
+    EXPECT_EQ(transfer.wait().outcome, Outcome::Sent);
+    // The bar moved through the data, not in one jump at the end.
+    EXPECT_GE(steps.size(), 5u);
+    EXPECT_EQ(calculator.finish(), 0);
+    EXPECT_EQ(calculator.received(), expectedReception(program, false));
+}
+
+TEST(CalculatorLink, ACalculatorThatRefusesTheProgramIsReported) {
+    const struct {
+        const char* behaviour;
+        Outcome outcome;
+        const char* text;
+    } cases[] = {
+        {"skip", Outcome::Refused, "The calculator refused the font program REFUSE."},
+        {"exit", Outcome::Refused, "The calculator refused the font program REFUSE."},
+        {"memory", Outcome::NoMemory,
+         "The calculator has not enough free memory in RAM for the font program REFUSE."},
+        {"ti83", Outcome::WrongCalculator,
+         "The calculator on the virtual link is not a TI-83 Plus or TI-84 Plus (it answers with machine ID "
+         "83). "
+         "The calculator did not take the font program REFUSE."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.behaviour);
+        SimulatedCalculator calculator(QString::fromLatin1(c.behaviour));
+        ASSERT_TRUE(calculator.ready());
+        calclink::Transfer transfer(
+            virtualRequest(formats::compiled::encode(testsupport::sampleFont(), "Refuse")));
+        const calclink::Result result = transfer.run();
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_FALSE(result.sent());
+        EXPECT_LT(transfer.permille(), 1000);
+        EXPECT_EQ(calclink::message(result), QString::fromLatin1(c.text));
+        EXPECT_EQ(calculator.finish(), 3);
+        EXPECT_TRUE(calculator.received().isEmpty());
+    }
+}
+
+// Nothing at the far end, or a calculator that stops answering part way: a failure within a bounded
+// time, never a send reported as done.
+TEST(CalculatorLink, ACalculatorThatStopsAnsweringEndsTheSendInBoundedTime) {
+    const struct {
+        const char* behaviour; // empty: no calculator at all
+        Outcome outcome;
+        const char* text;
+    } cases[] = {
+        {"", Outcome::NoCalculator,
+         "No calculator answers on the virtual link. Check that the calculator is on, shows the home screen, "
+         "and that the cable is pushed fully into it. The calculator did not take the font program QUIET."},
+        {"quiet-header", Outcome::NoCalculator, nullptr},
+        {"quiet-data", Outcome::BrokenOff,
+         "The transfer on the virtual link broke off (timeout occurred while writing to the device). The "
+         "calculator did not take the font program QUIET."},
+        {"quiet-end", Outcome::BrokenOff,
+         "The transfer on the virtual link broke off (timeout occurred while reading from the device). The "
+         "calculator did not take the font program QUIET."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.behaviour);
+        std::unique_ptr<SimulatedCalculator> calculator;
+        if (*c.behaviour) {
+            calculator = std::make_unique<SimulatedCalculator>(QString::fromLatin1(c.behaviour));
+            ASSERT_TRUE(calculator->ready());
+        }
+        calclink::Transfer transfer(
+            virtualRequest(formats::compiled::encode(testsupport::sampleFont(), "Quiet")));
+        QElapsedTimer clock;
+        clock.start();
+        const calclink::Result result = transfer.run();
+        const qint64 took = clock.elapsed();
+        std::printf("[ timing ] %s: %s after %lld ms\n", *c.behaviour ? c.behaviour : "no calculator",
+                    qPrintable(calclink::message(result)), static_cast<long long>(took));
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_LT(transfer.permille(), 1000);
+        EXPECT_LT(took, kFailureBound);
+        if (c.text) {
+            EXPECT_EQ(calclink::message(result), QString::fromLatin1(c.text));
+        }
+        if (calculator) {
+            EXPECT_TRUE(calculator->received().isEmpty());
+        }
+    }
+}
+
+TEST(CalculatorLink, CancelStopsTheSendAndNothingIsReportedSent) {
+    // Cancelled while the data goes out.
+    {
+        SimulatedCalculator calculator(QStringLiteral("slow"));
+        ASSERT_TRUE(calculator.ready());
+        calclink::Transfer transfer(
+            virtualRequest(formats::compiled::encode(testsupport::sampleFont(), "Stop")));
+        transfer.start();
+        QElapsedTimer clock;
+        clock.start();
+        while (transfer.permille() < 200 && !transfer.finished() && clock.elapsed() < 20000)
+            QThread::msleep(5);
+        ASSERT_FALSE(transfer.finished());
+        clock.restart();
+        transfer.cancel();
+        const calclink::Result result = transfer.wait();
+        std::printf("[ timing ] cancel during the data: ended %lld ms after Cancel\n",
+                    static_cast<long long>(clock.elapsed()));
+        EXPECT_EQ(result.outcome, Outcome::Cancelled);
+        EXPECT_LT(clock.elapsed(), 3000);
+        EXPECT_LT(transfer.permille(), 1000);
+        EXPECT_EQ(
+            calclink::message(result),
+            QStringLiteral("Sending was cancelled. The calculator did not take the font program STOP."));
+        EXPECT_EQ(calculator.finish(), 3);
+        EXPECT_TRUE(calculator.received().isEmpty());
+    }
+    // Cancelled before the first packet: nothing goes out at all.
+    {
+        calclink::Transfer transfer(
+            virtualRequest(formats::compiled::encode(testsupport::sampleFont(), "Stop")));
+        transfer.cancel();
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(transfer.run().outcome, Outcome::Cancelled);
+        EXPECT_LT(clock.elapsed(), 1000);
+    }
+}
+
+// The real cables: this machine has none plugged in, so they fail at once as not opened.
+TEST(CalculatorLink, AUsbCableThatIsNotThereFailsAtOnce) {
+    const std::vector<Cable> found = calclink::probeCables();
+    for (const Cable cable : {Cable::SilverLink, Cable::DirectLink}) {
+        if (std::find(found.begin(), found.end(), cable) != found.end())
+            continue; // a real cable is plugged in here
+        calclink::Request request =
+            virtualRequest(formats::compiled::encode(testsupport::sampleFont(), "NoCable"));
+        request.cable = cable;
+        calclink::Transfer transfer(request);
+        QElapsedTimer clock;
+        clock.start();
+        const calclink::Result result = transfer.run();
+        std::printf("[ timing ] %s: %s after %lld ms\n", qPrintable(calclink::cableName(cable, 1)),
+                    qPrintable(calclink::message(result)), static_cast<long long>(clock.elapsed()));
+        EXPECT_EQ(result.outcome, Outcome::NoCable);
+        EXPECT_LT(clock.elapsed(), 3000);
+        const QString name = calclink::cableName(cable, 1);
+        EXPECT_TRUE(calclink::message(result).startsWith(name.left(1).toUpper() + name.mid(1) +
+                                                         QStringLiteral(" could not be opened")))
+            << calclink::message(result).toStdString();
+    }
+}
+
+TEST(CalculatorLink, BytesThatAreNoProgramFileAreNotSent) {
+    const QByteArray program = formats::compiled::encode(testsupport::sampleFont(), "Bad");
+    QByteArray badChecksum = program;
+    badChecksum[100] = char(badChecksum[100] ^ 0x01);
+    for (const QByteArray& bytes : {QByteArray("not a calculator file"), program.left(500), badChecksum}) {
+        calclink::Transfer transfer(virtualRequest(bytes));
+        const calclink::Result result = transfer.run();
+        EXPECT_EQ(result.outcome, Outcome::NotAProgram);
+        EXPECT_TRUE(calclink::message(result).startsWith(
+            QStringLiteral("The font program could not be prepared for sending")));
+    }
+}
+
+TEST(CalculatorLink, TheUsersCablesAreTheRealOnesAndTheTestHookAloneReachesTheVirtualLink) {
+    std::vector<std::string> options;
+    for (const calclink::CableInfo& info : calclink::userCables()) {
+        options.push_back(info.option);
+        EXPECT_NE(info.cable, Cable::Virtual);
+        EXPECT_EQ(calclink::cableByOption(QString::fromLatin1(info.option)), &info);
+    }
+    EXPECT_EQ(options, (std::vector<std::string>{"silverlink", "directlink", "grey", "black"}));
+    EXPECT_EQ(calclink::cableByOption(QStringLiteral("vti")), nullptr);
+    EXPECT_EQ(calclink::cableByOption(QStringLiteral("tie")), nullptr);
+
+    const QByteArray previous = qgetenv("FONTEDIT_TEST_CABLE");
+    qunsetenv("FONTEDIT_TEST_CABLE");
+    EXPECT_EQ(calclink::effectiveCable(Cable::GreySerial), Cable::GreySerial);
+    qputenv("FONTEDIT_TEST_CABLE", "vti");
+    EXPECT_EQ(calclink::effectiveCable(Cable::GreySerial), Cable::Virtual);
+    qputenv("FONTEDIT_TEST_CABLE", "tcp");
+    EXPECT_EQ(calclink::effectiveCable(Cable::SilverLink), Cable::SilverLink);
+    qputenv("FONTEDIT_TEST_CABLE", previous);
+    if (previous.isNull())
+        qunsetenv("FONTEDIT_TEST_CABLE");
+
+    EXPECT_EQ(calclink::cableName(Cable::BlackSerial, 3), QStringLiteral("the black serial cable on port 3"));
+    EXPECT_EQ(calclink::cableName(Cable::GreySerial, 1), QStringLiteral("the grey serial cable on port 1"));
+}
+
+} // namespace

@@ -1,0 +1,191 @@
+#include "ui/SendDialog.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "platform/controls.h"
+#include "platform/modal.h"
+
+namespace {
+
+constexpr int kPollMilliseconds = 50;
+
+} // namespace
+
+// ---- The dialog ----
+
+std::optional<SendDialog::Choice> SendDialog::ask(QWidget* owner) {
+    SendDialog dialog(calclink::probeCables(), owner);
+    if (platform::modal().showModal(dialog) != 1)
+        return std::nullopt;
+    return dialog.choice();
+}
+
+SendDialog::SendDialog(const std::vector<calclink::Cable>& found, QWidget* owner)
+    : platform::Form(platform::Form::BorderIcons::CloseOnly, owner) {
+    setObjectName(QStringLiteral("SendDialog"));
+    setWindowTitle(QStringLiteral("Send to Calculator"));
+    setFont(platform::designFont());
+    QWidget* area = client();
+
+    m_cable = new QComboBox(area);
+    m_cable->setObjectName(QStringLiteral("cable"));
+    int chosen = -1;
+    for (const calclink::CableInfo& info : calclink::userCables()) {
+        const bool isFound = std::find(found.begin(), found.end(), info.cable) != found.end();
+        QString label = QString::fromLatin1(info.label);
+        if (isFound)
+            label += QStringLiteral(" - found");
+        m_cable->addItem(label, int(info.cable));
+        if (isFound && chosen < 0)
+            chosen = m_cable->count() - 1;
+    }
+    m_cable->setCurrentIndex(std::max(chosen, 0));
+    m_port = new QSpinBox(area);
+    m_port->setObjectName(QStringLiteral("port"));
+    m_port->setRange(1, 4);
+    m_port->setToolTip(QStringLiteral("Serial cables: port 1 to 4 is /dev/ttyS0 to /dev/ttyS3. USB cables: "
+                                      "1 is the first cable plugged in."));
+    m_ram = new QRadioButton(QStringLiteral("&RAM"), area);
+    m_ram->setObjectName(QStringLiteral("ram"));
+    m_archive = new QRadioButton(QStringLiteral("&Archive"), area);
+    m_archive->setObjectName(QStringLiteral("archive"));
+    auto* memory = new QButtonGroup(this);
+    memory->addButton(m_ram);
+    memory->addButton(m_archive);
+    m_ram->setChecked(true);
+
+    m_send = new QPushButton(QStringLiteral("Send"), area);
+    m_send->setObjectName(QStringLiteral("send"));
+    m_send->setDefault(true);
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), area);
+    m_cancel->setObjectName(QStringLiteral("cancel"));
+    connect(m_send, &QPushButton::clicked, this, [this] { close(1); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { close(0); });
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("&Cable:"), m_cable);
+    form->addRow(QStringLiteral("&Port:"), m_port);
+    auto* where = new QHBoxLayout;
+    where->addWidget(m_ram);
+    where->addWidget(m_archive);
+    where->addStretch();
+    form->addRow(QStringLiteral("Store in:"), where);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_send);
+    buttons->addWidget(m_cancel);
+    auto* layout = new QVBoxLayout(area);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+}
+
+SendDialog::Choice SendDialog::choice() const {
+    Choice choice;
+    choice.cable = calclink::Cable(m_cable->currentData().toInt());
+    choice.port = m_port->value();
+    choice.memory = m_archive->isChecked() ? calclink::Memory::Archive : calclink::Memory::Ram;
+    return choice;
+}
+
+void SendDialog::close(int modalResult) {
+    ModalResult = modalResult;
+    platform::Form::close();
+}
+
+void SendDialog::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        close(1);
+        return;
+    case Qt::Key_Escape:
+        close(0);
+        return;
+    default:
+        platform::Form::keyPressEvent(event);
+    }
+}
+
+// ---- The progress ----
+
+SendProgress::SendProgress(const calclink::Request& request, const QString& variable, QWidget* owner)
+    : platform::Form(platform::Form::BorderIcons::CloseOnly, owner), m_transfer(request) {
+    setObjectName(QStringLiteral("SendProgress"));
+    setWindowTitle(QStringLiteral("Send to Calculator"));
+    setFont(platform::designFont());
+    QWidget* area = client();
+    m_label = new QLabel(QStringLiteral("Sending the font program %1 to the calculator's %2 through %3...")
+                             .arg(variable,
+                                  request.memory == calclink::Memory::Archive ? QStringLiteral("Archive")
+                                                                              : QStringLiteral("RAM"),
+                                  calclink::cableName(request.cable, request.port)),
+                         area);
+    m_label->setObjectName(QStringLiteral("label"));
+    m_bar = new QProgressBar(area);
+    m_bar->setObjectName(QStringLiteral("bar"));
+    m_bar->setRange(0, 1000);
+    m_bar->setValue(0);
+    m_bar->setTextVisible(false);
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), area);
+    m_cancel->setObjectName(QStringLiteral("cancel"));
+    connect(m_cancel, &QPushButton::clicked, this, [this] { cancel(); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_cancel);
+    auto* layout = new QVBoxLayout(area);
+    layout->addWidget(m_label);
+    layout->addWidget(m_bar);
+    layout->addLayout(buttons);
+    m_timer.setInterval(kPollMilliseconds);
+    connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
+}
+
+void SendProgress::start() {
+    m_transfer.start();
+    m_timer.start();
+}
+
+void SendProgress::cancel() {
+    m_transfer.cancel();
+    m_cancel->setEnabled(false);
+    m_label->setText(QStringLiteral("Cancelling..."));
+}
+
+void SendProgress::poll() {
+    m_bar->setValue(m_transfer.permille());
+    if (!m_transfer.finished())
+        return;
+    m_timer.stop();
+    ModalResult = 1;
+    platform::Form::close();
+}
+
+void SendProgress::closeEvent(QCloseEvent* event) {
+    // Deliberately kept open until the send has ended: the calculator may be half way through.
+    if (!m_transfer.finished()) {
+        cancel();
+        event->ignore();
+        return;
+    }
+    platform::Form::closeEvent(event);
+}
+
+void SendProgress::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        cancel();
+        return;
+    }
+    platform::Form::keyPressEvent(event);
+}

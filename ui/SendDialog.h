@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QTimer>
+#include <optional>
+#include <vector>
+
+#include "link/calclink.h"
+#include "platform/form.h"
+
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+
+// Send to Calculator's dialog: the cable (the USB cables the link library finds are marked and the
+// first of them chosen) and its port, and RAM or Archive. It remembers nothing: each showing starts
+// from the same choices.
+class SendDialog : public platform::Form {
+    Q_OBJECT
+public:
+    struct Choice {
+        calclink::Cable cable = calclink::Cable::SilverLink;
+        int port = 1;
+        calclink::Memory memory = calclink::Memory::Ram;
+    };
+
+    // Asks through the modal seam; nothing when the user cancels.
+    static std::optional<Choice> ask(QWidget* owner);
+
+    explicit SendDialog(const std::vector<calclink::Cable>& found, QWidget* owner = nullptr);
+
+    Choice choice() const;
+
+    QComboBox* cableBox() const { return m_cable; }
+    QSpinBox* portBox() const { return m_port; }
+    QRadioButton* ramButton() const { return m_ram; }
+    QRadioButton* archiveButton() const { return m_archive; }
+    QPushButton* sendButton() const { return m_send; }
+    QPushButton* cancelButton() const { return m_cancel; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void close(int modalResult);
+
+    QComboBox* m_cable;
+    QSpinBox* m_port;
+    QRadioButton* m_ram;
+    QRadioButton* m_archive;
+    QPushButton* m_send;
+    QPushButton* m_cancel;
+};
+
+// The send under way: what goes where, a progress bar and Cancel. The libraries work on a helper
+// thread; this window polls it and closes itself when the send has ended. Closing it or Escape asks
+// the send to stop, as Cancel does, and the window stays until the send has ended.
+class SendProgress : public platform::Form {
+    Q_OBJECT
+public:
+    SendProgress(const calclink::Request& request, const QString& variable, QWidget* owner = nullptr);
+
+    // Starts the send; show the window modally then.
+    void start();
+    bool finished() const { return m_transfer.finished(); }
+    // Waits for the send to end and tells what came of it.
+    calclink::Result wait() { return m_transfer.wait(); }
+
+    QLabel* label() const { return m_label; }
+    QProgressBar* bar() const { return m_bar; }
+    QPushButton* cancelButton() const { return m_cancel; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void cancel();
+    void poll();
+
+    calclink::Transfer m_transfer;
+    QTimer m_timer;
+    QLabel* m_label;
+    QProgressBar* m_bar;
+    QPushButton* m_cancel;
+};
