@@ -431,8 +431,6 @@ int main(int argc, char* argv[]) {
     parser.addOptions({textOptions.text, textOptions.zoom, textOptions.cell, textOptions.inverse});
     const GridArguments gridArguments;
     parser.addOptions({gridArguments.grid, gridArguments.first, gridArguments.threshold});
-    const calclink::SendArguments sendArguments;
-    parser.addOptions(sendArguments.all());
     const QCommandLineOption textArtOption(
         QStringLiteral("text-art"),
         QStringLiteral(
@@ -443,6 +441,8 @@ int main(int argc, char* argv[]) {
             "Compare the fonts A and B, the two files given, glyph by glyph: print the glyphs that "
             "differ side by side; exit 0 when none does, 1 when some do."));
     parser.addOptions({textArtOption, diffOption});
+    const calclink::SendArguments sendArguments;
+    parser.addOptions(sendArguments.all());
     parser.addPositionalArgument(QStringLiteral("INPUT"), QStringLiteral("The font to read."));
     parser.addPositionalArgument(QStringLiteral("OUTPUT"), QStringLiteral("The file to write."));
 
@@ -470,13 +470,13 @@ int main(int argc, char* argv[]) {
     }
     if (parser.isSet(versionOption))
         parser.showVersion();
+    if (parser.isSet(textArtOption) || parser.isSet(diffOption))
+        return fontsAsText(parser, textArtOption, diffOption, usageError);
     // --send FONT: the compiled font program sent to a calculator (link/sendcommand.*).
     const calclink::SendHooks sendHooks{
         usageError, report, [](const FileKind& kind, const QString& path) { return readDots(kind, path); }};
     if (const std::optional<int> sent = calclink::sendCommand(parser, sendArguments, nameOption, sendHooks))
         return *sent;
-    if (parser.isSet(textArtOption) || parser.isSet(diffOption))
-        return fontsAsText(parser, textArtOption, diffOption, usageError);
 
     const QStringList paths = parser.positionalArguments();
     if (paths.size() != 2)
