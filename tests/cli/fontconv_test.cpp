@@ -182,6 +182,12 @@ TEST_F(Fontconv, RefusalsExitWithOneLineNamingTheFile) {
          "fontconv: big.bmp: " + notSheet,
          true},
         {"text.bdf", text, {"text.bdf", "out.8xfont"}, "fontconv: text.bdf: " + notBdf, true},
+        // libpng's own line stays in the reason.
+        {"cut.png",
+         formats::sheetpng::encode(m_dots, 1).first(400),
+         {"cut.png", "out.8xfont"},
+         "fontconv: cut.png: " + QString::fromLatin1(formats::messages::kNotPicture),
+         true},
         {"large.bdf",
          tooLarge,
          {"large.bdf", "out.8xfont"},
