@@ -193,8 +193,8 @@ public:
             else if (!line.isEmpty())
                 others += line + '\n';
         }
-        if (!others.isEmpty()) [[maybe_unused]]
-            const auto written2 = ::write(STDERR_FILENO, others.constData(), size_t(others.size()));
+        if (!others.isEmpty() && ::write(STDERR_FILENO, others.constData(), size_t(others.size())) < 0)
+            return reasons; // the standard error takes nothing: nowhere to say it
 #endif
         return reasons;
     }
@@ -215,8 +215,8 @@ private:
     }
 
     std::unique_lock<std::mutex> m_hold;
-    int m_capture = -1;
-    int m_saved = -1;
+    [[maybe_unused]] int m_capture = -1;
+    [[maybe_unused]] int m_saved = -1;
 };
 
 // The picture decoded, 32 bits a pixel with alpha, or a refusal.
