@@ -132,7 +132,7 @@ const char kDescription[] =
     "\n"
     "OUTPUT, by its extension: .8xfont, .8xp, .z80 or .asm (assembly source), .bmp, .bdf, and:\n"
     "  .h       C header: static const unsigned char NAME[256][7], the .8xp row bytes, NAME the\n"
-    "           output's base name made a C identifier\n"
+    "           output's base name made a C identifier after font_ (int.h gives font_int)\n"
     "  .hex     hex lines: 256 lines, glyph k's 7 row bytes as 14 hex digits on line k\n"
     "  .png     font sheet picture, the pixels of the .bmp\n"
     "\n"

@@ -49,12 +49,16 @@ class LineReader {
 public:
     explicit LineReader(QByteArrayView bytes) : m_rest(bytes) {}
 
-    // The next line that holds anything; false at the end of the input.
+    // The next line that holds anything; false at the end of the input. A line ends in LF, CR LF or
+    // CR alone (as old Mac files have it).
     bool next(Line& line) {
         while (!m_rest.isEmpty()) {
-            const qsizetype end = m_rest.indexOf('\n');
-            const QByteArrayView text = trimmed(end < 0 ? m_rest : m_rest.first(end));
-            m_rest = end < 0 ? QByteArrayView() : m_rest.sliced(end + 1);
+            qsizetype end = 0;
+            while (end < m_rest.size() && m_rest[end] != '\n' && m_rest[end] != '\r')
+                ++end;
+            const QByteArrayView text = trimmed(m_rest.first(end));
+            const qsizetype next = end + (m_rest.sliced(end).startsWith("\r\n") ? 2 : 1);
+            m_rest = next >= m_rest.size() ? QByteArrayView() : m_rest.sliced(next);
             ++m_number;
             if (text.isEmpty())
                 continue;
@@ -153,11 +157,18 @@ QString glyphText(QByteArrayView name, std::optional<int> encoding) {
     return QStringLiteral("glyph \"%1\" (encoding %2)").arg(shown).arg(*encoding);
 }
 
-// A property value without its quotes.
-QByteArrayView unquoted(QByteArrayView value) {
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+// A property value without its quotes; nothing for a quote that is never closed.
+std::optional<QByteArrayView> unquoted(QByteArrayView value) {
+    if (value.isEmpty() || value.front() != '"')
+        return value;
+    if (value.size() >= 2 && value.back() == '"')
         return value.sliced(1, value.size() - 2);
-    return value;
+    return std::nullopt;
+}
+
+// A value as the file has it, quotes and all, shortened to 60 characters.
+QString shownAsWritten(QByteArrayView value) {
+    return QString::fromLatin1(value.first(std::min<qsizetype>(value.size(), 60)));
 }
 
 SourceResult refuseSource(const QString& detail) {
@@ -232,10 +243,12 @@ private:
                 // Glyphs stand on the baseline by their BBX; the ascent only has to be a number.
                 if (!parseInts<1>(line.rest))
                     return malformed(line, QStringLiteral("FONT_ASCENT needs a whole number"));
-            } else if (line.keyword == "CHARSET_REGISTRY") {
-                registry = unquoted(line.rest).toByteArray();
-            } else if (line.keyword == "CHARSET_ENCODING") {
-                encoding = unquoted(line.rest).toByteArray();
+            } else if (line.keyword == "CHARSET_REGISTRY" || line.keyword == "CHARSET_ENCODING") {
+                const std::optional<QByteArrayView> value = unquoted(line.rest);
+                if (!value)
+                    return malformed(line, QStringLiteral("%1 %2 has no closing quote")
+                                               .arg(keywordText(line.keyword), shownAsWritten(line.rest)));
+                (line.keyword == "CHARSET_REGISTRY" ? registry : encoding) = value->toByteArray();
             }
         }
         return refuseSource(QStringLiteral("The font ends inside its properties"));

@@ -14,10 +14,10 @@
 // character table (model/chartable.h), DWIDTH 6 0 (one blank column between characters) and the full cell
 // BBX 5 7 0 -1 with seven bitmap rows of one byte, column 0 in bit 7. Lines end in LF.
 //
-// Read fonts become a source font (formats/sourcefont.h): each glyph with its BBX as its bitmap, placed
-// on the font's baseline by its offsets (its top BBX height + yoff dots above the baseline, its left
-// edge xoff dots right of the origin); FONT_ASCENT does not move it. Which character a glyph is for goes
-// by the font's CHARSET_REGISTRY and CHARSET_ENCODING:
+// Read fonts (lines ending in LF, CR LF or CR alone) become a source font (formats/sourcefont.h): each glyph
+// with its BBX as its bitmap, placed on the font's baseline by its offsets (its top BBX height + yoff dots
+// above the baseline, its left edge xoff dots right of the origin); FONT_ASCENT does not move it. Which
+// character a glyph is for goes by the font's CHARSET_REGISTRY and CHARSET_ENCODING:
 // - ISO10646, or ISO8859 with encoding 1: its ENCODING as a Unicode code point;
 // - any other 8-bit code page that iconv converts (ISO8859-2 to -16, KOI8-R, MICROSOFT-CP1251...):
 //   the code point of its ENCODING in the code page (none where the code page has no character);
@@ -25,7 +25,8 @@
 // ENCODING -1 gives a glyph no code. Glyphs with no place in the font keep their name and code only
 // (no bitmap), to be counted and named. A registry that names no convertible code page refuses the
 // font, and says which, as does a font with no glyph for any of the 256 characters, a glyph for a
-// character that another glyph is for already ("repeats an encoding"), a set bit past the BBX width
+// character that another glyph is for already ("repeats an encoding"), a CHARSET_REGISTRY or
+// CHARSET_ENCODING whose quote is never closed (shown as written), a set bit past the BBX width
 // of a glyph with a place, and any malformed line; the refusal's detail names the line or the glyph.
 // Dots outside the 5 x 7 cell are not refused: fitting cuts and counts them.
 namespace formats::bdf {

@@ -30,14 +30,27 @@ void appendHexByte(QByteArray& out, unsigned byte) {
 QByteArray identifierFor(const QString& path) {
     // The base name, up to the last dot, as its characters (code points, not UTF-16 units).
     const QList<uint> characters = QFileInfo(path).completeBaseName().toUcs4();
-    QByteArray out;
-    for (const uint c : characters)
-        out += isAsciiLetter(c) || isAsciiDigit(c) || c == '_' ? char(c) : '_';
-    if (out.isEmpty())
+    QByteArray stem;
+    const auto separate = [&stem] {
+        if (!stem.isEmpty() && !stem.endsWith('_'))
+            stem += '_';
+    };
+    for (const uint c : characters) {
+        if (isAsciiLetter(c) || isAsciiDigit(c)) {
+            stem += char(c);
+        } else if (c > 0x7F) {
+            separate();
+            stem += 'u' + QByteArray::number(c, 16).toUpper().rightJustified(4, '0');
+            separate();
+        } else {
+            separate();
+        }
+    }
+    if (stem.endsWith('_'))
+        stem.chop(1);
+    if (stem.isEmpty())
         return kFallbackIdentifier;
-    if (isAsciiDigit(char32_t(static_cast<unsigned char>(out.front()))))
-        out.prepend('_');
-    return out;
+    return kIdentifierPrefix + stem;
 }
 
 QByteArray commentSafe(QByteArrayView name) {

@@ -9,7 +9,7 @@
 // The font as C source: one array of 256 glyphs of 7 row bytes each, the bytes of the compiled font
 // program's body, so a C program (a calculator shell, a display driver) can include the font:
 //
-//     static const unsigned char font[256][7] = {
+//     static const unsigned char font_myfont[256][7] = {     (written as myfont.h)
 //         {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, /* 0 (None) */
 //         ...
 //     };
@@ -17,12 +17,19 @@
 // Written only; LF line ends.
 namespace formats::cheader {
 
-// The array's name when the file's base name has no character a C identifier can use.
+// The array's name when the file's base name has no letter or digit.
 inline constexpr char kFallbackIdentifier[] = "kestrali_font";
+// Before every other array name: no keyword of C or C++ and no name their standard libraries
+// declare or reserve begins so ("int.h", "main.h" and "free.h" would give names no compiler takes,
+// or that clash with <stdlib.h>).
+inline constexpr char kIdentifierPrefix[] = "font_";
 
-// The file's base name (up to its last dot) made a C identifier: every character other than an ASCII
-// letter, digit or "_" becomes "_", a leading digit gets a "_" before it, and an empty name becomes
-// kFallbackIdentifier. "9-font.h" gives "_9_font".
+// The file's base name (up to its last dot) made a C identifier that C99 and C++17 both take:
+// kIdentifierPrefix, then the name's ASCII letters and digits, each character outside ASCII written
+// as "u" and its code point in 4 or more hex digits, and every run of anything else (and the place
+// between a code point and a letter) one "_", none at the end; a name with none of these gives
+// kFallbackIdentifier. "9-font.h" gives "font_9_font", "int.h" "font_int", "_Bool.h" "font_Bool",
+// "é.h" "font_u00E9". No "__" ever stands in a name (C++ reserves those).
 QByteArray identifierFor(const QString& path);
 
 // A character name as it may stand inside a C comment: "&&" shown as "&", "*/" and "/*" broken up by a space,

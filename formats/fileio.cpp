@@ -18,6 +18,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -327,7 +328,9 @@ public:
 
 private:
     // Tries names beside the target until `make` succeeds with one that did not exist. The name is
-    // armed for the signal handler before the file is made, so that no moment is left uncovered.
+    // armed for the signal handler only once `make` has made the file: before, the name may be
+    // somebody else's file. The signals the handler serves wait, blocked, from just before the file
+    // is made until its name is armed, so that no moment is left uncovered either.
     template <typename Make> int makeNamed(const Make& make) {
         const qsizetype lastSlash = m_target.lastIndexOf('/');
         const long nameMax = ::pathconf(m_folder.constData(), _PC_NAME_MAX);
@@ -342,14 +345,23 @@ private:
             QByteArray name = stem;
             for (int i = 0; i < 6; ++i, random /= sizeof(kLetters) - 1)
                 name += kLetters[random % (sizeof(kLetters) - 1)];
-            m_record.arm(name);
-            if (make(name)) {
+            sigset_t cleaned;
+            sigset_t previous;
+            sigemptyset(&cleaned);
+            for (const int signalNumber : kCleanedUpSignals)
+                sigaddset(&cleaned, signalNumber);
+            ::pthread_sigmask(SIG_BLOCK, &cleaned, &previous);
+            const bool made = make(name);
+            const int error = errno;
+            if (made) {
+                m_record.arm(name);
                 m_name = name;
-                return 0;
             }
-            m_record.disarm();
-            if (errno != EEXIST)
-                return errno;
+            ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+            if (made)
+                return 0;
+            if (error != EEXIST)
+                return error;
         }
         return EEXIST;
     }

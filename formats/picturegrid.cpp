@@ -5,7 +5,13 @@
 #include <QImageReader>
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include "formats/sheetbitmap.h"
 
@@ -142,6 +148,77 @@ QString gifEndsEarly(QByteArrayView bytes) {
     return {};
 }
 
+// libpng writes its errors ("libpng error: Read Error") straight to the standard error, through no
+// hook that Qt's PNG reader sets: a refusal of fontconv would take two lines, and the editor would
+// write to the terminal it was started from. While a PNG is decoded, the standard error goes to a file
+// in memory; libpng's lines become part of the refusal's reason, and anything else is written on to
+// the standard error afterwards. One decoder at a time, as there is one standard error.
+class LibpngLines {
+public:
+    LibpngLines() : m_hold(lock()) {
+#ifdef Q_OS_LINUX
+        std::fflush(stderr);
+        m_capture = ::memfd_create("libpng-lines", MFD_CLOEXEC);
+        m_saved = m_capture >= 0 ? ::dup(STDERR_FILENO) : -1;
+        if (m_saved < 0 || ::dup2(m_capture, STDERR_FILENO) < 0)
+            restore();
+#endif
+    }
+    ~LibpngLines() {
+        take();
+    }
+    LibpngLines(const LibpngLines&) = delete;
+    LibpngLines& operator=(const LibpngLines&) = delete;
+
+    // The standard error back in its place; libpng's lines, without their "libpng error: ", joined.
+    QString take() {
+        restore();
+        QString reasons;
+#ifdef Q_OS_LINUX
+        if (m_capture < 0)
+            return reasons;
+        QByteArray written;
+        char piece[4096];
+        ssize_t got = 0;
+        for (off_t at = 0; (got = ::pread(m_capture, piece, sizeof piece, at)) > 0; at += got)
+            written.append(piece, qsizetype(got));
+        ::close(m_capture);
+        m_capture = -1;
+        QByteArray others;
+        for (const QByteArray& line : written.split('\n')) {
+            constexpr QByteArrayView kPrefix("libpng error: ");
+            if (line.startsWith(kPrefix))
+                reasons += (reasons.isEmpty() ? QString() : QStringLiteral("; ")) +
+                           QString::fromLocal8Bit(line.mid(kPrefix.size()));
+            else if (!line.isEmpty())
+                others += line + '\n';
+        }
+        if (!others.isEmpty() && ::write(STDERR_FILENO, others.constData(), size_t(others.size())) < 0)
+            return reasons; // the standard error takes nothing: nowhere to say it
+#endif
+        return reasons;
+    }
+
+private:
+    static std::unique_lock<std::mutex> lock() {
+        static std::mutex decoding;
+        return std::unique_lock<std::mutex>(decoding);
+    }
+    void restore() {
+#ifdef Q_OS_LINUX
+        if (m_saved >= 0) {
+            ::dup2(m_saved, STDERR_FILENO);
+            ::close(m_saved);
+            m_saved = -1;
+        }
+#endif
+    }
+
+    std::unique_lock<std::mutex> m_hold;
+    [[maybe_unused]] int m_capture = -1;
+    [[maybe_unused]] int m_saved = -1;
+};
+
 // The picture decoded, 32 bits a pixel with alpha, or a refusal.
 SourceResult readPicture(QByteArrayView bytes, QImage& image) {
     const char* format = formatOf(bytes);
@@ -159,6 +236,9 @@ SourceResult readPicture(QByteArrayView bytes, QImage& image) {
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setAutoTransform(false);
+    std::optional<LibpngLines> libpng;
+    if (qstrcmp(format, "png") == 0)
+        libpng.emplace();
     // The size is checked from the header first; the limit also stops a picture whose header
     // says less than its decoder would allocate.
     reader.setAllocationLimit(static_cast<int>(kMaxPixels * 4 / (1024 * 1024)) + 1);
@@ -166,10 +246,14 @@ SourceResult readPicture(QByteArrayView bytes, QImage& image) {
     if (size.isValid() && tooMany(size))
         return refuse(ReadStatus::NotPicture, tooLarge(size));
     QImage decoded;
-    if (!reader.read(&decoded) || decoded.isNull())
+    const bool read = reader.read(&decoded) && !decoded.isNull();
+    const QString libpngSays = libpng ? libpng->take() : QString();
+    if (!read)
         return refuse(ReadStatus::NotPicture,
-                      QStringLiteral("The %1 picture cannot be decoded: %2.")
-                          .arg(QString::fromLatin1(format).toUpper(), reader.errorString()));
+                      QStringLiteral("The %1 picture cannot be decoded: %2%3.")
+                          .arg(QString::fromLatin1(format).toUpper(), reader.errorString(),
+                               libpngSays.isEmpty() ? QString()
+                                                    : QStringLiteral(" (") + libpngSays + QLatin1Char(')')));
     if (tooMany(decoded.size()))
         return refuse(ReadStatus::NotPicture, tooLarge(decoded.size()));
     image = decoded.convertToFormat(QImage::Format_ARGB32);
@@ -331,6 +415,9 @@ std::optional<QSize> pictureSize(QByteArrayView bytes) {
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
+    std::optional<LibpngLines> libpng;
+    if (qstrcmp(format, "png") == 0)
+        libpng.emplace();
     const QSize size = reader.size();
     if (!size.isValid())
         return std::nullopt;

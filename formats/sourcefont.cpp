@@ -96,7 +96,7 @@ SourceFont cellFont(const model::FontDots& dots) {
 QString tooLarge(const SourceFont& font) {
     const SourceGlyph* smallest = nullptr;
     for (const SourceGlyph& glyph : font.glyphs) {
-        if (!placeOf(glyph))
+        if (!placeOf(glyph) || !glyph.unreadable.isEmpty())
             continue;
         if (glyph.width <= kLargestWidth && glyph.height <= kLargestHeight)
             return {};

@@ -121,6 +121,25 @@ TEST_F(BdfFile, FileWrittenReadsBackToTheSameDots) {
     }
 }
 
+// Lines may end in LF, CR LF or CR alone: the font reads the same, and a refusal names the same line.
+TEST(BdfDecode, LinesEndInLfCrLfOrCr) {
+    const model::FontDots dots = testsupport::sampleFont();
+    const QByteArray lf = formats::bdf::encode(dots);
+    QByteArray badRow = lf;
+    badRow.replace("ENCODING 65\n", "ENCODING sixty-five\n");
+    const int badLine = int(badRow.first(badRow.indexOf("ENCODING sixty-five")).count('\n')) + 1;
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(QByteArray(end).toHex().toStdString());
+        const formats::ReadResult read = formats::bdf::decode(QByteArray(lf).replace("\n", end));
+        ASSERT_TRUE(read.ok()) << read.detail.toStdString();
+        EXPECT_EQ(read.dots, dots);
+        const formats::ReadResult refused = formats::bdf::decode(QByteArray(badRow).replace("\n", end));
+        EXPECT_EQ(refused.status, ReadStatus::NotBdf);
+        EXPECT_TRUE(refused.detail.startsWith(QStringLiteral("Line %1: ENCODING").arg(badLine)))
+            << refused.detail.toStdString();
+    }
+}
+
 // A glyph stands on the baseline between rows 5 and 6 by its BBX: its top BBX height + yoff above
 // the baseline, its left edge xoff right of the origin; FONT_ASCENT moves nothing.
 TEST(BdfDecode, PlacesGlyphsByTheirBoundingBoxOnTheBaseline) {
@@ -455,6 +474,10 @@ TEST(BdfDecode, RefusesMalformedFonts) {
         {"a code page nothing converts", font(registryHeader("\"ISO8859\"", "\"99\""), a, 1),
          "No character set is known as CHARSET_REGISTRY \"ISO8859\", CHARSET_ENCODING \"99\""},
         {"a registry of its own", font(registryHeader("\"Kestrali\"", "\"0\""), a, 1), "\"Kestrali\""},
+        {"a quote never closed", font(registryHeader("\"ISO8859", "\"1\""), a, 1),
+         "Line 8: CHARSET_REGISTRY \"ISO8859 has no closing quote"},
+        {"a lone quote", font(registryHeader("\"ISO8859\"", "\""), a, 1),
+         "Line 9: CHARSET_ENCODING \" has no closing quote"},
         {"a character set of two bytes", font(registryHeader("\"GB2312.1980\"", "\"0\""), a, 1),
          "more than one byte"},
     };

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+#include <tuple>
 
 #include "formats/compiled.h"
 #include "formats/fileio.h"
@@ -38,9 +39,9 @@ TEST_F(CHeader, ACCompilerReadsTheRowBytesOfTheCompiledProgram) {
         const std::array<const char*, model::kGlyphCount>* names; // null: written by cheader::write
         unsigned seed;
     } cases[] = {
-        {"font.h", "font", nullptr, 1},
-        {"9-font.h", "_9_font", &hostile, 2},
-        {"my font.v2.h", "my_font_v2", &hostile, 3},
+        {"font.h", "font_font", nullptr, 1},
+        {"9-font.h", "font_9_font", &hostile, 2},
+        {"my font.v2.h", "font_my_font_v2", &hostile, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -78,13 +79,62 @@ TEST_F(CHeader, ACCompilerReadsTheRowBytesOfTheCompiledProgram) {
     }
 }
 
+// Whatever the file is called, the header compiles as C99 and as C++17, included with the standard
+// library by a program that uses the array, and distinct names give distinct arrays: keywords of
+// either language, names the libraries declare (main, free, exit, errno), names they reserve
+// (__x, _Bool, _Upper), names of no ASCII letter at all.
+TEST_F(CHeader, EveryFileNameGivesAHeaderBothCompilersTake) {
+    const QString gcc = QStandardPaths::findExecutable(QStringLiteral("gcc"));
+    const QString gxx = QStandardPaths::findExecutable(QStringLiteral("g++"));
+    if (gcc.isEmpty() || gxx.isEmpty())
+        GTEST_SKIP() << "gcc or g++ is not installed";
+    const char* const names[] = {
+        "int.h",      "while.h",    "_Bool.h", "class.h",  "main.h",   "free.h",          "exit.h",
+        "errno.h",    "NULL.h",     "EOF.h",   "__x.h",    "_Upper.h", "a__b.h",          "9.h",
+        "\xc3\xa9.h", "\xc3\xa8.h", "..h",     "size_t.h", "std.h",    "kestrali_font.h",
+    };
+    QStringList identifiers;
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const QString file = QString::fromUtf8(name);
+        ASSERT_TRUE(cheader::write(path(file), testsupport::sampleFont()).ok());
+        const QByteArray identifier = cheader::identifierFor(path(file));
+        EXPECT_FALSE(identifiers.contains(QString::fromLatin1(identifier))) << identifier.constData();
+        identifiers += QString::fromLatin1(identifier);
+        const QByteArray use = "#include \"" + QByteArray(name) + "\"\nint main(void) {\n    return " +
+                               identifier + "[65][0] == 0x0E ? EXIT_SUCCESS : EXIT_FAILURE;\n}\n";
+        ASSERT_TRUE(formats::writeFile(path("use.c"), "#include <stdlib.h>\n" + use).ok());
+        ASSERT_TRUE(formats::writeFile(path("use.cpp"), "#include <cstdlib>\n" + use).ok());
+        for (const auto& [compiler, standard, source] :
+             {std::tuple{gcc, QStringLiteral("-std=c99"), QStringLiteral("use.c")},
+              std::tuple{gxx, QStringLiteral("-std=c++17"), QStringLiteral("use.cpp")}}) {
+            QProcess process;
+            process.setWorkingDirectory(m_dir.path());
+            process.start(compiler, {standard, QStringLiteral("-fsyntax-only"),
+                                     QStringLiteral("-pedantic-errors"), QStringLiteral("-Wall"),
+                                     QStringLiteral("-Wextra"), QStringLiteral("-Werror"), source});
+            ASSERT_TRUE(process.waitForFinished(60000));
+            EXPECT_EQ(process.exitCode(), 0)
+                << source.toStdString() << ": " << process.readAllStandardError().constData();
+        }
+    }
+}
+
 TEST(CHeaderNames, IdentifiersAndComments) {
     const struct {
         const char* path;
         const char* identifier;
     } identifiers[] = {
-        {"/some/folder/Font_1.h", "Font_1"}, {"9-font.h", "_9_font"},
-        {"caf\xc3\xa9.h", "caf_"},           {".h", cheader::kFallbackIdentifier},
+        {"/some/folder/Font_1.h", "font_Font_1"},
+        {"9-font.h", "font_9_font"},
+        {"caf\xc3\xa9.h", "font_caf_u00E9"},
+        {"\xc3\xa9.h", "font_u00E9"},
+        {"\xf0\x9f\x98\x80.h", "font_u1F600"},
+        {"a__b.h", "font_a_b"},
+        {"_Bool.h", "font_Bool"},
+        {"size_.h", "font_size"},
+        {".h", cheader::kFallbackIdentifier},
+        {"..h", cheader::kFallbackIdentifier},
         {"", cheader::kFallbackIdentifier},
     };
     for (const auto& c : identifiers)

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -211,6 +212,37 @@ TEST_F(WriteFile, TheSignalCleanupLeavesAProgramsOwnHandlers) {
     EXPECT_EXIT(run(), testing::ExitedWithCode(3), "");
     EXPECT_EQ(testsupport::readAll(path), QByteArray("old"));
     EXPECT_EQ(entries(m_dir), QStringList{"font.8xfont"});
+}
+
+// A signal while the writer tries a name that somebody else's file has just taken (before its own
+// temporary file has that name) removes nothing of theirs: the name is the writer's to remove only
+// once the file is its own. The old target stays as it was.
+TEST_F(WriteFile, ASignalBeforeTheTemporaryFileIsNamedRemovesNoOtherFile) {
+#ifdef O_TMPFILE
+    const int unnamed =
+        ::open(QFile::encodeName(m_dir.path()).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (unnamed < 0)
+        GTEST_SKIP() << "this file system has no unnamed files: the writer names its file as it makes it";
+    ::close(unnamed);
+#else
+    GTEST_SKIP() << "no unnamed files here";
+#endif
+    const QString path = m_dir.filePath("font.8xfont");
+    ASSERT_TRUE(testsupport::writeAll(path, "old"));
+    const auto run = [&path] {
+        for (const int number : {SIGTERM, SIGINT, SIGHUP})
+            std::signal(number, SIG_DFL);
+        formats::installSignalCleanup();
+        testsupport::raiseAtNaming(SIGTERM, QStringLiteral("font.8xfont"));
+        formats::writeFile(path, "new");
+        ::_exit(5);
+    };
+    EXPECT_EXIT(run(), testing::KilledBySignal(SIGTERM), "");
+    EXPECT_EQ(testsupport::readAll(path), QByteArray("old"));
+    const QStringList files = entries(m_dir);
+    ASSERT_EQ(files.size(), 2) << files.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(files[1].startsWith(QLatin1String("font.8xfont.")));
+    EXPECT_EQ(testsupport::readAll(m_dir.filePath(files[1])), QByteArray("somebody else's file\n"));
 }
 
 } // namespace

@@ -14,7 +14,6 @@
 #include "model/chartable.h"
 #include "tests/support/pcf_files.h"
 #include "tests/support/temp_folder.h"
-#include "tests/support/x11_fonts.h"
 
 namespace {
 
@@ -215,10 +214,12 @@ TEST_F(FreeTypeFonts, OutlinesAtALargeSizeAreCut) {
     EXPECT_EQ(inkRows(large.fit.dots[std::size_t(characterOf('H'))]), std::make_pair(0, 5));
 }
 
-// A PCF font and the BDF font pcf2bdf makes of it give the same dots, in a Unicode font and in a
-// code page font, whose Greek letters land on the character table's Greek letters.
+// A PCF font and the BDF font pcf2bdf makes of it give the same dots, in a Unicode font and in
+// code page fonts, among them those whose character sets iconv knows by other names (the Schumacher
+// Clean fonts' ISO646.1991-IRV, JIS X 0201); the Greek font's letters land on the character table's
+// Greek letters.
 TEST_F(FreeTypeFonts, PcfReadsAsTheBdfMadeFromIt) {
-    for (const char* name : {"5x7", "5x7-ISO8859-7"}) {
+    for (const char* name : {"5x7", "5x7-ISO8859-7", "clR6x6", "clB8x13", "7x14-JISX0201.1976-0"}) {
         SCOPED_TRACE(name);
         const QString pcf = kX11 + QLatin1String(name) + QStringLiteral(".pcf.gz");
         const QString bdf = path(QLatin1String(name) + QStringLiteral(".bdf"));
@@ -231,6 +232,8 @@ TEST_F(FreeTypeFonts, PcfReadsAsTheBdfMadeFromIt) {
         ASSERT_TRUE(fromBdf.ok()) << fromBdf.detail.toStdString();
         EXPECT_EQ(fromPcf.fit.dots, fromBdf.fit.dots);
         EXPECT_EQ(fromPcf.fit.withoutPlace, fromBdf.fit.withoutPlace);
+        EXPECT_NE(inkRows(fromPcf.fit.dots[std::size_t(characterOf('A'))]).first, -1);
+        EXPECT_NE(inkRows(fromPcf.fit.dots[std::size_t(characterOf('z'))]).first, -1);
     }
     // The Greek font's Alpha (0xC1 in ISO8859-7) is the Unicode font's U+0391.
     const ImportResult greek = formats::importFile(kX11 + QStringLiteral("5x7-ISO8859-7.pcf.gz"), {});
@@ -282,29 +285,12 @@ TEST_F(FreeTypeFonts, ACodeWithoutACharacterIsNamedByItsCode) {
     EXPECT_FALSE(summary.contains(QStringLiteral("U+110000"))) << summary.toStdString();
 }
 
-// The installed X fonts of the character sets that iconv knows by other names read as PCF and as the
-// BDF made from them: the Schumacher Clean fonts (ISO646.1991-IRV, ASCII) and the JIS X 0201 font,
-// whose half-width katakana have no place.
-TEST_F(FreeTypeFonts, XFontsOfEveryInstalledCharset) {
-    for (const char* name : {"clR6x6", "clB8x13", "7x14-JISX0201.1976-0"}) {
-        SCOPED_TRACE(name);
-        const QString pcf = kX11 + QLatin1String(name) + QStringLiteral(".pcf.gz");
-        const QString bdf = testsupport::x11Bdf(QLatin1String(name), m_dir.path());
-        if (!QFile::exists(pcf) || bdf.isEmpty())
-            GTEST_SKIP() << "xfonts-base or pcf2bdf is not installed";
-        const ImportResult fromPcf = formats::importFile(pcf, ImportOptions{});
-        const ImportResult fromBdf = formats::importFile(bdf, ImportOptions{});
-        ASSERT_TRUE(fromPcf.ok()) << fromPcf.detail.toStdString();
-        ASSERT_TRUE(fromBdf.ok()) << fromBdf.detail.toStdString();
-        EXPECT_EQ(fromPcf.fit.dots, fromBdf.fit.dots);
-        EXPECT_EQ(fromPcf.fit.withoutPlace, fromBdf.fit.withoutPlace);
-        EXPECT_NE(inkRows(fromPcf.fit.dots[std::size_t(characterOf('A'))]).first, -1);
-        EXPECT_NE(inkRows(fromPcf.fit.dots[std::size_t(characterOf('z'))]).first, -1);
-    }
-    // The katakana of JIS X 0201 (0xA1 to 0xDF) have no place.
+// JIS X 0201's half-width katakana (0xA1 to 0xDF) have no place in the font.
+TEST_F(FreeTypeFonts, JisX0201KatakanaHaveNoPlace) {
     const ImportResult jis = formats::importFile(kX11 + QStringLiteral("7x14-JISX0201.1976-0.pcf.gz"), {});
-    ASSERT_TRUE(jis.ok());
+    ASSERT_TRUE(jis.ok()) << jis.detail.toStdString();
     EXPECT_GE(jis.fit.withoutPlace, 0xDF - 0xA1 + 1);
+    EXPECT_TRUE(jis.fit.placed.test(std::size_t(characterOf('A'))));
 }
 
 // Of the strikes a font has, the one of 7 pixels or the nearest (the smaller of two as near), or

@@ -4,7 +4,10 @@
 
 #include <QImage>
 #include <QPainter>
+#include <cstdio>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <vector>
 
 #include "formats/fileio.h"
@@ -374,6 +377,30 @@ TEST_F(PictureGrid, Refusals) {
                                                                               : formats::messages::kBadGrid)))
             << shown.toStdString();
     }
+}
+
+// libpng's own error line reaches no terminal: the refusal's reason holds it, and the standard error
+// stays empty.
+TEST_F(PictureGrid, LibpngsErrorsStayInTheReason) {
+    GridOptions grid;
+    ASSERT_TRUE(draw(m_dots, grid, 16, 16).save(path("whole.png"), "PNG"));
+    QByteArray cut = testsupport::readAll(path("whole.png"));
+    cut.chop(cut.size() / 2);
+    ASSERT_TRUE(formats::writeFile(path("cut.png"), cut).ok());
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    const QByteArray caught = QFile::encodeName(path("stderr.txt"));
+    const int file = ::open(caught.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_TRUE(saved >= 0 && file >= 0);
+    ::dup2(file, STDERR_FILENO);
+    const formats::ImportResult result = import(QStringLiteral("cut.png"), grid);
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    ::close(file);
+    EXPECT_EQ(result.status, ReadStatus::NotPicture);
+    EXPECT_TRUE(result.detail.endsWith(QStringLiteral("(Read Error)."))) << result.detail.toStdString();
+    EXPECT_EQ(testsupport::readAll(path("stderr.txt")), QByteArray());
 }
 
 // A GIF whose last block is whole but whose trailer is missing holds its picture whole, and is read.

@@ -144,13 +144,19 @@ TEST(Fit, AFontReadWholeFitsBackToItself) {
 }
 
 // A font is too large when every glyph with a place is wider than 10 or taller than 14 dots; one
-// glyph of 10 x 14 is enough to take it, and glyphs without a place do not count.
+// glyph of 10 x 14 is enough to take it, and glyphs without a place or that could not be read do not
+// count.
 TEST(TooLarge, RefusesOnlyAFontOfGlyphsAllFarLargerThanTheCell) {
     const auto sized = [](int character, int width, int height) {
         SourceGlyph g = at(character, 0, height, {});
         g.width = width;
         g.height = height;
         g.bits.assign(std::size_t(width * height), 0);
+        return g;
+    };
+    const auto unreadable = [&sized](int character) {
+        SourceGlyph g = sized(character, 0, 0);
+        g.unreadable = QStringLiteral("invalid file format");
         return g;
     };
     const struct {
@@ -165,6 +171,7 @@ TEST(TooLarge, RefusesOnlyAFontOfGlyphsAllFarLargerThanTheCell) {
         {"one small among large ones", {sized(65, 10, 20), sized(46, 2, 2), sized(66, 12, 24)}, false},
         {"a small glyph without a place", {sized(65, 10, 20), sized(300, 2, 2)}, true},
         {"no glyph with a place", {sized(300, 20, 20)}, false},
+        {"a glyph that could not be read", {sized(65, 10, 20), unreadable(66)}, true},
         {"no glyphs", {}, false},
     };
     for (const auto& c : cases) {

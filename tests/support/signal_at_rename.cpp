@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <mutex>
 #include <string>
 #include <unistd.h>
@@ -18,6 +19,7 @@ struct Request {
 
 std::mutex g_lock;
 Request g_request;
+Request g_naming; // raiseAtNaming's
 
 Request request() {
     static std::once_flag fromEnvironment;
@@ -46,7 +48,37 @@ extern "C" int rename(const char* from, const char* to) {
     return next(from, to);
 }
 
+// A name given by linkat(2) to a file beside `onto` ("onto.XXXXXX"): first made by somebody else,
+// then the signal, then the C library's linkat, which finds the name taken.
+extern "C" int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) {
+    Request asked;
+    {
+        const std::lock_guard<std::mutex> hold(g_lock);
+        asked = g_naming;
+    }
+    const char* slash = std::strrchr(to, '/');
+    const std::string name = slash ? slash + 1 : to;
+    if (asked.signalNumber != 0 && name.size() > asked.onto.size() + 1 &&
+        name.compare(0, asked.onto.size() + 1, asked.onto + ".") == 0) {
+        const int other = ::openat(toFolder, to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (other >= 0) {
+            const char kOthers[] = "somebody else's file\n";
+            [[maybe_unused]] const ssize_t written = ::write(other, kOthers, sizeof kOthers - 1);
+            ::close(other);
+        }
+        std::raise(asked.signalNumber);
+    }
+    using Link = int (*)(int, const char*, int, const char*, int);
+    static const auto next = reinterpret_cast<Link>(::dlsym(RTLD_NEXT, "linkat"));
+    return next(fromFolder, from, toFolder, to, flags);
+}
+
 namespace testsupport {
+
+void raiseAtNaming(int signalNumber, const QString& fileName) {
+    const std::lock_guard<std::mutex> hold(g_lock);
+    g_naming = {signalNumber, QFile::encodeName(fileName).toStdString()};
+}
 
 void raiseAtRename(int signalNumber, const QString& fileName) {
     request(); // the environment is read first, so that it cannot overwrite this later

@@ -19,6 +19,12 @@ namespace testsupport {
 // signal first (0: none).
 void raiseAtRename(int signalNumber, const QString& fileName);
 
+// From now on, a linkat() that names a file beside one of this name ("NAME.XXXXXX", as the writer
+// names its complete temporary file) finds a file of that name made by somebody else ("somebody
+// else's file"), and the signal is raised just before it fails: a signal at the moment a writer tries
+// a name that is taken (0: none).
+void raiseAtNaming(int signalNumber, const QString& fileName);
+
 // The environment for a child process that does the same: the library preloaded, the number and
 // the name in FONTEDIT_SIGNAL_AT_RENAME and FONTEDIT_SIGNAL_AT_RENAME_ONTO.
 QProcessEnvironment signalAtRenameEnvironment(QProcessEnvironment environment, int signalNumber,

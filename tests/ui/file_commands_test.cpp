@@ -336,7 +336,7 @@ TEST_F(FileCommands, ExportsWriteEveryKind) {
         {f().BDFFontB1, "font", "font.bdf", formats::Kind::Bdf, formats::bdf::encode(dots),
          "Export BDF Font..."},
         {f().CHeaderC1, "9-font", "9-font.h", formats::Kind::CHeader,
-         formats::cheader::encode(dots, "_9_font", model::kCharNames), "Export C Header..."},
+         formats::cheader::encode(dots, "font_9_font", model::kCharNames), "Export C Header..."},
         {f().HexLinesH1, "rows", "rows.hex", formats::Kind::HexLines, formats::hexlines::encode(dots),
          "Export Hex Lines..."},
         {f().PNGSheetP1, "sheet", "sheet.png", formats::Kind::SheetPng,
