@@ -80,7 +80,7 @@ TForm1::TForm1(QStringList arguments, QWidget* parent)
     SavePictureDialog1->OverwritePrompt = true;
     SavePictureDialog1->Filter =
         QString::fromLatin1(formats::fileKind(formats::Kind::SheetBitmap).dialogFilter);
-    SavePictureDialog1->DefaultExt = QStringLiteral("bmp");
+    SavePictureDialog1->DefaultExt = formats::fileKind(formats::Kind::SheetBitmap).defaultSuffix();
 
     // Steps are small (row bytes of the glyphs they changed), so the history has no limit.
     UndoStack = new QUndoStack(this);

@@ -323,7 +323,7 @@ private:
     void buildMenu();
     void showError(const QString& text);
     // Export: asks for a file of the kind in SaveDialog1 and writes the working font to it.
-    void ExportFile(formats::Kind kind, const QString& title, const QString& defaultExt);
+    void ExportFile(formats::Kind kind, const QString& title);
     QStringList m_arguments;
 
     // ---- The views (Unit1_View.cpp) ----

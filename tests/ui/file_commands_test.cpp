@@ -359,9 +359,8 @@ TEST_F(FileCommands, ExportsWriteEveryKind) {
         EXPECT_EQ(requests[0].defaultExt, QLatin1String(kind.suffixes.front()));
         const QString written = path(QString::fromLatin1(c.written));
         EXPECT_EQ(readAll(written), c.bytes);
-        if (kind.readable()) {
-            formats::ReadNotes notes;
-            EXPECT_EQ(kind.read(written, notes).dots, dots);
+        if (kind.can(formats::Capability::ReadWhole)) {
+            EXPECT_EQ(kind.read(written).dots, dots);
         }
         const auto messages = seam.messages();
         if (c.kind == formats::Kind::Compiled) {
