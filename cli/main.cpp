@@ -121,6 +121,11 @@ struct Options {
         QStringLiteral("1-64"), QStringLiteral("1")};
     QCommandLineOption color{QStringLiteral("color"),
                              QStringLiteral("Write the bitmap in 24-bit colour, not two colours.")};
+    QCommandLineOption calculatorOrder{
+        QStringLiteral("calculator-order"),
+        QStringLiteral(
+            "Write the BDF font in the calculator's order: CHARSET_REGISTRY \"FontSpecific\", each "
+            "glyph's ENCODING its character's number (0 to 255), not its Unicode code point.")};
     QCommandLineOption base{
         QStringLiteral("base"),
         QStringLiteral("Lay the glyphs of an imported INPUT over this font (any font file "
@@ -210,10 +215,15 @@ QStringList optionsOf(const FileKind& kind, bool reading) {
         bool reading;
         const char* names;
     } options[] = {
-        {Setting::Grid, true, "--grid"},     {Setting::PixelSize, true, "--pixel-size"},
-        {Setting::Name, false, "--name"},    {Setting::Alignment, false, "--align"},
-        {Setting::Screen, false, "--text"},  {Setting::Scale, false, "--scale"},
-        {Setting::Colour, false, "--color"}, {Setting::Screen, false, "--cell, --inverse"},
+        {Setting::Grid, true, "--grid"},
+        {Setting::PixelSize, true, "--pixel-size"},
+        {Setting::Name, false, "--name"},
+        {Setting::Alignment, false, "--align"},
+        {Setting::Screen, false, "--text"},
+        {Setting::Scale, false, "--scale"},
+        {Setting::Colour, false, "--color"},
+        {Setting::CalculatorOrder, false, "--calculator-order"},
+        {Setting::Screen, false, "--cell, --inverse"},
     };
     QStringList names;
     for (const auto& option : options) {
@@ -327,7 +337,8 @@ QString description() {
                "  fontconv myfont.8xfont myfont.h\n"
                "  fontconv --grid 12x16+2+2,4 --scale 2 --first 32 sprites.png myfont.8xfont\n"
                "  fontconv --base myfont.8xfont --shift 0,-1 5x8.bdf merged.8xfont\n"
-               "  fontconv --pixel-size 9 DejaVuSans.ttf dejavu.8xfont");
+               "  fontconv --pixel-size 9 DejaVuSans.ttf dejavu.8xfont\n"
+               "  fontconv --calculator-order myfont.8xfont myfont.bdf");
 }
 
 // Whether every argument reads as text in the locale's encoding: Qt decodes the others with
@@ -505,6 +516,7 @@ const FileKind* outputOf(const QCommandLineParser& parser, const Options& option
         {&options.name, kind->takes(Setting::Name)},
         {&options.align, kind->takes(Setting::Alignment)},
         {&options.color, kind->takes(Setting::Colour)},
+        {&options.calculatorOrder, kind->takes(Setting::CalculatorOrder)},
         {&options.scale, gridded || (&scale == &options.scale && kind->takes(Setting::Scale))},
         {&options.zoom, &scale == &options.zoom && kind->takes(Setting::Scale)},
         {&options.cell, kind->takes(Setting::Screen)},
@@ -541,6 +553,7 @@ const FileKind* outputOf(const QCommandLineParser& parser, const Options& option
         return nullptr;
     }
     writing.monochrome = !parser.isSet(options.color);
+    writing.calculatorOrder = parser.isSet(options.calculatorOrder);
     const QString cell = parser.value(options.cell);
     if (cell == QLatin1String("6x7"))
         writing.cellHeight = 7;
@@ -590,9 +603,9 @@ int main(int argc, char* argv[]) {
     // Our own help option: the built-in one adds --help-all, which only lists Qt's options.
     parser.addOption(options.help);
     const QCommandLineOption versionOption = parser.addVersionOption();
-    parser.addOptions({options.name, options.align, options.scale, options.color, options.base, options.shift,
-                       options.pixelSize, options.text, options.zoom, options.cell, options.inverse,
-                       options.grid, options.first, options.threshold});
+    parser.addOptions({options.name, options.align, options.scale, options.color, options.calculatorOrder,
+                       options.base, options.shift, options.pixelSize, options.text, options.zoom,
+                       options.cell, options.inverse, options.grid, options.first, options.threshold});
     parser.addPositionalArgument(QStringLiteral("INPUT"), QStringLiteral("The font to read."));
     parser.addPositionalArgument(QStringLiteral("OUTPUT"), QStringLiteral("The file to write."));
 

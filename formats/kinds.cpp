@@ -121,8 +121,8 @@ WriteResult writeSheetBitmap(const QString& path, const model::FontDots& dots, c
     return sheetbitmap::write(path, dots, options.scale, options.monochrome);
 }
 
-WriteResult writeBdf(const QString& path, const model::FontDots& dots, const WriteOptions&) {
-    return bdf::write(path, dots);
+WriteResult writeBdf(const QString& path, const model::FontDots& dots, const WriteOptions& options) {
+    return bdf::write(path, dots, options.calculatorOrder ? bdf::Order::Calculator : bdf::Order::Unicode);
 }
 
 WriteResult writeCHeader(const QString& path, const model::FontDots& dots, const WriteOptions&) {
@@ -178,12 +178,12 @@ const std::array<FileKind, 13> kKinds = {{
      "assembly source", "", "",
      0, 0,
      nullptr, nullptr, nullptr, writeAssembly, nullptr},
-    {Kind::Bdf, "BDF Font File", {ReadWhole, ReadSource, Import, Write}, {}, kBdfSuffixes,
+    {Kind::Bdf, "BDF Font File", {ReadWhole, ReadSource, Import, Write}, {CalculatorOrder}, kBdfSuffixes,
      "BDF Font File(*.bdf)|*.bdf|All Files(*.*)|*.*",
      "BDF font",
      "placed by Unicode code point in ISO10646 and ISO8859-1 fonts, by the code page's characters in "
      "ISO8859-2 to -16, KOI8-R, CP1251 and other 8-bit code pages, else by encodings 0 to 255",
-     "written in ISO10646",
+     "written in ISO10646, or in the calculator's order: FontSpecific, encodings 0 to 255",
      bdf::kMaxFileSize, 0,
      looksLikeBdf, bdf::read, bdf::decode, writeBdf, decodeBdfSource},
     {Kind::SheetBitmap, "Font Sheet Bitmap", {ReadWhole, Import, Write}, {Grid, Scale, Colour},

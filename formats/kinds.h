@@ -46,13 +46,14 @@ Q_DECLARE_FLAGS(Capabilities, Capability)
 // The settings a kind takes besides its bytes or dots: the fields of ImportOptions and WriteOptions
 // that mean something for it. Any other is a usage error in fontconv.
 enum class Setting : unsigned {
-    Grid = 1u << 0,      // a picture, read as a grid of cells (ImportOptions::grid)
-    PixelSize = 1u << 1, // a font of several sizes, or of outlines (ImportOptions::pixelSize)
-    Scale = 1u << 2,     // written at a scale from 1 to FileKind::maxScale (WriteOptions::scale)
-    Name = 1u << 3,      // the compiled program's variable name (WriteOptions::name)
-    Alignment = 1u << 4, // the assembly rows' alignment (WriteOptions::alignment)
-    Colour = 1u << 5,    // two colours or 24-bit colour (WriteOptions::monochrome)
-    Screen = 1u << 6,    // the text and the screen's look (WriteOptions::text, cellHeight, inverse)
+    Grid = 1u << 0,            // a picture, read as a grid of cells (ImportOptions::grid)
+    PixelSize = 1u << 1,       // a font of several sizes, or of outlines (ImportOptions::pixelSize)
+    Scale = 1u << 2,           // written at a scale from 1 to FileKind::maxScale (WriteOptions::scale)
+    Name = 1u << 3,            // the compiled program's variable name (WriteOptions::name)
+    Alignment = 1u << 4,       // the assembly rows' alignment (WriteOptions::alignment)
+    Colour = 1u << 5,          // two colours or 24-bit colour (WriteOptions::monochrome)
+    Screen = 1u << 6,          // the text and the screen's look (WriteOptions::text, cellHeight, inverse)
+    CalculatorOrder = 1u << 7, // glyphs by the characters' numbers (WriteOptions::calculatorOrder)
 };
 Q_DECLARE_FLAGS(Settings, Setting)
 
@@ -62,6 +63,9 @@ struct WriteOptions {
     assembly::Alignment alignment = assembly::Alignment::Right;
     int scale = 1; // pixels a dot (a screen pixel), from 1 to the kind's maxScale
     bool monochrome = true;
+    // A BDF font's glyphs encoded by the characters' numbers, in a FontSpecific character set, rather
+    // than by their Unicode code points.
+    bool calculatorOrder = false;
     // The calculator screen: the characters it shows (model::screenCodes), its cells' height (8 or 7)
     // and whether its dots are light on dark.
     std::vector<int> text;

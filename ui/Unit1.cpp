@@ -143,6 +143,9 @@ void TForm1::buildMenu() {
     ExportE1 = m->addSubmenu(FileF1, QStringLiteral("ExportE1"), QStringLiteral("Export(&E)"));
     BDFFontB1 = m->addItem(ExportE1, QStringLiteral("BDFFontB1"), QStringLiteral("BDF Font(&B)..."),
                            [this] { BDFFontB1Click(); });
+    BDFCalculatorOrder1 = m->addItem(ExportE1, QStringLiteral("BDFCalculatorOrder1"),
+                                     QStringLiteral("BDF Font (Calculator Order)(&O)..."),
+                                     [this] { BDFCalculatorOrder1Click(); });
     CHeaderC1 = m->addItem(ExportE1, QStringLiteral("CHeaderC1"), QStringLiteral("C Header(&C)..."),
                            [this] { CHeaderC1Click(); });
     HexLinesH1 = m->addItem(ExportE1, QStringLiteral("HexLinesH1"), QStringLiteral("Hex Lines(&H)..."),

@@ -178,13 +178,14 @@ void TForm1::N1bitbitmap1Click() {
     N1bitbitmap1->setChecked(MonochromeBmp);
 }
 
-void TForm1::ExportFile(formats::Kind kind, const QString& title) {
+void TForm1::ExportFile(formats::Kind kind, const QString& title, bool calculatorOrder) {
     SaveDialog1->Title = title;
     askFor(SaveDialog1, kind);
     if (!SaveDialog1->Execute())
         return;
     formats::WriteOptions options;
     options.scale = kPngSheetScale;
+    options.calculatorOrder = calculatorOrder;
     const formats::WriteResult result =
         formats::fileKind(kind).write(SaveDialog1->FileName, model::dotsOf(Glyphs), options);
     if (!result.ok())
@@ -193,6 +194,10 @@ void TForm1::ExportFile(formats::Kind kind, const QString& title) {
 
 void TForm1::BDFFontB1Click() {
     ExportFile(formats::Kind::Bdf, QStringLiteral("Export BDF Font..."));
+}
+
+void TForm1::BDFCalculatorOrder1Click() {
+    ExportFile(formats::Kind::Bdf, QStringLiteral("Export BDF Font (Calculator Order)..."), true);
 }
 
 void TForm1::CHeaderC1Click() {

@@ -4,10 +4,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include "formats/bdf.h"
 #include "formats/fonttext.h"
 #include "formats/kinds.h"
 #include "model/chartable.h"
@@ -150,6 +153,10 @@ const OptionRow kOptions[] = {
     {"--name", {"--name", "ABC"}, false, [](const FileKind& k) { return k.takes(Setting::Name); }},
     {"--align", {"--align", "left"}, false, [](const FileKind& k) { return k.takes(Setting::Alignment); }},
     {"--color", {"--color"}, false, [](const FileKind& k) { return k.takes(Setting::Colour); }},
+    {"--calculator-order",
+     {"--calculator-order"},
+     false,
+     [](const FileKind& k) { return k.takes(Setting::CalculatorOrder); }},
     // The screen's scale is its zoom, and its options need --text, which chooses it.
     {"--scale",
      {"--scale", "2"},
@@ -417,6 +424,73 @@ TEST_F(FontconvKinds, PixelSizeIsOneTo64) {
         options.pixelSize = QByteArray(c.size).toInt();
         EXPECT_EQ(written(QStringLiteral("out.8xfont")),
                   formats::importFile(path("dejavu.ttf"), options).fit.dots);
+    }
+}
+
+// A BDF font in the calculator's order: FontSpecific, glyph charNNN at ENCODING NNN in order 0 to 255,
+// which fontconv and Import read back as the same font, byte for byte; FontForge, when installed, opens
+// it in its own Custom encoding with the glyphs in that order.
+TEST_F(FontconvKinds, CalculatorOrderBdfReadsBackAsTheSameFont) {
+    const QString fontforge = QStandardPaths::findExecutable(QStringLiteral("fontforge"));
+    const struct {
+        const char* name;
+        model::FontDots dots;
+    } fonts[] = {
+        {"sample", testsupport::sampleFont()},
+        {"pattern", testsupport::patternFont()},
+        {"random", testsupport::randomFont(26u)},
+        {"full", testsupport::filledFont(1)},
+        {"clear", model::FontDots{}},
+    };
+    for (const auto& font : fonts) {
+        SCOPED_TRACE(font.name);
+        const QByteArray text = formats::fonttext::encode(font.dots);
+        ASSERT_TRUE(testsupport::writeAll(path("in.8xfont"), text));
+        Outcome run = fontconv(m_dir.path(), {"--calculator-order", "in.8xfont", "calculator.bdf"});
+        ASSERT_EQ(run.exitCode, 0) << run.err.constData();
+        const QByteArray bdf = testsupport::readAll(path("calculator.bdf"));
+        EXPECT_TRUE(bdf.contains("\nCHARSET_REGISTRY \"FontSpecific\"\n"));
+        EXPECT_FALSE(bdf.contains("ISO10646"));
+        static const QRegularExpression glyph(
+            QStringLiteral("STARTCHAR char(\\d{3})\n(?:COMMENT [^\n]*\n)?ENCODING (\\d+)\n"));
+        int next = 0;
+        for (const QRegularExpressionMatch& m : glyph.globalMatch(QString::fromLatin1(bdf))) {
+            EXPECT_EQ(m.captured(1).toInt(), next);
+            EXPECT_EQ(m.captured(2).toInt(), next);
+            ++next;
+        }
+        EXPECT_EQ(next, model::kGlyphCount);
+
+        run = fontconv(m_dir.path(), {"calculator.bdf", "back.8xfont"});
+        ASSERT_EQ(run.exitCode, 0) << run.err.constData();
+        EXPECT_EQ(run.err, QByteArray());
+        EXPECT_TRUE(testsupport::readAll(path("back.8xfont")) == text);
+        const formats::ImportResult imported = formats::importFile(path("calculator.bdf"), {});
+        ASSERT_TRUE(imported.ok()) << imported.detail.toStdString();
+        EXPECT_TRUE(imported.fit.placed.all());
+        EXPECT_EQ(imported.fit.dots, font.dots);
+
+        if (fontforge.isEmpty())
+            continue;
+        QProcess process;
+        process.setWorkingDirectory(m_dir.path());
+        process.start(
+            fontforge,
+            {"-lang=py", "-c",
+             "import fontforge, sys\n"
+             "font = fontforge.open(sys.argv[1])\n"
+             "print(font.encoding)\n"
+             "print(' '.join('%d:%s' % (g.encoding, g.glyphname) for g in font.glyphs('encoding')))\n",
+             "calculator.bdf"});
+        ASSERT_TRUE(process.waitForFinished(120000));
+        ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
+        const QList<QByteArray> lines = process.readAllStandardOutput().trimmed().split('\n');
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_EQ(lines[0], "Custom");
+        const QList<QByteArray> glyphs = lines[1].split(' ');
+        ASSERT_EQ(glyphs.size(), model::kGlyphCount);
+        for (int n = 0; n < model::kGlyphCount; ++n)
+            EXPECT_EQ(glyphs[n], QByteArray::number(n) + ':' + formats::bdf::glyphName(n));
     }
 }
 

@@ -335,6 +335,9 @@ TEST_F(FileCommands, ExportsWriteEveryKind) {
     } cases[] = {
         {f().BDFFontB1, "font", "font.bdf", formats::Kind::Bdf, formats::bdf::encode(dots),
          "Export BDF Font..."},
+        {f().BDFCalculatorOrder1, "calculator", "calculator.bdf", formats::Kind::Bdf,
+         formats::bdf::encode(dots, formats::bdf::Order::Calculator),
+         "Export BDF Font (Calculator Order)..."},
         {f().CHeaderC1, "9-font", "9-font.h", formats::Kind::CHeader,
          formats::cheader::encode(dots, "_9_font", model::kCharNames), "Export C Header..."},
         {f().HexLinesH1, "rows", "rows.hex", formats::Kind::HexLines, formats::hexlines::encode(dots),

@@ -47,6 +47,7 @@ TEST_F(FileKindDialogs, EachDialogTakesItsKindsRowAndTheKindCanDoWhatItAsks) {
         {"Bitmap 100%", [&f] { f.N1001->trigger(); }, true, Kind::SheetBitmap},
         {"Bitmap 400%", [&f] { f.N4001->trigger(); }, true, Kind::SheetBitmap},
         {"Export BDF", [&f] { f.BDFFontB1->trigger(); }, true, Kind::Bdf},
+        {"Export BDF in calculator order", [&f] { f.BDFCalculatorOrder1->trigger(); }, true, Kind::Bdf},
         {"Export C header", [&f] { f.CHeaderC1->trigger(); }, true, Kind::CHeader},
         {"Export hex lines", [&f] { f.HexLinesH1->trigger(); }, true, Kind::HexLines},
         {"Export PNG sheet", [&f] { f.PNGSheetP1->trigger(); }, true, Kind::SheetPng},
