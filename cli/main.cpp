@@ -11,14 +11,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <optional>
-#include <utility>
 #include <vector>
 
-#include "formats/calcscreen.h"
 #include "formats/compiled.h"
 #include "formats/fileio.h"
+#include "formats/freetypefont.h"
 #include "formats/glyphclip.h"
 #include "formats/kinds.h"
 #include "formats/messages.h"
@@ -28,6 +26,9 @@
 
 namespace {
 
+constexpr char kUsage[] = "Usage: fontconv [options] [--] INPUT OUTPUT\n"
+                          "       fontconv --text-art [--] FONT\n"
+                          "       fontconv --diff [--] A B";
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1; // a file could not be read, was refused or could not be written
 constexpr int kExitUsage = 2;
@@ -43,10 +44,10 @@ void report(const QString& subject, QString message) {
     std::fprintf(stderr, "fontconv: %s: %s\n", qPrintable(subject), qPrintable(message));
 }
 
-// How INPUT is read: --base and --shift, which only fonts of an imported kind take.
+// How INPUT is read: --base, --shift, --pixel-size and --grid, which only fonts of an imported kind take.
 struct InputOptions {
     QString base;                     // the font the input's glyphs are laid over; empty: a clear one
-    formats::ImportOptions importing; // the shift
+    formats::ImportOptions importing; // the shift, the pixel size and the grid
 };
 
 // The dots of a font file of a kind fontconv reads, a failure reported on the standard error. A font of
@@ -54,7 +55,7 @@ struct InputOptions {
 // without a glyph clear).
 std::optional<model::FontDots> readDots(const FileKind& kind, const QString& path,
                                         const formats::ImportOptions& options = {}) {
-    if (kind.imported) {
+    if (kind.can(formats::Capability::Import)) {
         const formats::ImportResult result = formats::importFile(path, options);
         if (!result.ok()) {
             report(path, formats::messages::failure(result, formats::messages::Shown::OneLine));
@@ -62,8 +63,7 @@ std::optional<model::FontDots> readDots(const FileKind& kind, const QString& pat
         }
         return result.fit.dots;
     }
-    formats::ReadNotes notes;
-    const formats::ReadResult result = kind.read(path, notes);
+    const formats::ReadResult result = kind.read(path);
     if (!result.ok()) {
         report(path, formats::messages::failure(result, formats::messages::Shown::OneLine));
         return std::nullopt;
@@ -75,12 +75,12 @@ std::optional<model::FontDots> readDots(const FileKind& kind, const QString& pat
 // summary of what was placed, left out and cut on the standard error; any other kind as read.
 std::optional<model::FontDots> readInput(const FileKind& kind, const QString& input,
                                          const InputOptions& options) {
-    if (!kind.imported)
+    if (!kind.can(formats::Capability::Import))
         return readDots(kind, input);
     model::FontDots dots{};
     if (!options.base.isEmpty()) {
         const std::optional<model::FontDots> base =
-            readDots(*formats::kindBySuffix(options.base), options.base);
+            readDots(*formats::kindBySuffix(options.base, formats::kReadable), options.base);
         if (!base)
             return std::nullopt;
         dots = *base;
@@ -105,95 +105,46 @@ std::optional<model::FontDots> readInput(const FileKind& kind, const QString& in
     return dots;
 }
 
-const char kDescription[] =
-    "Converts a 5 x 7 calculator font from one file kind to another.\n"
-    "\n"
-    "INPUT, by its extension (in any case):\n"
-    "  .8xfont  font text file\n"
-    "  .8xp     compiled font program\n"
-    "  .bmp     font sheet bitmap, as the editor writes it; with --grid, any BMP picture\n"
-    "  .png     font sheet PNG, as the editor writes it; with --grid, any PNG picture\n"
-    "  .gif     with --grid, a GIF picture (its first frame)\n"
-    "  .bdf     BDF font (by Unicode code point in ISO10646 and ISO8859-1 fonts, by the code page's\n"
-    "           characters in ISO8859-2 to -16, KOI8-R, CP1251 and other 8-bit code pages, else\n"
-    "           encodings 0 to 255)\n"
-    "  .pcf .pcf.gz .fnt .fon .ttf .otf .otb .ttc\n"
-    "           fonts FreeType reads: X11 PCF, Windows FNT and FON, TrueType and OpenType (bitmap\n"
-    "           strikes, and outlines drawn at the size whose capitals fill 6 rows)\n"
-    "\n"
-    "A font or picture INPUT (any but .8xfont and .8xp) is imported as the editor's Import does: each\n"
-    "glyph stands on the cell's baseline (between rows 5 and 6) at its origin, and dots outside the 5 x 7\n"
-    "cell are cut. The characters it has no glyph for are clear, or with --base FONT (any font file\n"
-    "fontconv reads) kept from FONT; --shift DX,DY moves every glyph by whole dots (right and down)\n"
-    "before the cut. A font whose glyphs are all far larger than the cell (over 10 x 14 dots) is\n"
-    "refused. Unless every character got its glyph whole and the font had no other, one line on the\n"
-    "standard error sums up the import: glyphs placed, characters without a glyph, glyphs with no place\n"
-    "in the font, dots cut.\n"
-    "\n"
-    "OUTPUT, by its extension: .8xfont, .8xp, .z80 or .asm (assembly source), .bmp, .bdf, and:\n"
-    "  .h       C header: static const unsigned char NAME[256][7], the .8xp row bytes, NAME the\n"
-    "           output's base name made a C identifier after font_ (int.h gives font_int)\n"
-    "  .hex     hex lines: 256 lines, glyph k's 7 row bytes as 14 hex digits on line k\n"
-    "  .png     font sheet picture, the pixels of the .bmp\n"
-    "\n"
-    "Each option belongs to its output kinds; given with another, it is a usage error:\n"
-    "  --name to .8xp, --align to .z80 and .asm, --scale to .bmp and .png (and to a --grid picture),\n"
-    "  --color to .bmp.\n"
-    "\n"
-    "With --grid CWxCH[+X+Y][,GAP], INPUT is a picture read as a grid of character cells of CW x CH\n"
-    "pixels, the first at pixel (X, Y) (default 0, 0), GAP pixels apart (default 0), row by row as many as\n"
-    "fit, the first for character --first (default 0). Each cell's glyph is its top-left 5 x 7 dots of\n"
-    "--scale x --scale pixels (default 1); a dot is set when its pixels are darker than --threshold\n"
-    "percent lightness (default 50), transparent pixels counting as white. Characters with no cell are\n"
-    "left clear. --scale then is the picture's, and the OUTPUT sheet's as well when it is one.\n"
-    "\n"
-    "With --text TEXT, OUTPUT is a .png picture of the calculator's 96 x 64 screen showing TEXT in the\n"
-    "font (--zoom, --cell and --inverse belong to --text). A character of TEXT that no character of the\n"
-    "font stands for shows as a hollow box, and the standard error says how many there were.\n"
-    "\n"
-    "With --send, fontconv sends INPUT's compiled font program (the .8xp bytes, named by --name or\n"
-    "INPUT's base name) to a TI-83 Plus or TI-84 Plus through a link cable (--cable, --port), into RAM\n"
-    "or with --archive into Archive. It exits 0 only when the calculator took the whole program; else\n"
-    "one line on the standard error says why (no cable, no calculator answering, a refusal, a transfer\n"
-    "broken off) and the exit status is 1. With a calculator on a SilverLink cable:\n"
-    "    fontconv --send --name MYFONT --archive myfont.8xfont\n"
-    "\n"
-    "With --text-art, fontconv prints FONT (a file of any kind it reads as INPUT) on the standard output\n"
-    "as text: for each glyph its number and name on a line, 7 lines of 5 characters (# a set dot, . a\n"
-    "clear one) and an empty line, the text Paste from Other Programs takes. With --diff, it compares the\n"
-    "fonts A and B (of any kinds it reads): for each glyph that differs, a line with its number and name,\n"
-    "then A's glyph and B's side by side; exit status 0 when they are the same (nothing is printed), 1\n"
-    "when they differ, 2 on trouble, as diff's. For git diff to show .8xfont and .8xp files as glyphs:\n"
-    "  printf '*.8xfont diff=fontedit\\n*.8xp diff=fontedit\\n' >> .gitattributes\n"
-    "  git config diff.fontedit.textconv \"fontconv --text-art\"\n"
-    "\n"
-    "A file name that begins with \"-\" follows \"--\", after the options:\n"
-    "  fontconv -- -draft.8xfont draft.bdf\n"
-    "\n"
-    "Exit status: 0 done; 1 a file could not be read, was refused or could not be written, or the\n"
-    "font name is not valid; 2 a usage error. A failed run leaves an existing OUTPUT as it was.\n"
-    "\n"
-    "Examples:\n"
-    "  fontconv myfont.8xfont myfont.8xp\n"
-    "  fontconv --name BIGFONT big_font.8xfont big_font.8xp\n"
-    "  fontconv myfont.8xfont myfont.h\n"
-    "  fontconv --grid 12x16+2+2,4 --scale 2 --first 32 sprites.png myfont.8xfont\n"
-    "  fontconv --base myfont.8xfont --shift 0,-1 5x8.bdf merged.8xfont";
+// ---- The options ----
 
-// Whether every argument reads as text in the locale's encoding: Qt decodes the others with
-// replacement characters, which would name a file other than the one given.
-bool argumentsAreText(int argc, char* argv[]) {
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray given(argv[i]);
-        if (QString::fromLocal8Bit(given).toLocal8Bit() != given)
-            return false;
-    }
-    return true;
-}
-
-// ---- Text on the calculator screen: --text and its options ----
-
-struct TextOptions {
+struct Options {
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+                            QStringLiteral("Displays this help.")};
+    QCommandLineOption name{
+        QStringLiteral("name"),
+        QStringLiteral(
+            "Variable name of the compiled font program: 1 to 8 letters and digits, a letter first "
+            "(default: the base name of OUTPUT)."),
+        QStringLiteral("NAME")};
+    QCommandLineOption align{
+        QStringLiteral("align"),
+        QStringLiteral("Dots in the low (right) or high (left) bits of the assembly rows."),
+        QStringLiteral("right|left"), QStringLiteral("right")};
+    QCommandLineOption scale{
+        QStringLiteral("scale"),
+        QStringLiteral("Pixels per dot of the font sheet bitmap or PNG written (1 to 4), and of the picture "
+                       "read with --grid (1 to 64)."),
+        QStringLiteral("1-64"), QStringLiteral("1")};
+    QCommandLineOption color{QStringLiteral("color"),
+                             QStringLiteral("Write the bitmap in 24-bit colour, not two colours.")};
+    QCommandLineOption calculatorOrder{
+        QStringLiteral("calculator-order"),
+        QStringLiteral(
+            "Write the BDF font in the calculator's order: CHARSET_REGISTRY \"FontSpecific\", each "
+            "glyph's ENCODING its character's number (0 to 255), not its Unicode code point.")};
+    QCommandLineOption base{
+        QStringLiteral("base"),
+        QStringLiteral("Lay the glyphs of an imported INPUT over this font (any font file "
+                       "fontconv reads); without it the characters INPUT has no glyph for "
+                       "are clear."),
+        QStringLiteral("FONT")};
+    QCommandLineOption shift{
+        QStringLiteral("shift"),
+        QStringLiteral(
+            "Move every glyph of an imported INPUT DX dots right and DY dots down (negative: left, "
+            "up) before the dots outside the cell are cut."),
+        QStringLiteral("DX,DY"), QStringLiteral("0,0")};
+    QCommandLineOption pixelSize{QStringLiteral("pixel-size"), QString(), QStringLiteral("1-64")};
     QCommandLineOption text{
         QStringLiteral("text"),
         QStringLiteral("Write OUTPUT (.png) as the calculator screen showing TEXT in the font: "
@@ -208,55 +159,6 @@ struct TextOptions {
         QStringLiteral("Character cells of 6 x 8 (8 lines) or 6 x 7 (9 lines) with --text."),
         QStringLiteral("6x8|6x7"), QStringLiteral("6x8")};
     QCommandLineOption inverse{QStringLiteral("inverse"), QStringLiteral("Light dots on dark with --text.")};
-};
-
-// The picture of --text: the font read from INPUT, written to OUTPUT as PNG. The options of the other
-// output kinds are usage errors here.
-int writeTextPicture(const QCommandLineParser& parser, const TextOptions& options, const FileKind& inputKind,
-                     const QString& input, const InputOptions& inputOptions, const QString& output,
-                     const std::vector<const QCommandLineOption*>& otherOptions,
-                     const std::function<int(const QString&)>& usageError) {
-    if (QFileInfo(output).suffix().toLower() != QLatin1String("png"))
-        return usageError(
-            QStringLiteral("--text writes a PNG picture: %1 does not end in .png.").arg(output));
-    for (const QCommandLineOption* option : otherOptions) {
-        if (parser.isSet(*option))
-            return usageError(
-                QStringLiteral("--%1 does not apply to %2.").arg(option->names().constFirst(), output));
-    }
-    formats::calcscreen::Options screen;
-    bool zoomOk = false;
-    screen.zoom = parser.value(options.zoom).toInt(&zoomOk);
-    if (!zoomOk || screen.zoom < formats::calcscreen::kMinZoom || screen.zoom > formats::calcscreen::kMaxZoom)
-        return usageError(QStringLiteral("--zoom takes 1 to 8, not \"%1\".").arg(parser.value(options.zoom)));
-    const QString cell = parser.value(options.cell);
-    if (cell == QLatin1String("6x7"))
-        screen.cellHeight = 7;
-    else if (cell != QLatin1String("6x8"))
-        return usageError(QStringLiteral("--cell takes 6x8 or 6x7, not \"%1\".").arg(cell));
-    screen.inverse = parser.isSet(options.inverse);
-
-    const std::optional<model::FontDots> dots = readInput(inputKind, input, inputOptions);
-    if (!dots)
-        return kExitFailed;
-    const QList<uint> ucs4 = parser.value(options.text).toUcs4();
-    const std::u32string text(ucs4.begin(), ucs4.end());
-    const std::vector<int> codes = model::screenCodes(text, true, model::Unmapped::Mark);
-    const QImage picture = formats::calcscreen::render(*dots, codes, screen);
-    const formats::WriteResult written = formats::calcscreen::writePng(output, picture);
-    if (!written.ok()) {
-        report(output, formats::messages::failure(written, formats::messages::Shown::OneLine));
-        return kExitFailed;
-    }
-    if (const auto missing = std::count(codes.begin(), codes.end(), model::kNotInFont); missing > 0)
-        report(output,
-               formats::messages::notInFont(int(missing)) + QStringLiteral(", drawn as hollow boxes"));
-    return kExitOk;
-}
-
-// ---- A picture read as a grid of cells: --grid and its options ----
-
-struct GridArguments {
     QCommandLineOption grid{QStringLiteral("grid"),
                             QStringLiteral("Read INPUT, a picture, as a grid of cells of CW x CH pixels, the "
                                            "first at pixel (X, Y), GAP pixels apart."),
@@ -268,7 +170,221 @@ struct GridArguments {
         QStringLiteral("threshold"),
         QStringLiteral("With --grid, a dot is set when its pixels are darker than this percent lightness."),
         QStringLiteral("1-100"), QStringLiteral("50")};
+
+    Options();
 };
+
+// The extensions of the kind: ".pcf .pcf.gz".
+QStringList suffixesOf(const FileKind& kind) {
+    QStringList list;
+    for (const char* suffix : kind.suffixes)
+        list += QLatin1Char('.') + QLatin1String(suffix);
+    return list;
+}
+
+// The extensions of the kinds that fit: ".fnt .fon .ttf".
+QString suffixesWhere(bool (*fits)(const FileKind&)) {
+    QStringList list;
+    for (const FileKind& kind : formats::fileKinds())
+        if (fits(kind))
+            list += suffixesOf(kind);
+    list.removeDuplicates();
+    return list.join(QLatin1Char(' '));
+}
+
+bool imported(const FileKind& kind) {
+    return kind.can(formats::Capability::Import);
+}
+
+bool takesPixelSize(const FileKind& kind) {
+    return kind.takes(formats::Setting::PixelSize);
+}
+
+bool takesGrid(const FileKind& kind) {
+    return kind.takes(formats::Setting::Grid);
+}
+
+Options::Options() {
+    pixelSize.setDescription(
+        QStringLiteral(
+            "The size of a %1 INPUT in pixels: the bitmap strike of that height, or the nearest, "
+            "or the outlines drawn at it (default: the strike of 7 pixels or the nearest, outlines "
+            "at the size whose capitals fill 6 rows).")
+            .arg(suffixesWhere(takesPixelSize)));
+}
+
+// The options that go with each setting of a kind, as the help lists them beside the kind.
+QStringList optionsOf(const FileKind& kind, bool reading) {
+    using formats::Setting;
+    const struct {
+        Setting setting;
+        bool reading;
+        const char* names;
+    } options[] = {
+        {Setting::Grid, true, "--grid"},
+        {Setting::PixelSize, true, "--pixel-size"},
+        {Setting::Name, false, "--name"},
+        {Setting::Alignment, false, "--align"},
+        {Setting::Screen, false, "--text"},
+        {Setting::Scale, false, "--scale"},
+        {Setting::Colour, false, "--color"},
+        {Setting::CalculatorOrder, false, "--calculator-order"},
+        {Setting::Screen, false, "--cell, --inverse"},
+    };
+    QStringList names;
+    for (const auto& option : options) {
+        if (option.reading != reading || !kind.takes(option.setting))
+            continue;
+        // The screen's scale is its zoom.
+        if (option.setting == Setting::Scale && kind.takes(Setting::Screen))
+            names += QStringLiteral("--zoom");
+        else
+            names += QLatin1String(option.names);
+    }
+    return names;
+}
+
+// Words filled into lines of at most kHelpWidth characters, each line but the first indented.
+constexpr int kHelpWidth = 104;
+QString filled(const QString& words, int first, int indent) {
+    QString text;
+    int column = first;
+    for (const QString& word : words.split(QLatin1Char(' '))) {
+        if (column > indent && column + 1 + word.size() > kHelpWidth) {
+            text += QLatin1Char('\n') + QString(indent, QLatin1Char(' '));
+            column = indent;
+        } else if (column > indent || (column == indent && !text.isEmpty())) {
+            text += QLatin1Char(' ');
+            ++column;
+        }
+        text += word;
+        column += int(word.size());
+    }
+    return text;
+}
+
+// The kinds the table reads (whole, or imported) or writes, a line each: its extensions, what it is
+// and the options that go with it.
+QString kindList(formats::Capability capability) {
+    constexpr int kIndent = 11;
+    QString list;
+    for (const FileKind& kind : formats::fileKinds()) {
+        const bool reading = capability != formats::Capability::Write;
+        if (!kind.can(capability) ||
+            (capability == formats::Capability::ReadWhole && kind.can(formats::Capability::Import)))
+            continue;
+        QString line = QStringLiteral("  ") + suffixesOf(kind).join(QLatin1Char(' '));
+        if (line.size() + 1 > kIndent)
+            line += QLatin1Char('\n') + QString(kIndent, QLatin1Char(' '));
+        else
+            line = line.leftJustified(kIndent);
+        QString about = QLatin1String(kind.about);
+        if (const char* more = reading ? kind.aboutReading : kind.aboutWriting; *more != '\0')
+            about += QStringLiteral(", ") + QLatin1String(more);
+        if (const QStringList options = optionsOf(kind, reading); !options.isEmpty())
+            about += QStringLiteral(" (") + options.join(QStringLiteral(", ")) + QLatin1Char(')');
+        list += line + filled(about, kIndent, kIndent) + QLatin1Char('\n');
+    }
+    return list;
+}
+
+QString description() {
+    return QStringLiteral("Converts a 5 x 7 calculator font from one file kind to another.\n"
+                          "\n"
+                          "INPUT, by its extension (in any case), read as it is:\n") +
+           kindList(formats::Capability::ReadWhole) +
+           QStringLiteral("or imported as the editor's Import does (below):\n") +
+           kindList(formats::Capability::Import) + QStringLiteral("\nOUTPUT, by its extension:\n") +
+           kindList(formats::Capability::Write) +
+           QStringLiteral(
+               "\n"
+               "Each option belongs to the kinds it is listed with; given with another, it is a usage "
+               "error.\n"
+               "\n"
+               "An imported INPUT is read as the editor's Import reads it: each glyph stands on the cell's\n"
+               "baseline (between rows 5 and 6) at its origin, and dots outside the 5 x 7 cell are cut. The\n"
+               "characters it has no glyph for are clear, or with --base FONT (any font file fontconv "
+               "reads)\n"
+               "kept from FONT; --shift DX,DY moves every glyph by whole dots (right and down) before the "
+               "cut.\n"
+               "A font whose glyphs are all far larger than the cell (over 10 x 14 dots) is refused. Unless\n"
+               "every character got its glyph whole and the font had no other, one line on the standard "
+               "error\n"
+               "sums up the import: glyphs placed, characters without a glyph, glyphs with no place in the\n"
+               "font, dots cut.\n"
+               "\n"
+               "With --grid CWxCH[+X+Y][,GAP], INPUT is a picture read as a grid of character cells of CW x "
+               "CH\n"
+               "pixels, the first at pixel (X, Y) (default 0, 0), GAP pixels apart (default 0), row by row "
+               "as\n"
+               "many as fit, the first for character --first (default 0). Each cell's glyph is its top-left\n"
+               "5 x 7 dots of --scale x --scale pixels (default 1); a dot is set when its pixels are darker\n"
+               "than --threshold percent lightness (default 50), transparent pixels counting as white.\n"
+               "Characters with no cell are left clear. --scale then is the picture's, and the OUTPUT "
+               "sheet's\n"
+               "as well when it is one.\n"
+               "\n"
+               "With --text TEXT, OUTPUT is a .png picture of the calculator's 96 x 64 screen showing TEXT "
+               "in\n"
+               "the font. A character of TEXT that no character of the font stands for shows as a hollow "
+               "box,\n"
+               "and the standard error says how many there were.\n"
+               "\n"
+               "With --send, fontconv sends INPUT's compiled font program (the .8xp bytes, named by --name "
+               "or\n"
+               "INPUT's base name) to a TI-83 Plus or TI-84 Plus through a link cable (--cable, --port), "
+               "into RAM\n"
+               "or with --archive into Archive. It exits 0 only when the calculator took the whole program; "
+               "else\n"
+               "one line on the standard error says why (no cable, no calculator answering, a refusal, a "
+               "transfer\n"
+               "broken off) and the exit status is 1. With a calculator on a SilverLink cable:\n"
+               "    fontconv --send --name MYFONT --archive myfont.8xfont\n"
+               "\n"
+               "With --text-art, fontconv prints FONT (a file of any kind it reads as INPUT) on the standard "
+               "output\n"
+               "as text: for each glyph its number and name on a line, 7 lines of 5 characters (# a set dot, "
+               ". a\n"
+               "clear one) and an empty line, the text Paste from Other Programs takes. With --diff, it "
+               "compares the\n"
+               "fonts A and B (of any kinds it reads): for each glyph that differs, a line with its number "
+               "and name,\n"
+               "then A's glyph and B's side by side; exit status 0 when they are the same (nothing is "
+               "printed), 1\n"
+               "when they differ, 2 on trouble, as diff's. For git diff to show .8xfont and .8xp files as "
+               "glyphs:\n"
+               "  printf '*.8xfont diff=fontedit\\n*.8xp diff=fontedit\\n' >> .gitattributes\n"
+               "  git config diff.fontedit.textconv \"fontconv --text-art\"\n"
+               "\n"
+               "A file name that begins with \"-\" follows \"--\", after the options:\n"
+               "  fontconv -- -draft.8xfont draft.bdf\n"
+               "\n"
+               "Exit status: 0 done; 1 a file could not be read, was refused or could not be written, or "
+               "the\n"
+               "font name is not valid; 2 a usage error. A failed run leaves an existing OUTPUT as it was.\n"
+               "\n"
+               "Examples:\n"
+               "  fontconv myfont.8xfont myfont.8xp\n"
+               "  fontconv --name BIGFONT big_font.8xfont big_font.8xp\n"
+               "  fontconv myfont.8xfont myfont.h\n"
+               "  fontconv --grid 12x16+2+2,4 --scale 2 --first 32 sprites.png myfont.8xfont\n"
+               "  fontconv --base myfont.8xfont --shift 0,-1 5x8.bdf merged.8xfont\n"
+               "  fontconv --pixel-size 9 DejaVuSans.ttf dejavu.8xfont\n"
+               "  fontconv --calculator-order myfont.8xfont myfont.bdf");
+}
+
+// Whether every argument reads as text in the locale's encoding: Qt decodes the others with
+// replacement characters, which would name a file other than the one given.
+bool argumentsAreText(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray given(argv[i]);
+        if (QString::fromLocal8Bit(given).toLocal8Bit() != given)
+            return false;
+    }
+    return true;
+}
+
+// ---- Reading the values of options ----
 
 // A whole number of decimal digits only (no sign, no space), or -1.
 int digits(const QString& text) {
@@ -277,8 +393,8 @@ int digits(const QString& text) {
 }
 
 // The grid of --grid, --scale, --first and --threshold, or the usage error that says what is wrong.
-std::optional<formats::GridOptions> gridOf(const QCommandLineParser& parser, const GridArguments& arguments,
-                                           const QCommandLineOption& scaleOption, QString& wrong) {
+std::optional<formats::GridOptions> gridOf(const QCommandLineParser& parser, const Options& arguments,
+                                           QString& wrong) {
     static const QRegularExpression form(
         QStringLiteral("^([0-9]{1,9})x([0-9]{1,9})(?:\\+([0-9]{1,9})\\+([0-9]{1,9}))?(?:,([0-9]{1,9}))?$"));
     const QString given = parser.value(arguments.grid);
@@ -301,7 +417,7 @@ std::optional<formats::GridOptions> gridOf(const QCommandLineParser& parser, con
         int least;
         int most;
     } numbers[] = {
-        {&scaleOption, &grid.scale, 1, formats::picturegrid::kMaxScale},
+        {&arguments.scale, &grid.scale, 1, formats::picturegrid::kMaxScale},
         {&arguments.first, &grid.first, 0, model::kGlyphCount - 1},
         {&arguments.threshold, &grid.threshold, 1, formats::picturegrid::kMaxThreshold},
     };
@@ -323,13 +439,194 @@ std::optional<formats::GridOptions> gridOf(const QCommandLineParser& parser, con
     return grid;
 }
 
+// A usage error: what is wrong, the usage line and where to find the rest.
+int usageError(const QString& what) {
+    std::fprintf(stderr, "fontconv: %s\n%s\nRun \"fontconv --help\" for the file kinds and options.\n",
+                 qPrintable(what), qPrintable(QString::fromLatin1(kUsage)));
+    return kExitUsage;
+}
+
+// What INPUT is read as, and how: --base, --shift, --pixel-size and --grid checked against its kind.
+// Null and the usage error's words when an option does not fit.
+const FileKind* inputOf(const QCommandLineParser& parser, const Options& options, const QString& input,
+                        InputOptions& reading, QString& wrong) {
+    const FileKind* kind = formats::kindBySuffix(input, formats::kReadable);
+    if (!kind) {
+        wrong = QStringLiteral("%1: cannot read this kind of file.").arg(input);
+        return nullptr;
+    }
+    // Each option of reading, the kinds it applies to, and what it says of another (%1 the option,
+    // %2 the extensions it applies to, %3 INPUT).
+    const struct {
+        const QCommandLineOption* option;
+        bool (*fits)(const FileKind&);
+        const char* refusal;
+    } belongings[] = {
+        {&options.base, imported, "--%1 applies to an imported INPUT (%2), not to %3."},
+        {&options.shift, imported, "--%1 applies to an imported INPUT (%2), not to %3."},
+        {&options.pixelSize, takesPixelSize,
+         "--%1 applies to a font of several sizes or of outlines (%2), not to %3."},
+        {&options.grid, takesGrid, "--%1 reads a picture (%2), not %3."},
+    };
+    for (const auto& [option, fits, refusal] : belongings) {
+        if (parser.isSet(*option) && !fits(*kind)) {
+            wrong =
+                QString::fromLatin1(refusal).arg(option->names().constFirst(), suffixesWhere(fits), input);
+            return nullptr;
+        }
+    }
+    if (parser.isSet(options.base)) {
+        reading.base = parser.value(options.base);
+        if (reading.base.isEmpty() || !formats::kindBySuffix(reading.base, formats::kReadable)) {
+            wrong = QStringLiteral("--base %1: cannot read this kind of file.").arg(reading.base);
+            return nullptr;
+        }
+    }
+    const QStringList shift = parser.value(options.shift).split(QLatin1Char(','));
+    bool dxOk = false;
+    bool dyOk = false;
+    const int dx = shift.value(0).trimmed().toInt(&dxOk);
+    const int dy = shift.value(1).trimmed().toInt(&dyOk);
+    if (shift.size() != 2 || !dxOk || !dyOk || std::abs(dx) > kLongestShift || std::abs(dy) > kLongestShift) {
+        wrong = QStringLiteral("--shift takes DX,DY, two whole numbers from -%1 to %1, not \"%2\".")
+                    .arg(kLongestShift)
+                    .arg(parser.value(options.shift));
+        return nullptr;
+    }
+    reading.importing.fit = {dx, dy};
+    if (parser.isSet(options.pixelSize)) {
+        reading.importing.pixelSize = digits(parser.value(options.pixelSize));
+        if (reading.importing.pixelSize < 1 ||
+            reading.importing.pixelSize > formats::freetypefont::kMaxPixelSize) {
+            wrong = QStringLiteral("--pixel-size takes 1 to %1, not \"%2\".")
+                        .arg(formats::freetypefont::kMaxPixelSize)
+                        .arg(parser.value(options.pixelSize));
+            return nullptr;
+        }
+    }
+    if (parser.isSet(options.grid)) {
+        reading.importing.grid = gridOf(parser, options, wrong);
+        if (!reading.importing.grid)
+            return nullptr;
+    } else {
+        for (const QCommandLineOption* option : {&options.first, &options.threshold}) {
+            if (parser.isSet(*option)) {
+                wrong = QStringLiteral("--%1 needs --grid.").arg(option->names().constFirst());
+                return nullptr;
+            }
+        }
+    }
+    return kind;
+}
+
+// What OUTPUT is written as, and how: the options of writing checked against its kind. Null and the
+// usage error's words when an option does not fit.
+const FileKind* outputOf(const QCommandLineParser& parser, const Options& options, const QString& output,
+                         bool gridded, formats::WriteOptions& writing, QString& wrong) {
+    using formats::Setting;
+    // --text writes the calculator screen; otherwise the extension tells.
+    const bool screen = parser.isSet(options.text);
+    const FileKind* kind = screen ? &formats::fileKind(formats::Kind::CalcScreen)
+                                  : formats::kindBySuffix(output, formats::Capability::Write);
+    if (!kind) {
+        wrong = QStringLiteral("%1: cannot write this kind of file.").arg(output);
+        return nullptr;
+    }
+    if (!kind->supportsSuffix(output)) {
+        wrong = QStringLiteral("--text writes a PNG picture: %1 does not end in .%2.")
+                    .arg(output, kind->defaultSuffix());
+        return nullptr;
+    }
+    // The option that sets the kind's scale: the screen's is its zoom.
+    const QCommandLineOption& scale = kind->takes(Setting::Screen) ? options.zoom : options.scale;
+    // Each option of writing and the setting it needs (--scale with --grid is the picture's, whatever
+    // OUTPUT is).
+    const struct {
+        const QCommandLineOption* option;
+        bool applies;
+    } belongings[] = {
+        {&options.name, kind->takes(Setting::Name)},
+        {&options.align, kind->takes(Setting::Alignment)},
+        {&options.color, kind->takes(Setting::Colour)},
+        {&options.calculatorOrder, kind->takes(Setting::CalculatorOrder)},
+        {&options.scale, gridded || (&scale == &options.scale && kind->takes(Setting::Scale))},
+        {&options.zoom, &scale == &options.zoom && kind->takes(Setting::Scale)},
+        {&options.cell, kind->takes(Setting::Screen)},
+        {&options.inverse, kind->takes(Setting::Screen)},
+        // Deliberately so: the screen shows a font file as it stands, never a picture's grid.
+        {&options.grid, !kind->takes(Setting::Screen)},
+    };
+    for (const auto& [option, applies] : belongings) {
+        if (!parser.isSet(*option) || applies)
+            continue;
+        // The screen's options select nothing by themselves.
+        if (!screen && (option == &options.zoom || option == &options.cell || option == &options.inverse))
+            wrong = QStringLiteral("--%1 needs --text.").arg(option->names().constFirst());
+        else
+            wrong = QStringLiteral("--%1 does not apply to %2.").arg(option->names().constFirst(), output);
+        return nullptr;
+    }
+
+    if (kind->takes(Setting::Scale)) {
+        writing.scale = digits(parser.value(scale));
+        if (writing.scale < 1 || writing.scale > kind->maxScale) {
+            wrong = QStringLiteral("--%1 takes 1 to %2 for %3, not \"%4\".")
+                        .arg(scale.names().constFirst())
+                        .arg(kind->maxScale)
+                        .arg(output, parser.value(scale));
+            return nullptr;
+        }
+    }
+    const QString align = parser.value(options.align);
+    if (align == QLatin1String("left"))
+        writing.alignment = formats::assembly::Alignment::Left;
+    else if (align != QLatin1String("right")) {
+        wrong = QStringLiteral("--align takes right or left, not \"%1\".").arg(align);
+        return nullptr;
+    }
+    writing.monochrome = !parser.isSet(options.color);
+    writing.calculatorOrder = parser.isSet(options.calculatorOrder);
+    const QString cell = parser.value(options.cell);
+    if (cell == QLatin1String("6x7"))
+        writing.cellHeight = 7;
+    else if (cell != QLatin1String("6x8")) {
+        wrong = QStringLiteral("--cell takes 6x8 or 6x7, not \"%1\".").arg(cell);
+        return nullptr;
+    }
+    writing.inverse = parser.isSet(options.inverse);
+    if (screen) {
+        const QList<uint> ucs4 = parser.value(options.text).toUcs4();
+        writing.text =
+            model::screenCodes(std::u32string(ucs4.begin(), ucs4.end()), true, model::Unmapped::Mark);
+    }
+    return kind;
+}
+
+// The compiled program's name: --name, or OUTPUT's base name; checked by characters, as the editor's
+// Compile command checks a typed one (the name passed on is ASCII). False when it is no valid name,
+// reported on the standard error.
+bool nameOf(const QCommandLineParser& parser, const Options& options, const QString& output,
+            formats::WriteOptions& writing) {
+    const bool named = parser.isSet(options.name);
+    const QString name = named ? parser.value(options.name) : QFileInfo(output).completeBaseName();
+    const formats::compiled::NameCheck check = formats::compiled::checkTypedName(name);
+    writing.name = name.toLatin1();
+    if (check == formats::compiled::NameCheck::Ok)
+        return true;
+    QString message = QString::fromLatin1(formats::compiled::nameCheckMessage(check));
+    if (!named)
+        message += QLatin1Char(' ') + QString::fromLatin1(formats::messages::kNameFromOutput).arg(output);
+    report(QStringLiteral("font name \"%1\"").arg(name), message);
+    return false;
+}
+
 // ---- Fonts as text: --text-art and --diff ----
 
 // A font file of any kind fontconv reads as INPUT; the trouble on the standard error, and whether the
 // kind was known, when it cannot be read.
 std::optional<model::FontDots> readFont(const QString& path, bool& knownKind) {
-    const FileKind* kind = formats::readableKindBySuffix(path);
-    knownKind = kind && (kind->readable() || kind->imported);
+    const FileKind* kind = formats::kindBySuffix(path, formats::kReadable);
+    knownKind = kind != nullptr;
     if (!knownKind) {
         report(path, QStringLiteral("cannot read this kind of file."));
         return std::nullopt;
@@ -393,44 +690,14 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationVersion(QStringLiteral(FONTEDIT_VERSION));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QString::fromLatin1(kDescription));
+    parser.setApplicationDescription(description());
+    const Options options;
     // Our own help option: the built-in one adds --help-all, which only lists Qt's options.
-    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
-                                        QStringLiteral("Displays this help."));
-    parser.addOption(helpOption);
+    parser.addOption(options.help);
     const QCommandLineOption versionOption = parser.addVersionOption();
-    const QCommandLineOption nameOption(
-        QStringLiteral("name"),
-        QStringLiteral(
-            "Variable name of the compiled font program: 1 to 8 letters and digits, a letter first "
-            "(default: the base name of OUTPUT)."),
-        QStringLiteral("NAME"));
-    const QCommandLineOption alignOption(
-        QStringLiteral("align"),
-        QStringLiteral("Dots in the low (right) or high (left) bits of the assembly rows."),
-        QStringLiteral("right|left"), QStringLiteral("right"));
-    const QCommandLineOption scaleOption(
-        QStringLiteral("scale"),
-        QStringLiteral("Pixels per dot of the font sheet bitmap or PNG written (1 to 4), and of the picture "
-                       "read with --grid (1 to 64)."),
-        QStringLiteral("1-64"), QStringLiteral("1"));
-    const QCommandLineOption colorOption(
-        QStringLiteral("color"), QStringLiteral("Write the bitmap in 24-bit colour, not two colours."));
-    const QCommandLineOption baseOption(
-        QStringLiteral("base"),
-        QStringLiteral("Lay the glyphs of a .bdf or .bmp INPUT over this font (any font file fontconv "
-                       "reads); without it the characters INPUT has no glyph for are clear."),
-        QStringLiteral("FONT"));
-    const QCommandLineOption shiftOption(
-        QStringLiteral("shift"),
-        QStringLiteral("Move every glyph of a .bdf or .bmp INPUT DX dots right and DY dots down (negative: "
-                       "left, up) before the dots outside the cell are cut."),
-        QStringLiteral("DX,DY"), QStringLiteral("0,0"));
-    parser.addOptions({nameOption, alignOption, scaleOption, colorOption, baseOption, shiftOption});
-    const TextOptions textOptions;
-    parser.addOptions({textOptions.text, textOptions.zoom, textOptions.cell, textOptions.inverse});
-    const GridArguments gridArguments;
-    parser.addOptions({gridArguments.grid, gridArguments.first, gridArguments.threshold});
+    parser.addOptions({options.name, options.align, options.scale, options.color, options.calculatorOrder,
+                       options.base, options.shift, options.pixelSize, options.text, options.zoom,
+                       options.cell, options.inverse, options.grid, options.first, options.threshold});
     const QCommandLineOption textArtOption(
         QStringLiteral("text-art"),
         QStringLiteral(
@@ -446,25 +713,15 @@ int main(int argc, char* argv[]) {
     parser.addPositionalArgument(QStringLiteral("INPUT"), QStringLiteral("The font to read."));
     parser.addPositionalArgument(QStringLiteral("OUTPUT"), QStringLiteral("The file to write."));
 
-    // The help starts with the usage line under the program's name, not the path it was started by.
-    const QString usage = QStringLiteral("Usage: fontconv [options] [--] INPUT OUTPUT\n"
-                                         "       fontconv --text-art [--] FONT\n"
-                                         "       fontconv --diff [--] A B");
-    const QString help = usage + QLatin1Char('\n') + parser.helpText().section(QLatin1Char('\n'), 1);
-
-    // A usage error: what is wrong, the usage line and where to find the rest.
-    const auto usageError = [&usage](const QString& what) {
-        std::fprintf(stderr, "fontconv: %s\n%s\nRun \"fontconv --help\" for the file kinds and options.\n",
-                     qPrintable(what), qPrintable(usage));
-        return kExitUsage;
-    };
-
     if (!argumentsAreText(argc, argv))
         return usageError(QStringLiteral("An argument is not valid text in the locale's encoding; rename "
                                          "the file with valid characters."));
     if (!parser.parse(QCoreApplication::arguments()))
         return usageError(parser.errorText());
-    if (parser.isSet(helpOption)) {
+    if (parser.isSet(options.help)) {
+        // The help starts with the usage line under the program's name, not the path it was started by.
+        const QString help =
+            QString::fromLatin1(kUsage) + QLatin1Char('\n') + parser.helpText().section(QLatin1Char('\n'), 1);
         std::fputs(qPrintable(help), stdout);
         return kExitOk;
     }
@@ -475,7 +732,7 @@ int main(int argc, char* argv[]) {
     // --send FONT: the compiled font program sent to a calculator (link/sendcommand.*).
     const calclink::SendHooks sendHooks{
         usageError, report, [](const FileKind& kind, const QString& path) { return readDots(kind, path); }};
-    if (const std::optional<int> sent = calclink::sendCommand(parser, sendArguments, nameOption, sendHooks))
+    if (const std::optional<int> sent = calclink::sendCommand(parser, sendArguments, options.name, sendHooks))
         return *sent;
 
     const QStringList paths = parser.positionalArguments();
@@ -483,131 +740,30 @@ int main(int argc, char* argv[]) {
         return usageError(QStringLiteral("Give one INPUT and one OUTPUT file."));
     const QString& input = paths[0];
     const QString& output = paths[1];
-    // Each file's kind by its suffix, in any case.
-    const FileKind* inputKind = formats::readableKindBySuffix(input);
-    if (!inputKind || !(inputKind->readable() || inputKind->imported))
-        return usageError(QStringLiteral("%1: cannot read this kind of file.").arg(input));
-    InputOptions inputOptions;
-    for (const QCommandLineOption* option : {&baseOption, &shiftOption}) {
-        if (parser.isSet(*option) && !inputKind->imported)
-            return usageError(
-                QStringLiteral("--%1 applies to an imported INPUT (a font or a picture), not to %2.")
-                    .arg(option->names().constFirst(), input));
-    }
-    if (parser.isSet(baseOption)) {
-        inputOptions.base = parser.value(baseOption);
-        const FileKind* baseKind = formats::kindBySuffix(inputOptions.base);
-        if (inputOptions.base.isEmpty() || !baseKind || !(baseKind->readable() || baseKind->imported))
-            return usageError(
-                QStringLiteral("--base %1: cannot read this kind of file.").arg(inputOptions.base));
-    }
-    {
-        const QStringList shift = parser.value(shiftOption).split(QLatin1Char(','));
-        bool dxOk = false;
-        bool dyOk = false;
-        const int dx = shift.value(0).trimmed().toInt(&dxOk);
-        const int dy = shift.value(1).trimmed().toInt(&dyOk);
-        if (shift.size() != 2 || !dxOk || !dyOk || std::abs(dx) > kLongestShift ||
-            std::abs(dy) > kLongestShift)
-            return usageError(
-                QStringLiteral("--shift takes DX,DY, two whole numbers from -%1 to %1, not \"%2\".")
-                    .arg(kLongestShift)
-                    .arg(parser.value(shiftOption)));
-        inputOptions.importing.fit = {dx, dy};
-    }
-    // The calculator screen picture.
-    if (parser.isSet(textOptions.text))
-        return writeTextPicture(parser, textOptions, *inputKind, input, inputOptions, output,
-                                {&nameOption, &alignOption, &scaleOption, &colorOption, &gridArguments.grid,
-                                 &gridArguments.first, &gridArguments.threshold},
-                                usageError);
-    for (const QCommandLineOption* option : {&textOptions.zoom, &textOptions.cell, &textOptions.inverse}) {
-        if (parser.isSet(*option))
-            return usageError(QStringLiteral("--%1 needs --text.").arg(option->names().constFirst()));
-    }
-    // A grid of cells: a picture INPUT only; --first and --threshold belong to it.
-    std::optional<formats::GridOptions> grid;
-    if (parser.isSet(gridArguments.grid)) {
-        if (inputKind->kind != Kind::Picture && inputKind->kind != Kind::SheetBitmap)
-            return usageError(
-                QStringLiteral("--grid reads a .png, .gif or .bmp picture, not %1.").arg(input));
-        QString wrong;
-        grid = gridOf(parser, gridArguments, scaleOption, wrong);
-        if (!grid)
-            return usageError(wrong);
-    } else {
-        for (const QCommandLineOption* option : {&gridArguments.first, &gridArguments.threshold}) {
-            if (parser.isSet(*option))
-                return usageError(QStringLiteral("--%1 needs --grid.").arg(option->names().constFirst()));
-        }
-    }
-
-    const FileKind* outputKind = formats::kindBySuffix(output);
+    QString wrong;
+    InputOptions reading;
+    const FileKind* inputKind = inputOf(parser, options, input, reading, wrong);
+    if (!inputKind)
+        return usageError(wrong);
+    formats::WriteOptions writing;
+    const FileKind* outputKind =
+        outputOf(parser, options, output, reading.importing.grid.has_value(), writing, wrong);
     if (!outputKind)
-        return usageError(QStringLiteral("%1: cannot write this kind of file.").arg(output));
+        return usageError(wrong);
+    if (outputKind->takes(formats::Setting::Name) && !nameOf(parser, options, output, writing))
+        return kExitFailed;
 
-    // Each option and the output kinds it belongs to.
-    struct Belonging {
-        const QCommandLineOption* option;
-        std::vector<Kind> kinds;
-    };
-    const Belonging belongings[] = {
-        {&nameOption, {Kind::Compiled}},
-        {&alignOption, {Kind::Assembly}},
-        {&scaleOption, {Kind::SheetBitmap, Kind::SheetPng}},
-        {&colorOption, {Kind::SheetBitmap}},
-    };
-    const auto misplaced = [&](const QCommandLineOption& option, const std::vector<Kind>& belongsTo) {
-        // --scale with --grid is the picture's, whatever OUTPUT is.
-        if (&option == &scaleOption && grid)
-            return false;
-        return parser.isSet(option) &&
-               std::find(belongsTo.begin(), belongsTo.end(), outputKind->kind) == belongsTo.end();
-    };
-    for (const auto& [option, kinds] : belongings) {
-        if (misplaced(*option, kinds))
-            return usageError(
-                QStringLiteral("--%1 does not apply to %2.").arg(option->names().constFirst(), output));
-    }
-
-    formats::WriteOptions settings;
-    const QString align = parser.value(alignOption);
-    if (align == QLatin1String("left"))
-        settings.alignment = formats::assembly::Alignment::Left;
-    else if (align != QLatin1String("right"))
-        return usageError(QStringLiteral("--align takes right or left, not \"%1\".").arg(align));
-    bool scaleOk = false;
-    settings.scale = parser.value(scaleOption).toInt(&scaleOk);
-    const bool sheetOutput = outputKind->kind == Kind::SheetBitmap || outputKind->kind == Kind::SheetPng;
-    if ((!grid || sheetOutput) && (!scaleOk || settings.scale < 1 || settings.scale > 4))
-        return usageError(QStringLiteral("--scale takes 1, 2, 3 or 4 for %1, not \"%2\".")
-                              .arg(output, parser.value(scaleOption)));
-    settings.monochrome = !parser.isSet(colorOption);
-
-    if (outputKind->kind == Kind::Compiled) {
-        const bool named = parser.isSet(nameOption);
-        const QString name = named ? parser.value(nameOption) : QFileInfo(output).completeBaseName();
-        // By characters, as the editor's Compile command: the name passed is ASCII.
-        const formats::compiled::NameCheck check = formats::compiled::checkTypedName(name);
-        settings.name = name.toLatin1();
-        if (check != formats::compiled::NameCheck::Ok) {
-            QString message = QString::fromLatin1(formats::compiled::nameCheckMessage(check));
-            if (!named)
-                message +=
-                    QLatin1Char(' ') + QString::fromLatin1(formats::messages::kNameFromOutput).arg(output);
-            report(QStringLiteral("font name \"%1\"").arg(name), message);
-            return kExitFailed;
-        }
-    }
-
-    inputOptions.importing.grid = grid;
-    const std::optional<model::FontDots> dots = readInput(*inputKind, input, inputOptions);
+    const std::optional<model::FontDots> dots = readInput(*inputKind, input, reading);
     if (!dots)
         return kExitFailed;
-    const formats::WriteResult written = outputKind->write(output, *dots, settings);
+    const formats::WriteResult written = outputKind->write(output, *dots, writing);
     if (!written.ok()) {
         report(output, formats::messages::failure(written, formats::messages::Shown::OneLine));
         return kExitFailed;
     }
+    if (const auto missing = std::count(writing.text.begin(), writing.text.end(), model::kNotInFont);
+        missing > 0)
+        report(output,
+               formats::messages::notInFont(int(missing)) + QStringLiteral(", drawn as hollow boxes"));
     return kExitOk;
 }

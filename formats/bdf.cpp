@@ -398,12 +398,19 @@ QByteArray glyphName(int index) {
     return "char" + QByteArray::number(index).rightJustified(3, '0');
 }
 
-QByteArray encode(const model::FontDots& dots) {
+QByteArray encode(const model::FontDots& dots, Order order) {
+    const bool calculator = order == Order::Calculator;
     QByteArray out;
     out.reserve(40 * 1024);
     // A 7 pixel font at 72 dpi: 6 rows on and above the baseline, 1 below, cells 6 pixels wide.
+    const QByteArray registry = calculator ? "FontSpecific" : "ISO10646";
+    const QByteArray encoding = calculator ? "0" : "1";
+    // The space is the default character, by its code point or its number.
+    const int space = calculator ? model::charForCodePoint(U' ').value_or(0) : int(U' ');
     out += "STARTFONT 2.1\n"
-           "FONT -FontEdit-Calculator-Medium-R-Normal--7-70-72-72-C-60-ISO10646-1\n"
+           "FONT -FontEdit-Calculator-Medium-R-Normal--7-70-72-72-C-60-" +
+           registry + '-' + encoding +
+           "\n"
            "SIZE 7 72 72\n"
            "FONTBOUNDINGBOX 5 7 0 -1\n"
            "STARTPROPERTIES 17\n"
@@ -419,11 +426,17 @@ QByteArray encode(const model::FontDots& dots) {
            "RESOLUTION_Y 72\n"
            "SPACING \"C\"\n"
            "AVERAGE_WIDTH 60\n"
-           "CHARSET_REGISTRY \"ISO10646\"\n"
-           "CHARSET_ENCODING \"1\"\n"
+           "CHARSET_REGISTRY \"" +
+           registry +
+           "\"\n"
+           "CHARSET_ENCODING \"" +
+           encoding +
+           "\"\n"
            "FONT_ASCENT 6\n"
            "FONT_DESCENT 1\n"
-           "DEFAULT_CHAR 32\n"
+           "DEFAULT_CHAR " +
+           QByteArray::number(space) +
+           "\n"
            "ENDPROPERTIES\n"
            "CHARS 256\n";
     // Every glyph fills the cell: 5 x 7 dots from one row below the baseline, advancing 6 pixels.
@@ -432,7 +445,7 @@ QByteArray encode(const model::FontDots& dots) {
     for (int index = 0; index < model::kGlyphCount; ++index) {
         out += "STARTCHAR " + glyphName(index) + '\n';
         out += "COMMENT " + displayName(index) + '\n';
-        out += "ENCODING " + QByteArray::number(model::kCodePoints[index]) + '\n';
+        out += "ENCODING " + QByteArray::number(calculator ? index : int(model::kCodePoints[index])) + '\n';
         out += metrics;
         for (const auto& row : dots[index]) {
             int byte = 0;
@@ -472,8 +485,8 @@ ReadResult read(const QString& path) {
     return decode(file.bytes);
 }
 
-WriteResult write(const QString& path, const model::FontDots& dots) {
-    return writeFile(path, encode(dots));
+WriteResult write(const QString& path, const model::FontDots& dots, Order order) {
+    return writeFile(path, encode(dots, order));
 }
 
 } // namespace formats::bdf

@@ -13,6 +13,10 @@
 // carries the character's display name in a COMMENT line, and has as ENCODING its code point in the
 // character table (model/chartable.h), DWIDTH 6 0 (one blank column between characters) and the full cell
 // BBX 5 7 0 -1 with seven bitmap rows of one byte, column 0 in bit 7. Lines end in LF.
+// In the calculator's order (Order::Calculator) the font is the same but for its character set,
+// CHARSET_REGISTRY "FontSpecific" and CHARSET_ENCODING "0", and each glyph's ENCODING, its character's
+// number 0 to 255: font editors then show the glyphs in the calculator's order, and the font reads back
+// by character number.
 //
 // Read fonts (lines ending in LF, CR LF or CR alone) become a source font (formats/sourcefont.h): each glyph
 // with its BBX as its bitmap, placed on the font's baseline by its offsets (its top BBX height + yoff dots
@@ -37,13 +41,16 @@ constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
 // The glyph name written after STARTCHAR for a character: "char" and three decimal digits.
 QByteArray glyphName(int index);
 
-QByteArray encode(const model::FontDots& dots);
+// How the glyphs are encoded: by their characters' Unicode code points, or by the characters' numbers.
+enum class Order { Unicode, Calculator };
+
+QByteArray encode(const model::FontDots& dots, Order order = Order::Unicode);
 // The font of the bytes of a whole file as read; a file larger than kMaxFileSize is refused.
 SourceResult decodeSource(QByteArrayView bytes);
 // The font fitted into the cell without a shift, every character without a glyph clear: the whole
 // font as the table of file kinds reads it back.
 ReadResult decode(QByteArrayView bytes);
 ReadResult read(const QString& path);
-WriteResult write(const QString& path, const model::FontDots& dots);
+WriteResult write(const QString& path, const model::FontDots& dots, Order order = Order::Unicode);
 
 } // namespace formats::bdf

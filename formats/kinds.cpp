@@ -5,6 +5,7 @@
 #include <array>
 
 #include "formats/bdf.h"
+#include "formats/calcscreen.h"
 #include "formats/cheader.h"
 #include "formats/compiled.h"
 #include "formats/fileio.h"
@@ -78,44 +79,8 @@ bool looksLikeOpenType(QByteArrayView head) {
 
 // ---- Readers and writers in the table's form ----
 
-ReadResult readFontText(const QString& path, ReadNotes&) {
-    return fonttext::read(path);
-}
-
-ReadResult decodeFontText(QByteArrayView bytes, ReadNotes&) {
-    return fonttext::decodeFile(bytes);
-}
-
-ReadResult readCompiled(const QString& path, ReadNotes&) {
-    return compiled::read(path);
-}
-
-ReadResult decodeCompiled(QByteArrayView bytes, ReadNotes&) {
-    return compiled::decode(bytes);
-}
-
-ReadResult readSheetBitmap(const QString& path, ReadNotes&) {
-    return sheetbitmap::read(path);
-}
-
-ReadResult decodeSheetBitmap(QByteArrayView bytes, ReadNotes&) {
-    return sheetbitmap::decodeFile(bytes);
-}
-
-ReadResult readBdf(const QString& path, ReadNotes&) {
-    return bdf::read(path);
-}
-
-ReadResult decodeBdf(QByteArrayView bytes, ReadNotes&) {
-    return bdf::decode(bytes);
-}
-
-SourceResult decodeBdfSource(QByteArrayView bytes, const ImportOptions&) {
-    return bdf::decodeSource(bytes);
-}
-
 // A picture with no options: the font sheet's layout, unplaced characters clear.
-ReadResult decodePicture(QByteArrayView bytes, ReadNotes&) {
+ReadResult decodePicture(QByteArrayView bytes) {
     if (bytes.size() > picturegrid::kMaxFileSize)
         return {ReadStatus::NotPicture, {}, QStringLiteral("The file is too large for a picture.")};
     const SourceResult source = picturegrid::decodeSheet(bytes);
@@ -124,16 +89,20 @@ ReadResult decodePicture(QByteArrayView bytes, ReadNotes&) {
     return {ReadStatus::Ok, fit(source.font, {}).dots, {}};
 }
 
-ReadResult readPicture(const QString& path, ReadNotes& notes) {
+ReadResult readPicture(const QString& path) {
     const FileBytes file = readAtMost(path, picturegrid::kMaxFileSize + 1);
     if (!file.ok())
         return {file.status, {}, file.detail};
-    return decodePicture(file.bytes, notes);
+    return decodePicture(file.bytes);
 }
 
 // The grid given, else the font sheet's layout.
 SourceResult decodePictureSource(QByteArrayView bytes, const ImportOptions& options) {
     return options.grid ? picturegrid::decode(bytes, *options.grid) : picturegrid::decodeSheet(bytes);
+}
+
+SourceResult decodeBdfSource(QByteArrayView bytes, const ImportOptions&) {
+    return bdf::decodeSource(bytes);
 }
 
 WriteResult writeFontText(const QString& path, const model::FontDots& dots, const WriteOptions&) {
@@ -152,8 +121,8 @@ WriteResult writeSheetBitmap(const QString& path, const model::FontDots& dots, c
     return sheetbitmap::write(path, dots, options.scale, options.monochrome);
 }
 
-WriteResult writeBdf(const QString& path, const model::FontDots& dots, const WriteOptions&) {
-    return bdf::write(path, dots);
+WriteResult writeBdf(const QString& path, const model::FontDots& dots, const WriteOptions& options) {
+    return bdf::write(path, dots, options.calculatorOrder ? bdf::Order::Calculator : bdf::Order::Unicode);
 }
 
 WriteResult writeCHeader(const QString& path, const model::FontDots& dots, const WriteOptions&) {
@@ -168,10 +137,9 @@ WriteResult writeSheetPng(const QString& path, const model::FontDots& dots, cons
     return sheetpng::write(path, dots, options.scale);
 }
 
-// The fonts read through FreeType are never written; whoever takes a kind by its suffix for writing
-// (fontconv's OUTPUT) gets this refusal rather than no writer at all.
-WriteResult writeNever(const QString&, const model::FontDots&, const WriteOptions&) {
-    return {WriteStatus::OpenFailed, QStringLiteral("Fonts of this kind are imported, never written")};
+WriteResult writeCalcScreen(const QString& path, const model::FontDots& dots, const WriteOptions& options) {
+    return calcscreen::writePng(
+        path, calcscreen::render(dots, options.text, {options.scale, options.cellHeight, options.inverse}));
 }
 
 constexpr std::array<const char*, 1> kFontTextSuffixes = {"8xfont"};
@@ -181,53 +149,111 @@ constexpr std::array<const char*, 1> kSheetBitmapSuffixes = {"bmp"};
 constexpr std::array<const char*, 1> kBdfSuffixes = {"bdf"};
 constexpr std::array<const char*, 1> kCHeaderSuffixes = {"h"};
 constexpr std::array<const char*, 1> kHexLinesSuffixes = {"hex"};
-constexpr std::array<const char*, 1> kSheetPngSuffixes = {"png"};
+constexpr std::array<const char*, 1> kPngSuffixes = {"png"};
 constexpr std::array<const char*, 2> kPcfSuffixes = {"pcf", "pcf.gz"};
 constexpr std::array<const char*, 2> kWindowsFontSuffixes = {"fnt", "fon"};
 constexpr std::array<const char*, 4> kOpenTypeSuffixes = {"ttf", "otf", "otb", "ttc"};
-
 constexpr std::array<const char*, 2> kPictureSuffixes = {"png", "gif"};
 
+using enum Capability;
+using enum Setting;
+constexpr Capabilities kWrittenOnly{Write};
+constexpr Capabilities kOwn{ReadWhole, Write};
+constexpr Capabilities kForeign{ReadSource, Import};
+
 // clang-format off
-const std::array<FileKind, 12> kKinds = {{
-    {Kind::FontText, "Kestrali Font File", kFontTextSuffixes,
-     "Kestrali Font File(*.8xfont)|*.8xfont|All Files(*.*)|*.*", false, fonttext::kMaxFileSize,
-     looksLikeFontText, readFontText, decodeFontText, writeFontText, nullptr},
-    {Kind::Compiled, "Compiled Kestrali Font File", kCompiledSuffixes,
-     "Compiled Kestrali Font File(*.8xp)|*.8xp|All Files(*.*)|*.*", false, compiled::kFileSize,
-     looksLikeCompiled, readCompiled, decodeCompiled, writeCompiled, nullptr},
-    {Kind::Assembly, "Kestrali Font Source", kAssemblySuffixes,
-     "Kestrali Font Source(*.z80;*.asm)|*.z80;*.asm|All Files(*.*)|*.*", false, 0,
+const std::array<FileKind, 13> kKinds = {{
+    {Kind::FontText, "Kestrali Font File", kOwn, {}, kFontTextSuffixes,
+     "Kestrali Font File(*.8xfont)|*.8xfont|All Files(*.*)|*.*",
+     "font text file", "", "",
+     fonttext::kMaxFileSize, 0,
+     looksLikeFontText, fonttext::read, fonttext::decodeFile, writeFontText, nullptr},
+    {Kind::Compiled, "Compiled Kestrali Font File", kOwn, {Name}, kCompiledSuffixes,
+     "Compiled Kestrali Font File(*.8xp)|*.8xp|All Files(*.*)|*.*",
+     "compiled font program", "", "",
+     compiled::kFileSize, 0,
+     looksLikeCompiled, compiled::read, compiled::decode, writeCompiled, nullptr},
+    {Kind::Assembly, "Kestrali Font Source", kWrittenOnly, {Alignment}, kAssemblySuffixes,
+     "Kestrali Font Source(*.z80;*.asm)|*.z80;*.asm|All Files(*.*)|*.*",
+     "assembly source", "", "",
+     0, 0,
      nullptr, nullptr, nullptr, writeAssembly, nullptr},
-    {Kind::Bdf, "BDF Font File", kBdfSuffixes,
-     "BDF Font File(*.bdf)|*.bdf|All Files(*.*)|*.*", true, bdf::kMaxFileSize,
-     looksLikeBdf, readBdf, decodeBdf, writeBdf, decodeBdfSource},
-    {Kind::SheetBitmap, "Font Sheet Bitmap", kSheetBitmapSuffixes,
-     "Bitmap File(*.bmp)|*.bmp|All Files(*.*)|*.*", true, sheetbitmap::kMaxFileSize,
-     looksLikeSheetBitmap, readSheetBitmap, decodeSheetBitmap, writeSheetBitmap, nullptr},
-    {Kind::CHeader, "C Header", kCHeaderSuffixes,
-     "C Header(*.h)|*.h|All Files(*.*)|*.*", false, 0,
+    {Kind::Bdf, "BDF Font File", {ReadWhole, ReadSource, Import, Write}, {CalculatorOrder}, kBdfSuffixes,
+     "BDF Font File(*.bdf)|*.bdf|All Files(*.*)|*.*",
+     "BDF font",
+     "placed by Unicode code point in ISO10646 and ISO8859-1 fonts, by the code page's characters in "
+     "ISO8859-2 to -16, KOI8-R, CP1251 and other 8-bit code pages, else by encodings 0 to 255",
+     "written in ISO10646, or in the calculator's order: FontSpecific, encodings 0 to 255",
+     bdf::kMaxFileSize, 0,
+     looksLikeBdf, bdf::read, bdf::decode, writeBdf, decodeBdfSource},
+    {Kind::SheetBitmap, "Font Sheet Bitmap", {ReadWhole, Import, Write}, {Grid, Scale, Colour},
+     kSheetBitmapSuffixes,
+     "Bitmap File(*.bmp)|*.bmp|All Files(*.*)|*.*",
+     "font sheet bitmap as the editor writes it", "or any BMP picture as a grid of cells", "",
+     sheetbitmap::kMaxFileSize, sheetbitmap::kMaxScale,
+     looksLikeSheetBitmap, sheetbitmap::read, sheetbitmap::decodeFile, writeSheetBitmap, nullptr},
+    {Kind::CHeader, "C Header", kWrittenOnly, {}, kCHeaderSuffixes,
+     "C Header(*.h)|*.h|All Files(*.*)|*.*",
+     "C header", "",
+     "an array static const unsigned char NAME[256][7] of the .8xp row bytes, NAME the file's base "
+     "name made a C identifier after font_ (int.h gives font_int)",
+     0, 0,
      nullptr, nullptr, nullptr, writeCHeader, nullptr},
-    {Kind::HexLines, "Hex Lines", kHexLinesSuffixes,
-     "Hex Lines(*.hex)|*.hex|All Files(*.*)|*.*", false, 0,
+    {Kind::HexLines, "Hex Lines", kWrittenOnly, {}, kHexLinesSuffixes,
+     "Hex Lines(*.hex)|*.hex|All Files(*.*)|*.*",
+     "hex lines", "", "256 of them, glyph k's 7 row bytes as 14 hex digits on line k",
+     0, 0,
      nullptr, nullptr, nullptr, writeHexLines, nullptr},
-    {Kind::SheetPng, "Font Sheet PNG", kSheetPngSuffixes,
-     "PNG File(*.png)|*.png|All Files(*.*)|*.*", false, 0,
+    {Kind::SheetPng, "Font Sheet PNG", kWrittenOnly, {Scale}, kPngSuffixes,
+     "PNG File(*.png)|*.png|All Files(*.*)|*.*",
+     "font sheet picture", "", "the pixels of the .bmp",
+     0, sheetbitmap::kMaxScale,
      nullptr, nullptr, nullptr, writeSheetPng, nullptr},
-    {Kind::PcfFont, "PCF Font", kPcfSuffixes,
-     "PCF Font(*.pcf;*.pcf.gz)|*.pcf;*.pcf.gz|All Files(*.*)|*.*", true, freetypefont::kMaxFileSize,
-     looksLikePcf, nullptr, nullptr, writeNever, freetypefont::decode},
-    {Kind::WindowsFont, "Windows Font", kWindowsFontSuffixes,
-     "Windows Font(*.fnt;*.fon)|*.fnt;*.fon|All Files(*.*)|*.*", true, freetypefont::kMaxFileSize,
-     looksLikeWindowsFont, nullptr, nullptr, writeNever, freetypefont::decode},
-    {Kind::OpenTypeFont, "TrueType or OpenType Font", kOpenTypeSuffixes,
-     "TrueType or OpenType Font(*.ttf;*.otf;*.otb;*.ttc)|*.ttf;*.otf;*.otb;*.ttc|All Files(*.*)|*.*", true,
-     freetypefont::kMaxFileSize, looksLikeOpenType, nullptr, nullptr, writeNever, freetypefont::decode},
-    {Kind::Picture, "Picture", kPictureSuffixes,
-     "Picture File(*.png;*.gif)|*.png;*.gif|All Files(*.*)|*.*", true, picturegrid::kMaxFileSize,
-     picturegrid::looksLikePicture, readPicture, decodePicture, writeNever, decodePictureSource},
+    {Kind::CalcScreen, "Calculator Screen PNG", kWrittenOnly, {Scale, Screen}, kPngSuffixes,
+     "PNG Picture(*.png)|*.png|All Files(*.*)|*.*",
+     "calculator screen picture", "", "the 96 x 64 screen showing a text in the font",
+     0, calcscreen::kMaxZoom,
+     nullptr, nullptr, nullptr, writeCalcScreen, nullptr},
+    {Kind::PcfFont, "PCF Font", kForeign, {}, kPcfSuffixes,
+     "PCF Font(*.pcf;*.pcf.gz)|*.pcf;*.pcf.gz|All Files(*.*)|*.*",
+     "X11 PCF font", "read through FreeType", "",
+     freetypefont::kMaxFileSize, 0,
+     looksLikePcf, nullptr, nullptr, nullptr, freetypefont::decode},
+    {Kind::WindowsFont, "Windows Font", kForeign, {PixelSize}, kWindowsFontSuffixes,
+     "Windows Font(*.fnt;*.fon)|*.fnt;*.fon|All Files(*.*)|*.*",
+     "Windows FNT or FON font",
+     "read through FreeType; of the fonts of a FON, the one of the pixel size or nearest to it", "",
+     freetypefont::kMaxFileSize, 0,
+     looksLikeWindowsFont, nullptr, nullptr, nullptr, freetypefont::decode},
+    {Kind::OpenTypeFont, "TrueType or OpenType Font", kForeign, {PixelSize}, kOpenTypeSuffixes,
+     "TrueType or OpenType Font(*.ttf;*.otf;*.otb;*.ttc)|*.ttf;*.otf;*.otb;*.ttc|All Files(*.*)|*.*",
+     "TrueType or OpenType font",
+     "the first of a .ttc, read through FreeType: the bitmap strike of the pixel size or nearest to it, "
+     "else the outlines drawn at the pixel size, by default the size whose capitals fill 6 rows",
+     "",
+     freetypefont::kMaxFileSize, 0,
+     looksLikeOpenType, nullptr, nullptr, nullptr, freetypefont::decode},
+    {Kind::Picture, "Picture", {ReadWhole, ReadSource, Import}, {Grid}, kPictureSuffixes,
+     "Picture File(*.png;*.gif)|*.png;*.gif|All Files(*.*)|*.*",
+     "PNG or GIF picture (a GIF's first frame)",
+     "the font sheet PNG as the editor writes it or any as a grid of cells", "",
+     picturegrid::kMaxFileSize, 0,
+     picturegrid::looksLikePicture, readPicture, decodePicture, nullptr, decodePictureSource},
 }};
 // clang-format on
+
+// The largest file any imported kind reads, and the first imported kind.
+std::pair<qint64, const FileKind*> importLimits() {
+    qint64 most = 0;
+    const FileKind* first = nullptr;
+    for (const FileKind& kind : kKinds) {
+        if (kind.can(Capability::Import)) {
+            most = std::max(most, kind.maxBytes);
+            first = first ? first : &kind;
+        }
+    }
+    return {most, first};
+}
 
 QString patterns(const FileKind& kind) {
     QStringList list;
@@ -259,17 +285,9 @@ const FileKind& fileKind(Kind kind) {
     return kKinds[static_cast<std::size_t>(kind)];
 }
 
-const FileKind* kindBySuffix(const QString& path) {
+const FileKind* kindBySuffix(const QString& path, Capabilities any) {
     for (const FileKind& kind : kKinds) {
-        if (kind.supportsSuffix(path))
-            return &kind;
-    }
-    return nullptr;
-}
-
-const FileKind* readableKindBySuffix(const QString& path) {
-    for (const FileKind& kind : kKinds) {
-        if (kind.readable() && kind.supportsSuffix(path))
+        if (kind.canAny(any) && kind.supportsSuffix(path))
             return &kind;
     }
     return nullptr;
@@ -279,7 +297,7 @@ QString importFilter() {
     QStringList together;
     QStringList each;
     for (const FileKind& kind : kKinds) {
-        if (kind.imported) {
+        if (kind.can(Capability::Import)) {
             together += patterns(kind);
             each += kind.nameFilter();
         }
@@ -289,28 +307,15 @@ QString importFilter() {
            QStringLiteral("|All Files(*.*)|*.*");
 }
 
-namespace {
-
-// The largest file any imported kind reads, and the first imported kind.
-std::pair<qint64, const FileKind*> importLimits() {
-    qint64 most = 0;
-    const FileKind* first = nullptr;
-    for (const FileKind& kind : kKinds) {
-        if (kind.imported) {
-            most = std::max(most, kind.maxBytes);
-            first = first ? first : &kind;
-        }
-    }
-    return {most, first};
+QString importDefaultSuffix() {
+    return importLimits().second->defaultSuffix();
 }
-
-} // namespace
 
 // The imported kind of the bytes, else of the suffix, else the first imported kind.
 const FileKind& importedKind(QByteArrayView bytes, const QString& path) {
     const auto importedWhere = [](const auto& test) -> const FileKind* {
         const auto found = std::find_if(kKinds.begin(), kKinds.end(), [&test](const FileKind& kind) {
-            return kind.imported && test(kind);
+            return kind.can(Capability::Import) && test(kind);
         });
         return found == kKinds.end() ? nullptr : &*found;
     };
@@ -337,28 +342,25 @@ ImportResult importBytes(QByteArrayView bytes, const QString& path, const Import
     const FileKind& told = importedKind(bytes, path);
     // A BMP is the font sheet bitmap, read whole, unless a grid is given: then it is a picture like
     // any other.
-    const FileKind& kind = options.grid && told.kind == Kind::SheetBitmap ? fileKind(Kind::Picture) : told;
+    const FileKind& kind = options.grid && !told.can(Capability::ReadSource) && told.takes(Setting::Grid)
+                               ? fileKind(Kind::Picture)
+                               : told;
     SourceFont font;
-    int leftOut = 0;
-    if (kind.decodeSource) {
+    if (kind.can(Capability::ReadSource)) {
         SourceResult source = kind.decodeSource(bytes, options);
         if (!source.ok())
             return {source.status, source.detail, {}};
         font = std::move(source.font);
     } else {
         // A kind read whole has a glyph for every character.
-        ReadNotes notes;
-        const ReadResult read = kind.decodeFile(bytes, notes);
+        const ReadResult read = kind.decodeFile(bytes);
         if (!read.ok())
             return {read.status, read.detail, {}};
         font = cellFont(read.dots);
-        leftOut = notes.leftOut;
     }
     if (const QString why = tooLarge(font); !why.isEmpty())
         return {ReadStatus::TooLarge, why, {}};
-    ImportResult result{ReadStatus::Ok, {}, fit(font, options.fit)};
-    result.fit.withoutPlace += leftOut;
-    return result;
+    return {ReadStatus::Ok, {}, fit(font, options.fit)};
 }
 
 } // namespace formats

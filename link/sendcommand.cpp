@@ -27,8 +27,8 @@ std::optional<int> sendCommand(const QCommandLineParser& parser, const SendArgum
     if (paths.size() != 1)
         return hooks.usageError(QStringLiteral("--send takes one font file and no OUTPUT."));
     const QString& font = paths[0];
-    const formats::FileKind* kind = formats::readableKindBySuffix(font);
-    if (!kind || !(kind->readable() || kind->imported))
+    const formats::FileKind* kind = formats::kindBySuffix(font, formats::kReadable);
+    if (!kind)
         return hooks.usageError(QStringLiteral("%1: cannot read this kind of file.").arg(font));
     const CableInfo* cable = cableByOption(parser.value(arguments.cable));
     if (!cable)

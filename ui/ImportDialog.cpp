@@ -63,15 +63,14 @@ ImportDialog::ImportDialog(const QString& path, const QByteArray& bytes, const m
     QWidget* area = client();
 
     const formats::FileKind& kind = formats::importedKind(bytes, path);
-    const bool picture = kind.kind == formats::Kind::Picture || kind.kind == formats::Kind::SheetBitmap;
-    // The kinds FreeType draws take a pixel size; BDF fonts and pictures have theirs.
-    const bool sized = kind.decodeSource != nullptr && kind.kind != formats::Kind::Bdf && !picture;
+    const bool picture = kind.takes(formats::Setting::Grid);
+    const bool sized = kind.takes(formats::Setting::PixelSize);
 
     m_pictureLabel = new QLabel(area);
     m_pictureLabel->setObjectName(QStringLiteral("picture"));
     m_pictureLabel->setFixedSize(kPictureWidth, kPictureHeight);
 
-    m_fitted = kind.decodeSource != nullptr;
+    m_fitted = kind.can(formats::Capability::ReadSource);
     m_shift = new QGroupBox(QStringLiteral("Shift"), area);
     auto* shiftForm = new QFormLayout(m_shift);
     m_dx = spinBox(m_shift, "dx", -64, 64, 0);

@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "formats/kinds.h"
 #include "formats/messages.h"
 #include "model/chartable.h"
 #include "platform/application.h"
@@ -90,8 +91,8 @@ PreviewWindow::PreviewWindow(const model::Font& font, QWidget* owner)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     m_saveDialog.Title = QStringLiteral("Save Picture...");
-    m_saveDialog.Filter = QStringLiteral("PNG Picture(*.png)|*.png|All Files(*.*)|*.*");
-    m_saveDialog.DefaultExt = QStringLiteral("png");
+    m_saveDialog.Filter = QString::fromLatin1(formats::fileKind(formats::Kind::CalcScreen).dialogFilter);
+    m_saveDialog.DefaultExt = formats::fileKind(formats::Kind::CalcScreen).defaultSuffix();
     m_saveDialog.OverwritePrompt = true;
 
     connect(m_text, &QPlainTextEdit::textChanged, this, &PreviewWindow::textChanged);

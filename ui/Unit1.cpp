@@ -80,7 +80,7 @@ TForm1::TForm1(QStringList arguments, QWidget* parent)
     SavePictureDialog1->OverwritePrompt = true;
     SavePictureDialog1->Filter =
         QString::fromLatin1(formats::fileKind(formats::Kind::SheetBitmap).dialogFilter);
-    SavePictureDialog1->DefaultExt = QStringLiteral("bmp");
+    SavePictureDialog1->DefaultExt = formats::fileKind(formats::Kind::SheetBitmap).defaultSuffix();
 
     // Steps are small (row bytes of the glyphs they changed), so the history has no limit.
     UndoStack = new QUndoStack(this);
@@ -144,6 +144,9 @@ void TForm1::buildMenu() {
     ExportE1 = m->addSubmenu(FileF1, QStringLiteral("ExportE1"), QStringLiteral("Export(&E)"));
     BDFFontB1 = m->addItem(ExportE1, QStringLiteral("BDFFontB1"), QStringLiteral("BDF Font(&B)..."),
                            [this] { BDFFontB1Click(); });
+    BDFCalculatorOrder1 = m->addItem(ExportE1, QStringLiteral("BDFCalculatorOrder1"),
+                                     QStringLiteral("BDF Font (Calculator Order)(&O)..."),
+                                     [this] { BDFCalculatorOrder1Click(); });
     CHeaderC1 = m->addItem(ExportE1, QStringLiteral("CHeaderC1"), QStringLiteral("C Header(&C)..."),
                            [this] { CHeaderC1Click(); });
     HexLinesH1 = m->addItem(ExportE1, QStringLiteral("HexLinesH1"), QStringLiteral("Hex Lines(&H)..."),

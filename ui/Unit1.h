@@ -81,6 +81,8 @@ public:
     // "Export(&E)" after "Save As ASM(&A)": the other file kinds, and Compile into a folder of one's choice.
     QMenu* ExportE1;
     QAction *BDFFontB1, *CHeaderC1, *HexLinesH1, *PNGSheetP1, *CompileToT1;
+    // "BDF Font (Calculator Order)(&O)..." after "BDF Font(&B)...": glyphs encoded by character number.
+    QAction* BDFCalculatorOrder1;
     QAction *N2, *Exit1;
     QMenu* EditE1;
     // "Undo(&U)" and "Redo(&O)" at the top of "Edit(&E)", then the separator N9.
@@ -202,6 +204,7 @@ public:
     void N4001Click();
     void N1bitbitmap1Click();
     void BDFFontB1Click();
+    void BDFCalculatorOrder1Click();
     void CHeaderC1Click();
     void HexLinesH1Click();
     void PNGSheetP1Click();
@@ -330,8 +333,9 @@ private:
     // ---- Construction, the menu and start-up (Unit1.cpp) ----
     void buildMenu();
     void showError(const QString& text);
-    // Export: asks for a file of the kind in SaveDialog1 and writes the working font to it.
-    void ExportFile(formats::Kind kind, const QString& title, const QString& defaultExt);
+    // Export: asks for a file of the kind in SaveDialog1 and writes the working font to it (a BDF font
+    // in the calculator's order when asked).
+    void ExportFile(formats::Kind kind, const QString& title, bool calculatorOrder = false);
     QStringList m_arguments;
 
     // ---- The views (Unit1_View.cpp) ----

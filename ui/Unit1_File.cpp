@@ -14,9 +14,10 @@
 
 namespace {
 
-// The filter of a file kind's dialogs, from the table of file kinds.
-QString filterOf(formats::Kind kind) {
-    return QString::fromLatin1(formats::fileKind(kind).dialogFilter);
+// A dialog set for a file kind: its filter and default extension from the table of file kinds.
+void askFor(platform::FileDialog* dialog, formats::Kind kind) {
+    dialog->Filter = QString::fromLatin1(formats::fileKind(kind).dialogFilter);
+    dialog->DefaultExt = formats::fileKind(kind).defaultSuffix();
 }
 
 } // namespace
@@ -108,8 +109,7 @@ void TForm1::SaveBitmap(const QString& fileName, int scale) {
 
 void TForm1::Open1Click() {
     OpenDialog1->Title = QStringLiteral("Open from 8xfont file...");
-    OpenDialog1->Filter = filterOf(formats::Kind::FontText);
-    OpenDialog1->DefaultExt = QStringLiteral("8xfont");
+    askFor(OpenDialog1, formats::Kind::FontText);
     if (!OpenDialog1->Execute())
         return;
     LoadFontFile(OpenDialog1->FileName);
@@ -118,8 +118,7 @@ void TForm1::Open1Click() {
 
 void TForm1::SaveS1Click() {
     SaveDialog1->Title = QStringLiteral("Save to 8xfont file...");
-    SaveDialog1->Filter = filterOf(formats::Kind::FontText);
-    SaveDialog1->DefaultExt = QStringLiteral("8xfont");
+    askFor(SaveDialog1, formats::Kind::FontText);
     if (!SaveDialog1->Execute())
         return;
     SaveFontFile(SaveDialog1->FileName);
@@ -127,8 +126,7 @@ void TForm1::SaveS1Click() {
 
 void TForm1::DecompileD1Click() {
     OpenDialog1->Title = QStringLiteral("Open from compiled file...");
-    OpenDialog1->Filter = filterOf(formats::Kind::Compiled);
-    OpenDialog1->DefaultExt = QStringLiteral("8xp");
+    askFor(OpenDialog1, formats::Kind::Compiled);
     if (!OpenDialog1->Execute())
         return;
     DecompileFont(OpenDialog1->FileName);
@@ -137,8 +135,7 @@ void TForm1::DecompileD1Click() {
 
 void TForm1::RightalignedR1Click() {
     SaveDialog1->Title = QStringLiteral("Save As ASM file(Right aligned)...");
-    SaveDialog1->Filter = filterOf(formats::Kind::Assembly);
-    SaveDialog1->DefaultExt = QStringLiteral("z80");
+    askFor(SaveDialog1, formats::Kind::Assembly);
     if (!SaveDialog1->Execute())
         return;
     SaveAsm(SaveDialog1->FileName, 0);
@@ -146,8 +143,7 @@ void TForm1::RightalignedR1Click() {
 
 void TForm1::LeftalignedL1Click() {
     SaveDialog1->Title = QStringLiteral("Save As ASM file(Left aligned)...");
-    SaveDialog1->Filter = filterOf(formats::Kind::Assembly);
-    SaveDialog1->DefaultExt = QStringLiteral("z80");
+    askFor(SaveDialog1, formats::Kind::Assembly);
     if (!SaveDialog1->Execute())
         return;
     SaveAsm(SaveDialog1->FileName, 1);
@@ -182,14 +178,14 @@ void TForm1::N1bitbitmap1Click() {
     N1bitbitmap1->setChecked(MonochromeBmp);
 }
 
-void TForm1::ExportFile(formats::Kind kind, const QString& title, const QString& defaultExt) {
+void TForm1::ExportFile(formats::Kind kind, const QString& title, bool calculatorOrder) {
     SaveDialog1->Title = title;
-    SaveDialog1->Filter = filterOf(kind);
-    SaveDialog1->DefaultExt = defaultExt;
+    askFor(SaveDialog1, kind);
     if (!SaveDialog1->Execute())
         return;
     formats::WriteOptions options;
     options.scale = kPngSheetScale;
+    options.calculatorOrder = calculatorOrder;
     const formats::WriteResult result =
         formats::fileKind(kind).write(SaveDialog1->FileName, model::dotsOf(Glyphs), options);
     if (!result.ok())
@@ -197,25 +193,28 @@ void TForm1::ExportFile(formats::Kind kind, const QString& title, const QString&
 }
 
 void TForm1::BDFFontB1Click() {
-    ExportFile(formats::Kind::Bdf, QStringLiteral("Export BDF Font..."), QStringLiteral("bdf"));
+    ExportFile(formats::Kind::Bdf, QStringLiteral("Export BDF Font..."));
+}
+
+void TForm1::BDFCalculatorOrder1Click() {
+    ExportFile(formats::Kind::Bdf, QStringLiteral("Export BDF Font (Calculator Order)..."), true);
 }
 
 void TForm1::CHeaderC1Click() {
-    ExportFile(formats::Kind::CHeader, QStringLiteral("Export C Header..."), QStringLiteral("h"));
+    ExportFile(formats::Kind::CHeader, QStringLiteral("Export C Header..."));
 }
 
 void TForm1::HexLinesH1Click() {
-    ExportFile(formats::Kind::HexLines, QStringLiteral("Export Hex Lines..."), QStringLiteral("hex"));
+    ExportFile(formats::Kind::HexLines, QStringLiteral("Export Hex Lines..."));
 }
 
 void TForm1::PNGSheetP1Click() {
-    ExportFile(formats::Kind::SheetPng, QStringLiteral("Export PNG Sheet(400%)..."), QStringLiteral("png"));
+    ExportFile(formats::Kind::SheetPng, QStringLiteral("Export PNG Sheet(400%)..."));
 }
 
 void TForm1::CompileToT1Click() {
     SaveDialog1->Title = QStringLiteral("Compile To...");
-    SaveDialog1->Filter = filterOf(formats::Kind::Compiled);
-    SaveDialog1->DefaultExt = QStringLiteral("8xp");
+    askFor(SaveDialog1, formats::Kind::Compiled);
     if (!SaveDialog1->Execute())
         return;
     // The font name is the file's base name, checked as Compile checks a typed one.

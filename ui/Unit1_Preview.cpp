@@ -72,7 +72,7 @@ void TForm1::MergeImport(const QString& fileName, const formats::ImportResult& r
 void TForm1::ImportI1Click() {
     OpenDialog1->Title = QStringLiteral("Import from BDF or bitmap file...");
     OpenDialog1->Filter = formats::importFilter();
-    OpenDialog1->DefaultExt = QStringLiteral("bdf");
+    OpenDialog1->DefaultExt = formats::importDefaultSuffix();
     if (!OpenDialog1->Execute())
         return;
     const QString fileName = OpenDialog1->FileName;
@@ -86,8 +86,7 @@ void TForm1::ImportI1Click() {
     // A file no option can make readable is refused at once. A picture goes to the dialog, which reads
     // it as a grid, and so does a font of several sizes too large at the one chosen by itself.
     const formats::ImportResult plain = formats::importBytes(file.bytes, fileName, {});
-    const formats::Kind kind = formats::importedKind(file.bytes, fileName).kind;
-    const bool sized = kind == formats::Kind::OpenTypeFont || kind == formats::Kind::WindowsFont;
+    const bool sized = formats::importedKind(file.bytes, fileName).takes(formats::Setting::PixelSize);
     const bool picture = formats::picturegrid::pictureSize(file.bytes).has_value();
     if (!plain.ok() && !picture && !(sized && plain.status == formats::ReadStatus::TooLarge)) {
         MergeImport(fileName, plain);

@@ -9,15 +9,13 @@
 #include "formats/fonttext.h"
 #include "formats/messages.h"
 #include "formats/sheetbitmap.h"
+#include "tests/cli/fontconv_run.h"
 #include "tests/support/fonts.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    QByteArray err;
-};
+using fontconvtest::Outcome;
 
 // 10 x 4 cells of 12 x 16 pixels from pixel (2, 2), 4 pixels apart, each glyph of the font from
 // character 32 on drawn at 2 x 2 pixels a dot; the gaps black, so that a wrong grid shows.
@@ -52,12 +50,7 @@ protected:
             m_expected[n] = m_dots[n];
     }
     Outcome fontconv(const QStringList& arguments) const {
-        QProcess process;
-        process.setWorkingDirectory(m_dir.path());
-        process.start(QStringLiteral(FONTCONV_PATH), arguments);
-        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-            return {};
-        return {process.exitCode(), process.readAllStandardError()};
+        return fontconvtest::fontconv(m_dir.path(), arguments);
     }
     QStringList files() const { return QDir(m_dir.path()).entryList(QDir::Files, QDir::Name); }
 
@@ -114,7 +107,7 @@ TEST_F(FontconvGrid, RefusalsAndUsageErrors) {
          "fontconv: sprites.png: " + badGrid + " The picture of 158 x 78 pixels"},
         {{"--grid", "12x16", "in.8xfont", "out.8xp"},
          2,
-         "fontconv: --grid reads a .png, .gif or .bmp picture"},
+         "fontconv: --grid reads a picture (.bmp .png .gif), not in.8xfont."},
         {{"--grid", "12", "sprites.png", "out.8xfont"}, 2, "fontconv: --grid takes CWxCH[+X+Y][,GAP]"},
         {{"--grid", "12x16+2", "sprites.png", "out.8xfont"}, 2, "fontconv: --grid takes"},
         {{"--grid", "12x16,-1", "sprites.png", "out.8xfont"}, 2, "fontconv: --grid takes"},
@@ -137,7 +130,7 @@ TEST_F(FontconvGrid, RefusalsAndUsageErrors) {
          "fontconv: --threshold takes"},
         {{"--grid", "12x16", "--scale", "5", "sprites.png", "out.bmp"},
          2,
-         "fontconv: --scale takes 1, 2, 3 or 4"},
+         "fontconv: --scale takes 1 to 4 for out.bmp"},
         {{"--first", "32", "sprites.png", "out.8xfont"}, 2, "fontconv: --first needs --grid."},
         {{"--threshold", "40", "sprites.png", "out.8xfont"}, 2, "fontconv: --threshold needs --grid."},
         {{"--scale", "2", "sprites.png", "out.8xfont"}, 2, "fontconv: --scale does not apply to out.8xfont"},

@@ -29,7 +29,9 @@
 #include "formats/sheetpng.h"
 #include "model/charnames.h"
 #include "model/chartable.h"
+#include "tests/cli/fontconv_run.h"
 #include "tests/support/fonts.h"
+#include "tests/support/kind_samples.h"
 #include "tests/support/signal_at_rename.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/temp_folder.h"
@@ -37,23 +39,8 @@
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-// Runs fontconv in the folder with the arguments; without an environment given, with the test's own.
-Outcome fontconv(const QString& folder, const QStringList& arguments,
-                 const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(FONTCONV_PATH), arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return {};
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
-}
+using fontconvtest::fontconv;
+using fontconvtest::Outcome;
 
 using testsupport::readAll;
 using testsupport::writeAll;
@@ -333,6 +320,7 @@ TEST_F(Fontconv, HelpAndVersion) {
     ASSERT_TRUE(writeAll(path(QStringLiteral("5x8.bdf")), formats::bdf::encode(m_dots)));
     ASSERT_TRUE(writeAll(path(QStringLiteral("big_font.8xfont")), formats::fonttext::encode(m_dots)));
     ASSERT_TRUE(writeAll(path(QStringLiteral("-draft.8xfont")), formats::fonttext::encode(m_dots)));
+    ASSERT_TRUE(QFile::copy(testsupport::kDejaVuTtf, path(QStringLiteral("DejaVuSans.ttf"))));
     QImage sprites(200, 100, QImage::Format_Mono);
     sprites.fill(1);
     ASSERT_TRUE(sprites.save(path(QStringLiteral("sprites.png")), "PNG"));

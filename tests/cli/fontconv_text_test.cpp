@@ -9,15 +9,13 @@
 #include "formats/calcscreen.h"
 #include "formats/fonttext.h"
 #include "model/chartable.h"
+#include "tests/cli/fontconv_run.h"
 #include "tests/support/fonts.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    QByteArray err;
-};
+using fontconvtest::Outcome;
 
 class FontconvText : public testsupport::TempFolderTest {
 protected:
@@ -28,12 +26,7 @@ protected:
         font.write(formats::fonttext::encode(m_dots));
     }
     Outcome fontconv(const QStringList& arguments) const {
-        QProcess process;
-        process.setWorkingDirectory(m_dir.path());
-        process.start(QStringLiteral(FONTCONV_PATH), arguments);
-        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-            return {};
-        return {process.exitCode(), process.readAllStandardError()};
+        return fontconvtest::fontconv(m_dir.path(), arguments);
     }
     QStringList files() const { return QDir(m_dir.path()).entryList(QDir::Files, QDir::Name); }
 

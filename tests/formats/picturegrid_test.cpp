@@ -299,8 +299,7 @@ TEST_F(PictureGrid, TheEditorsOwnSheetsNeedNoOptions) {
                 EXPECT_TRUE(result.fit.placed.all()) << name;
             }
         }
-        formats::ReadNotes notes;
-        EXPECT_EQ(formats::fileKind(formats::Kind::Picture).read(path("sheet.png"), notes).dots, m_dots);
+        EXPECT_EQ(formats::fileKind(formats::Kind::Picture).read(path("sheet.png")).dots, m_dots);
     }
 }
 

@@ -335,6 +335,9 @@ TEST_F(FileCommands, ExportsWriteEveryKind) {
     } cases[] = {
         {f().BDFFontB1, "font", "font.bdf", formats::Kind::Bdf, formats::bdf::encode(dots),
          "Export BDF Font..."},
+        {f().BDFCalculatorOrder1, "calculator", "calculator.bdf", formats::Kind::Bdf,
+         formats::bdf::encode(dots, formats::bdf::Order::Calculator),
+         "Export BDF Font (Calculator Order)..."},
         {f().CHeaderC1, "9-font", "9-font.h", formats::Kind::CHeader,
          formats::cheader::encode(dots, "font_9_font", model::kCharNames), "Export C Header..."},
         {f().HexLinesH1, "rows", "rows.hex", formats::Kind::HexLines, formats::hexlines::encode(dots),
@@ -359,9 +362,8 @@ TEST_F(FileCommands, ExportsWriteEveryKind) {
         EXPECT_EQ(requests[0].defaultExt, QLatin1String(kind.suffixes.front()));
         const QString written = path(QString::fromLatin1(c.written));
         EXPECT_EQ(readAll(written), c.bytes);
-        if (kind.readable()) {
-            formats::ReadNotes notes;
-            EXPECT_EQ(kind.read(written, notes).dots, dots);
+        if (kind.can(formats::Capability::ReadWhole)) {
+            EXPECT_EQ(kind.read(written).dots, dots);
         }
         const auto messages = seam.messages();
         if (c.kind == formats::Kind::Compiled) {

@@ -50,6 +50,7 @@ const std::vector<Item> kTree = {
     {"Saveto1", "LeftalignedL1", "Left aligned(&L)...", "", false, false, false},
     {"FileF1", "ExportE1", "Export(&E)", "", false, false, true},
     {"ExportE1", "BDFFontB1", "BDF Font(&B)...", "", false, false, false},
+    {"ExportE1", "BDFCalculatorOrder1", "BDF Font (Calculator Order)(&O)...", "", false, false, false},
     {"ExportE1", "CHeaderC1", "C Header(&C)...", "", false, false, false},
     {"ExportE1", "HexLinesH1", "Hex Lines(&H)...", "", false, false, false},
     {"ExportE1", "PNGSheetP1", "PNG Sheet(&P)...", "", false, false, false},
