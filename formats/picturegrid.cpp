@@ -80,8 +80,13 @@ QString bmpEndsEarly(QByteArrayView bytes) {
     case 0: // RGB
     case 3: // bit fields
     case 6: // bit fields with alpha
-        pixelBytes = (across * *bits + 31) / 32 * 4 * rows;
+    {
+        // Wide as the header's numbers may be, the product is only compared with the file's size.
+        const qint64 row = (across * *bits + 31) / 32 * 4;
+        constexpr qint64 kBeyondAnyFile = qint64(1) << 62;
+        pixelBytes = row != 0 && rows > kBeyondAnyFile / row ? kBeyondAnyFile : row * rows;
         break;
+    }
     case 1: // run lengths of 8 and 4 bits: as long as the header says
     case 2:
         pixelBytes = *imageSize;
@@ -224,12 +229,6 @@ SourceResult readPicture(QByteArrayView bytes, QImage& image) {
     const char* format = formatOf(bytes);
     if (!format)
         return refuse(ReadStatus::NotPicture, QStringLiteral("The file is not a PNG, GIF or BMP picture."));
-    // A cut PNG fails to decode; a cut BMP or GIF decodes, its missing part blank, unless caught here.
-    const QString early = qstrcmp(format, "bmp") == 0   ? bmpEndsEarly(bytes)
-                          : qstrcmp(format, "gif") == 0 ? gifEndsEarly(bytes)
-                                                        : QString();
-    if (!early.isEmpty())
-        return refuse(ReadStatus::NotPicture, early);
     // The buffer reads the bytes where they are.
     QByteArray data = QByteArray::fromRawData(bytes.data(), bytes.size());
     QBuffer buffer(&data);
@@ -245,6 +244,12 @@ SourceResult readPicture(QByteArrayView bytes, QImage& image) {
     const QSize size = reader.size();
     if (size.isValid() && tooMany(size))
         return refuse(ReadStatus::NotPicture, tooLarge(size));
+    // A cut PNG fails to decode; a cut BMP or GIF decodes, its missing part blank, unless caught here.
+    const QString early = qstrcmp(format, "bmp") == 0   ? bmpEndsEarly(bytes)
+                          : qstrcmp(format, "gif") == 0 ? gifEndsEarly(bytes)
+                                                        : QString();
+    if (!early.isEmpty())
+        return refuse(ReadStatus::NotPicture, early);
     QImage decoded;
     const bool read = reader.read(&decoded) && !decoded.isNull();
     const QString libpngSays = libpng ? libpng->take() : QString();

@@ -322,6 +322,11 @@ TEST_F(PictureGrid, Refusals) {
     ASSERT_TRUE(formats::writeFile(path("cut200.bmp"), bmp.left(200)).ok());
     ASSERT_TRUE(formats::writeFile(path("half.bmp"), bmp.left(bmp.size() / 2)).ok());
     ASSERT_TRUE(formats::writeFile(path("short.bmp"), bmp.chopped(1)).ok());
+    // A header of numbers no picture has: 2^31 - 1 pixels across and down, 65535 bits a pixel.
+    QByteArray absurd = bmp.left(54);
+    absurd.replace(18, 8, QByteArray("\xFF\xFF\xFF\x7F\xFF\xFF\xFF\x7F", 8));
+    absurd.replace(28, 2, QByteArray("\xFF\xFF", 2));
+    ASSERT_TRUE(formats::writeFile(path("absurd.bmp"), absurd).ok());
     const QByteArray gif = gifOf(sheet);
     ASSERT_TRUE(formats::writeFile(path("half.gif"), gif.left(gif.size() / 2)).ok());
     ASSERT_TRUE(formats::writeFile(path("header.gif"), gif.left(19)).ok());
@@ -342,6 +347,7 @@ TEST_F(PictureGrid, Refusals) {
         {"cut200.bmp", grid, ReadStatus::NotPicture, "The BMP picture ends early: its pixels take bytes"},
         {"half.bmp", grid, ReadStatus::NotPicture, "The BMP picture ends early"},
         {"short.bmp", grid, ReadStatus::NotPicture, "The BMP picture ends early"},
+        {"absurd.bmp", grid, ReadStatus::NotPicture, "The BMP picture ends early"},
         {"half.gif", grid, ReadStatus::NotPicture, "The GIF picture ends early, inside a picture's pixels"},
         {"header.gif", grid, ReadStatus::NotPicture, "The GIF picture ends early, inside its first picture"},
         {"huge.png", grid, ReadStatus::NotPicture, "The picture is 4097 x 4096 pixels, more than the"},
