@@ -54,6 +54,7 @@ std::pair<int, int> inkRows(const model::GlyphDots& glyph) {
     return rows;
 }
 
+using testsupport::putWord;
 using testsupport::FntRows;
 using testsupport::windowsFnt;
 using testsupport::windowsFon;
