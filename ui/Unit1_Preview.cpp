@@ -26,8 +26,7 @@ void TForm1::buildPreviewMenus() {
 
 void TForm1::CalculatorPreviewP1Click() {
     if (!Preview) {
-        Preview = new PreviewWindow(Glyphs, this);
-        connect(this, &TForm1::FontChanged, Preview, &PreviewWindow::fontChanged);
+        Preview = new PreviewWindow(*Document, this);
     }
     Preview->showPreview();
 }
