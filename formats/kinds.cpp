@@ -333,32 +333,37 @@ ImportResult importFile(const QString& path, const ImportOptions& options) {
     return importBytes(file.bytes, path, options);
 }
 
-ImportResult importBytes(QByteArrayView bytes, const QString& path, const ImportOptions& options) {
+SourceResult importSource(QByteArrayView bytes, const QString& path, const ImportOptions& options) {
     const FileKind& told = importedKind(bytes, path);
     // A BMP is the font sheet bitmap, read whole, unless a grid is given: then it is a picture like
     // any other.
     const FileKind& kind = options.grid && told.kind == Kind::SheetBitmap ? fileKind(Kind::Picture) : told;
-    SourceFont font;
-    int leftOut = 0;
+    SourceResult source;
     if (kind.decodeSource) {
-        SourceResult source = kind.decodeSource(bytes, options);
+        source = kind.decodeSource(bytes, options);
         if (!source.ok())
-            return {source.status, source.detail, {}};
-        font = std::move(source.font);
+            return source;
     } else {
         // A kind read whole has a glyph for every character.
         ReadNotes notes;
         const ReadResult read = kind.decodeFile(bytes, notes);
         if (!read.ok())
-            return {read.status, read.detail, {}};
-        font = cellFont(read.dots);
-        leftOut = notes.leftOut;
+            return {read.status, {}, read.detail};
+        source.font = cellFont(read.dots);
     }
-    if (const QString why = tooLarge(font); !why.isEmpty())
-        return {ReadStatus::TooLarge, why, {}};
-    ImportResult result{ReadStatus::Ok, {}, fit(font, options.fit)};
-    result.fit.withoutPlace += leftOut;
-    return result;
+    if (const QString why = tooLarge(source.font); !why.isEmpty())
+        return {ReadStatus::TooLarge, {}, why};
+    return source;
+}
+
+ImportResult importFit(const SourceResult& source, const FitOptions& shift) {
+    if (!source.ok())
+        return {source.status, source.detail, {}};
+    return {ReadStatus::Ok, {}, fit(source.font, shift)};
+}
+
+ImportResult importBytes(QByteArrayView bytes, const QString& path, const ImportOptions& options) {
+    return importFit(importSource(bytes, path, options), options.fit);
 }
 
 } // namespace formats

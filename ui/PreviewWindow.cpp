@@ -155,9 +155,6 @@ void PreviewWindow::savePicture() {
         return;
     const formats::WriteResult result = formats::calcscreen::writePng(m_saveDialog.FileName, screen());
     if (!result.ok())
-        platform::modal().messageBox({this,
-                                      QString::fromLatin1(result.status == formats::WriteStatus::OpenFailed
-                                                              ? formats::messages::kFileOpenError
-                                                              : formats::messages::kFileWriteError),
+        platform::modal().messageBox({this, formats::messages::failure(result, formats::messages::Shown::Box),
                                       QStringLiteral("Error"), platform::Buttons::Ok, platform::Icon::None});
 }

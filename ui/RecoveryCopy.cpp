@@ -53,8 +53,7 @@ QString whyNotWritable(const QString& folder) {
 
 // "what failed: the reason." or "what failed."
 QString failure(const QString& what, const QString& reason) {
-    return reason.isEmpty() ? what + QLatin1Char('.')
-                            : what + QStringLiteral(": ") + reason + QLatin1Char('.');
+    return formats::messages::withReason(what, reason, QStringLiteral(": ")) + QLatin1Char('.');
 }
 
 QString newBase() {
@@ -185,10 +184,7 @@ void RecoveryCopy::write() {
         result = formats::writeFile(infoPath(), encodeInfo(info));
     }
     if (!result.ok()) {
-        QString reason = formats::messages::writeMessage(result.status);
-        if (!result.detail.isEmpty())
-            reason += QLatin1Char(' ') + result.detail;
-        tellFault(reason);
+        tellFault(formats::messages::failure(result, formats::messages::Shown::OneLine));
         return;
     }
     m_written = true;
@@ -206,9 +202,11 @@ void RecoveryCopy::tellFault(const QString& reason) {
     if (faultTold)
         return; // tried again after later changes, told once
     faultTold = true;
-    platform::modal().messageBox({m_window, QStringLiteral("Unsaved work is not being kept: ") + reason,
-                                  platform::applicationTitle(), platform::Buttons::Ok,
-                                  platform::Icon::Warning});
+    platform::modal().messageBox(
+        {m_window,
+         formats::messages::withReason(QStringLiteral("Unsaved work is not being kept"), reason,
+                                       QStringLiteral(": ")),
+         platform::applicationTitle(), platform::Buttons::Ok, platform::Icon::Warning});
 }
 
 void RecoveryCopy::offerStaleCopies() {
@@ -251,9 +249,9 @@ void RecoveryCopy::offerStaleCopies() {
                 m_document.replaceFont(read.dots);
                 Q_EMIT restored(copy.info.current);
             } else {
-                platform::modal().messageBox({m_window, formats::messages::readMessage(read.status),
-                                              platform::applicationTitle(), platform::Buttons::Ok,
-                                              platform::Icon::Error});
+                platform::modal().messageBox(
+                    {m_window, formats::messages::failure(read, formats::messages::Shown::Box),
+                     platform::applicationTitle(), platform::Buttons::Ok, platform::Icon::Error});
             }
         }
         removeCopyFiles(copy.base);

@@ -125,6 +125,8 @@ void TForm1::buildMenu() {
                            [this] { CombileC1Click(); });
     DecompileD1 = m->addItem(FileF1, QStringLiteral("DecompileD1"), QStringLiteral("Decompile(&D)..."),
                              [this] { DecompileD1Click(); });
+    ImportI1 = m->addItem(FileF1, QStringLiteral("ImportI1"), QStringLiteral("Import(&I)..."),
+                          [this] { ImportI1Click(); });
     N1 = m->addSeparator(FileF1, QStringLiteral("N1"));
     SavetoBMP1 = m->addSubmenu(FileF1, QStringLiteral("SavetoBMP1"), QStringLiteral("Save As BMP(&B)"));
     N1001 =

@@ -76,7 +76,8 @@ public:
     platform::MainMenu* MainMenu1;
     // The menu names are the items' own; "CombileC1", the Compile item, is spelt so on purpose.
     QMenu* FileF1;
-    QAction *Open1, *SaveS1, *N3, *CombileC1, *DecompileD1, *N1;
+    // "Import(&I)..." after "Decompile(&D)...".
+    QAction *Open1, *SaveS1, *N3, *CombileC1, *DecompileD1, *ImportI1, *N1;
     QMenu* SavetoBMP1;
     QAction *N1001, *N2001, *N3001, *N4001, *N1bitbitmap1;
     QMenu* Saveto1;
@@ -212,6 +213,16 @@ public:
     static constexpr int kPngSheetScale = 4;
     void CompileToT1Click();
     void Exit1Click();
+    // Import: the file chosen, read once, its options chosen in the import dialog (ImportDialog).
+    void ImportI1Click();
+    // Reads a font of an imported kind (formats::importFile) and lays its glyphs over the working
+    // font as one step: each character the file has a glyph for takes it (only the selected ones when
+    // a run is selected), every other glyph stays. Then the summary of what was placed, kept, left
+    // out and cut is shown; a refusal is shown instead and changes nothing.
+    void ImportFont(const QString& fileName);
+    void ImportFont(const QString& fileName, const formats::ImportOptions& options);
+    // The same with the file already read: Import shows its dialog of options on the bytes first.
+    void MergeImport(const QString& fileName, const formats::ImportResult& result);
 
     // ---- The edit commands, the one edit path, undo and redo (Unit1_Edit.cpp) ----
     void CutC1Click();
@@ -284,22 +295,11 @@ public:
     void Help1Click();
     void Version1Click();
 
-    // ---- The calculator preview and Import (Unit1_Preview.cpp) ----
-    QAction* ImportI1;
+    // ---- The calculator preview (Unit1_Preview.cpp) ----
     QMenu* ViewV1;
     QAction* CalculatorPreviewP1;
     PreviewWindow* Preview = nullptr; // made when first shown
     void CalculatorPreviewP1Click();
-    // Import: the file chosen, read once, its options chosen in the import dialog (ImportDialog).
-    void ImportI1Click();
-    // Reads a font of an imported kind (formats::importFile) and lays its glyphs over the working
-    // font as one step: each character the file has a glyph for takes it (only the selected ones when
-    // a run is selected), every other glyph stays. Then the summary of what was placed, kept, left
-    // out and cut is shown; a refusal is shown instead and changes nothing.
-    void ImportFont(const QString& fileName);
-    void ImportFont(const QString& fileName, const formats::ImportOptions& options);
-    // The same with the file already read: Import shows its dialog of options on the bytes first.
-    void MergeImport(const QString& fileName, const formats::ImportResult& result);
 
     // ---- The desktop clipboard (Unit1_Clipboard.cpp) ----
     // "Copy to Other Programs(&E)" and "Paste from Other Programs(&I)" after "Paste(&V)": the glyphs
@@ -380,7 +380,7 @@ private:
     // The one writer of the Undo and Redo items' enabled state.
     void UpdateUndoItems();
 
-    // ---- The calculator preview and Import (Unit1_Preview.cpp) ----
+    // ---- The calculator preview (Unit1_Preview.cpp) ----
     void buildPreviewMenus();
 };
 
