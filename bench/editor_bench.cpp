@@ -151,7 +151,8 @@ void BM_SheetPressWithCopyPending(benchmark::State& state) {
     const bool copy = state.range(0) != 0;
     auto form = testsupport::startOffscreenEditor();
     if (!copy)
-        QObject::disconnect(form.get(), &TForm1::FontChanged, form->Recovery, &RecoveryCopy::fontChanged);
+        QObject::disconnect(form->Document, &FontDocument::glyphsChanged, form->Recovery,
+                            &RecoveryCopy::fontChanged);
     const QPointF points[] = {{27, 38}, {77, 108}};
     sendPress(form->Image1, points[1], QEvent::MouseButtonPress);
     sendPress(form->Image1, points[1], QEvent::MouseButtonRelease);

@@ -338,29 +338,38 @@ ImportResult importFile(const QString& path, const ImportOptions& options) {
     return importBytes(file.bytes, path, options);
 }
 
-ImportResult importBytes(QByteArrayView bytes, const QString& path, const ImportOptions& options) {
+SourceResult importSource(QByteArrayView bytes, const QString& path, const ImportOptions& options) {
     const FileKind& told = importedKind(bytes, path);
     // A BMP is the font sheet bitmap, read whole, unless a grid is given: then it is a picture like
     // any other.
     const FileKind& kind = options.grid && !told.can(Capability::ReadSource) && told.takes(Setting::Grid)
                                ? fileKind(Kind::Picture)
                                : told;
-    SourceFont font;
+    SourceResult source;
     if (kind.can(Capability::ReadSource)) {
-        SourceResult source = kind.decodeSource(bytes, options);
+        source = kind.decodeSource(bytes, options);
         if (!source.ok())
-            return {source.status, source.detail, {}};
-        font = std::move(source.font);
+            return source;
     } else {
         // A kind read whole has a glyph for every character.
         const ReadResult read = kind.decodeFile(bytes);
         if (!read.ok())
-            return {read.status, read.detail, {}};
-        font = cellFont(read.dots);
+            return {read.status, {}, read.detail};
+        source.font = cellFont(read.dots);
     }
-    if (const QString why = tooLarge(font); !why.isEmpty())
-        return {ReadStatus::TooLarge, why, {}};
-    return {ReadStatus::Ok, {}, fit(font, options.fit)};
+    if (const QString why = tooLarge(source.font); !why.isEmpty())
+        return {ReadStatus::TooLarge, {}, why};
+    return source;
+}
+
+ImportResult importFit(const SourceResult& source, const FitOptions& shift) {
+    if (!source.ok())
+        return {source.status, source.detail, {}};
+    return {ReadStatus::Ok, {}, fit(source.font, shift)};
+}
+
+ImportResult importBytes(QByteArrayView bytes, const QString& path, const ImportOptions& options) {
+    return importFit(importSource(bytes, path, options), options.fit);
 }
 
 } // namespace formats

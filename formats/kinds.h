@@ -172,6 +172,10 @@ qint64 importReadLimit();
 ImportResult importFile(const QString& path, const ImportOptions& options);
 // The same on bytes already read from the path (the import dialog reads once and tries options).
 ImportResult importBytes(QByteArrayView bytes, const QString& path, const ImportOptions& options);
+// importBytes in its two parts, for whoever tries several shifts on one reading (ImportedFile): the
+// glyphs read with every option but the shift (a font too large refused), then fitted with the shift.
+SourceResult importSource(QByteArrayView bytes, const QString& path, const ImportOptions& options);
+ImportResult importFit(const SourceResult& source, const FitOptions& shift);
 // The kind Import reads the bytes as without options (a BMP read with a grid is a picture).
 const FileKind& importedKind(QByteArrayView bytes, const QString& path);
 

@@ -164,6 +164,19 @@ QString notInFont(int count) {
     return QStringLiteral("%1 not in the font").arg(counted(count, "character", "characters"));
 }
 
+QString importLine(const FitResult& fit) {
+    QString line =
+        QStringLiteral("%1 placed").arg(counted(qsizetype(fit.placed.count()), "character", "characters"));
+    if (fit.glyphsCut > 0)
+        line += QStringLiteral(", %1 cut (%2)")
+                    .arg(counted(fit.glyphsCut, "glyph", "glyphs"), counted(fit.cutDots, "dot", "dots"));
+    if (fit.withoutPlace > 0)
+        line += QStringLiteral(", %1 without a place (%2)")
+                    .arg(counted(fit.withoutPlace, "glyph", "glyphs"),
+                         fit.firstWithoutPlace.join(QStringLiteral(", ")));
+    return line + QLatin1Char('.');
+}
+
 QString cannotWriteFile(const QString& path, const WriteResult& result) {
     return withReason(QStringLiteral("Cannot write file \"%1\"").arg(QDir::toNativeSeparators(path)),
                       result.detail, QStringLiteral(". "));

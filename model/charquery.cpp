@@ -1,6 +1,6 @@
 #include "model/charquery.h"
 
-#include <optional>
+#include <algorithm>
 #include <string>
 
 #include "model/charnames.h"
@@ -111,6 +111,25 @@ CharQuery findChar(std::u32string_view text) {
             return {CharQuery::Outcome::Ambiguous, -1, std::move(fitting)};
     }
     return {};
+}
+
+std::optional<int> charNamed(std::u32string_view text) {
+    const CharQuery query = findChar(text);
+    if (query.outcome != CharQuery::Outcome::Found)
+        return std::nullopt;
+    return query.index;
+}
+
+std::optional<CharRun> runNamed(std::u32string_view text) {
+    if (const std::optional<int> n = charNamed(text))
+        return CharRun{*n, *n};
+    for (std::size_t at = text.find(U'-'); at != std::u32string_view::npos; at = text.find(U'-', at + 1)) {
+        const std::optional<int> from = charNamed(text.substr(0, at));
+        const std::optional<int> to = charNamed(text.substr(at + 1));
+        if (from && to)
+            return CharRun{std::min(*from, *to), std::max(*from, *to)};
+    }
+    return std::nullopt;
 }
 
 } // namespace model

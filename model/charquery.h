@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -23,5 +24,20 @@ struct CharQuery {
 //    At each of these three stages one fitting character is found, several are ambiguous, and none
 //    go on to the next stage.
 CharQuery findChar(std::u32string_view text);
+
+// The character the text names as findChar finds it; nothing unless exactly one fits.
+std::optional<int> charNamed(std::u32string_view text);
+
+// A run of characters, first and last in code order.
+struct CharRun {
+    int first = 0;
+    int last = 0;
+    bool operator==(const CharRun&) const = default;
+};
+
+// The run typed into the Select box: one character, or two joined by "-" in either order. The whole
+// text is tried as one character first, since "-" is a character and names hold it ("-(sign)"); then
+// each "-" in turn, from the left, as the joint, each side named as charNamed takes it.
+std::optional<CharRun> runNamed(std::u32string_view text);
 
 } // namespace model

@@ -44,25 +44,38 @@ void addRow(QFormLayout* form, const QString& caption, QSpinBox* first, QSpinBox
 
 } // namespace
 
-std::optional<formats::ImportOptions>
-ImportDialog::ask(QWidget* owner, const QString& path, const QByteArray& bytes, const model::FontDots& font) {
-    ImportDialog dialog(path, bytes, font, owner);
+std::optional<formats::ImportOptions> ImportDialog::ask(QWidget* owner, formats::ImportedFile& file,
+                                                        const model::FontDots& font) {
+    ImportDialog dialog(file, font, owner);
     // OK is disabled while the options are refused: a showing that ends with it anyway takes nothing.
     if (platform::modal().showModal(dialog) != 1 || !dialog.acceptable())
         return std::nullopt;
     return dialog.options();
 }
 
+std::optional<formats::ImportOptions>
+ImportDialog::ask(QWidget* owner, const QString& path, const QByteArray& bytes, const model::FontDots& font) {
+    formats::ImportedFile file(path, bytes);
+    return ask(owner, file, font);
+}
+
+ImportDialog::ImportDialog(formats::ImportedFile& file, const model::FontDots& font, QWidget* owner)
+    : ImportDialog(nullptr, &file, font, owner) {}
+
 ImportDialog::ImportDialog(const QString& path, const QByteArray& bytes, const model::FontDots& font,
                            QWidget* owner)
-    : platform::Form(platform::Form::BorderIcons::CloseOnly, owner), m_path(path), m_bytes(bytes),
-      m_font(font) {
+    : ImportDialog(std::make_unique<formats::ImportedFile>(path, bytes), nullptr, font, owner) {}
+
+ImportDialog::ImportDialog(std::unique_ptr<formats::ImportedFile> own, formats::ImportedFile* file,
+                           const model::FontDots& font, QWidget* owner)
+    : platform::Form(platform::Form::BorderIcons::CloseOnly, owner), m_own(std::move(own)),
+      m_file(file ? *file : *m_own), m_font(font) {
     setObjectName(QStringLiteral("ImportDialog"));
     setWindowTitle(QStringLiteral("Import"));
     setFont(platform::designFont());
     QWidget* area = client();
 
-    const formats::FileKind& kind = formats::importedKind(bytes, path);
+    const formats::FileKind& kind = m_file.kind();
     const bool picture = kind.takes(formats::Setting::Grid);
     const bool sized = kind.takes(formats::Setting::PixelSize);
 
@@ -81,7 +94,7 @@ ImportDialog::ImportDialog(const QString& path, const QByteArray& bytes, const m
     // The grid the picture's size suggests; a BMP that reads whole as the font sheet bitmap is read
     // so unless the user asks for a grid.
     namespace grid = formats::picturegrid;
-    const formats::GridOptions guess = grid::guessGrid(grid::pictureSize(bytes).value_or(QSize()));
+    const formats::GridOptions guess = grid::guessGrid(grid::pictureSize(m_file.bytes()).value_or(QSize()));
     m_grid = new QGroupBox(QStringLiteral("&Grid"), area);
     m_grid->setObjectName(QStringLiteral("grid"));
     auto* gridForm = new QFormLayout(m_grid);
@@ -103,7 +116,7 @@ ImportDialog::ImportDialog(const QString& path, const QByteArray& bytes, const m
     m_grid->setVisible(picture);
     if (kind.kind == formats::Kind::SheetBitmap) {
         m_grid->setCheckable(true);
-        m_grid->setChecked(!formats::importBytes(bytes, path, {}).ok());
+        m_grid->setChecked(!m_file.result({}).ok());
     }
 
     auto* sizeForm = new QFormLayout;
@@ -171,17 +184,8 @@ formats::ImportOptions ImportDialog::options() const {
 
 QString ImportDialog::summary() const {
     if (!m_result.ok())
-        return formats::messages::failure({m_result.status, {}, m_result.detail},
-                                          formats::messages::Shown::OneLine);
-    const formats::FitResult& fit = m_result.fit;
-    QString line = QStringLiteral("%1 characters placed").arg(fit.placed.count());
-    if (fit.glyphsCut > 0)
-        line += QStringLiteral(", %1 glyphs cut (%2 dots)").arg(fit.glyphsCut).arg(fit.cutDots);
-    if (fit.withoutPlace > 0)
-        line += QStringLiteral(", %1 glyphs without a place (%2)")
-                    .arg(fit.withoutPlace)
-                    .arg(fit.firstWithoutPlace.join(QStringLiteral(", ")));
-    return line + QLatin1Char('.');
+        return formats::messages::failure(m_result, formats::messages::Shown::OneLine);
+    return formats::messages::importLine(m_result.fit);
 }
 
 QImage ImportDialog::sheetPicture(const model::FontDots& font, const formats::FitResult& placed) {
@@ -220,7 +224,7 @@ void ImportDialog::refresh() {
     const formats::ImportOptions now = options();
     // A kind read whole (the sheet bitmap without a grid) takes its 256 glyphs as they are.
     m_shift->setEnabled(m_fitted || now.grid.has_value());
-    m_result = formats::importBytes(m_bytes, m_path, now);
+    m_result = m_file.result(now);
     m_picture = sheetPicture(m_font, m_result.ok() ? m_result.fit : formats::FitResult{});
     m_pictureLabel->setPixmap(QPixmap::fromImage(m_picture));
     m_summary->setText(summary());

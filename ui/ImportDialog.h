@@ -3,8 +3,10 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <memory>
 #include <optional>
 
+#include "formats/importedfile.h"
 #include "formats/kinds.h"
 #include "model/glyph.h"
 #include "platform/form.h"
@@ -17,9 +19,10 @@ class QSpinBox;
 // The Import dialog: how a file is read before Import merges it into the working font. A shift for
 // every kind fitted into the cell (not the sheet bitmap read whole); for a picture, its grid of
 // cells; for a font drawn by FreeType, its pixel size. A live
-// picture shows the font sheet as the import will leave it, the file read anew with the options on
-// every change: the glyphs placed in black over the working font's other glyphs in grey, and under
-// it what was placed, cut and left out, or why the file is refused (OK is disabled then).
+// picture shows the font sheet as the import will leave it, the file fitted again on every change of
+// an option (and its glyphs read again only when an option other than the shift changes): the glyphs
+// placed in black over the working font's other glyphs in grey, and under it what was placed, cut and
+// left out, or why the file is refused (OK is disabled then).
 class ImportDialog : public platform::Form {
     Q_OBJECT
 public:
@@ -34,11 +37,15 @@ public:
     static constexpr QRgb kDotGrid = 0xFFC0C0C0;
     static constexpr QRgb kCharGrid = 0xFFFF0000;
 
-    // Asks through the modal seam how to read the file (its path and the bytes read from it) into
-    // the working font; nothing when the user cancels.
+    // Asks through the modal seam how to read the file into the working font; nothing when the user
+    // cancels. The file's result with the options returned is the one the dialog showed last.
+    static std::optional<formats::ImportOptions> ask(QWidget* owner, formats::ImportedFile& file,
+                                                     const model::FontDots& font);
+    // The same on the path and the bytes read from it.
     static std::optional<formats::ImportOptions> ask(QWidget* owner, const QString& path,
                                                      const QByteArray& bytes, const model::FontDots& font);
 
+    ImportDialog(formats::ImportedFile& file, const model::FontDots& font, QWidget* owner = nullptr);
     ImportDialog(const QString& path, const QByteArray& bytes, const model::FontDots& font,
                  QWidget* owner = nullptr);
 
@@ -46,6 +53,8 @@ public:
     formats::ImportOptions options() const;
     // The file read with them, and whether Import takes it (OK is enabled).
     const formats::ImportResult& result() const { return m_result; }
+    // The file the dialog reads.
+    const formats::ImportedFile& file() const { return m_file; }
     bool acceptable() const { return m_result.ok(); }
     // The sheet as the import will leave it, and the line under it.
     const QImage& picture() const { return m_picture; }
@@ -76,11 +85,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // own: the file made for the dialog, else file: the file given.
+    ImportDialog(std::unique_ptr<formats::ImportedFile> own, formats::ImportedFile* file,
+                 const model::FontDots& font, QWidget* owner);
     void refresh();
     void close(int modalResult);
 
-    QString m_path;
-    QByteArray m_bytes;
+    std::unique_ptr<formats::ImportedFile> m_own; // the file, when the dialog was given its bytes
+    formats::ImportedFile& m_file;
     model::FontDots m_font;
     formats::ImportResult m_result;
     QImage m_picture;

@@ -19,6 +19,7 @@
 #include "platform/application.h"
 #include "platform/controls.h"
 #include "platform/modal.h"
+#include "ui/FontDocument.h"
 
 // Paints the preview's screen picture, at its size.
 class PreviewWindow::ScreenView : public QWidget {
@@ -38,8 +39,8 @@ private:
     PreviewWindow* m_preview;
 };
 
-PreviewWindow::PreviewWindow(const model::Font& font, QWidget* owner)
-    : QWidget(owner, Qt::Window), m_font(font), m_saveDialog(this, platform::FileDialog::Kind::Save) {
+PreviewWindow::PreviewWindow(const FontDocument& document, QWidget* owner)
+    : QWidget(owner, Qt::Window), m_document(document), m_saveDialog(this, platform::FileDialog::Kind::Save) {
     setObjectName(QStringLiteral("PreviewWindow"));
     setWindowTitle(QStringLiteral("Calculator Preview"));
     setFont(platform::designFont());
@@ -95,6 +96,7 @@ PreviewWindow::PreviewWindow(const model::Font& font, QWidget* owner)
     m_saveDialog.DefaultExt = formats::fileKind(formats::Kind::CalcScreen).defaultSuffix();
     m_saveDialog.OverwritePrompt = true;
 
+    connect(&document, &FontDocument::glyphsChanged, this, &PreviewWindow::fontChanged);
     connect(m_text, &QPlainTextEdit::textChanged, this, &PreviewWindow::textChanged);
     connect(m_zoom, &QSpinBox::valueChanged, this, &PreviewWindow::settingsChanged);
     connect(m_cell, &QComboBox::currentIndexChanged, this, &PreviewWindow::settingsChanged);
@@ -136,7 +138,7 @@ const QImage& PreviewWindow::screen() {
         options.zoom = m_zoom->value();
         options.cellHeight = m_cell->currentData().toInt();
         options.inverse = m_inverse->isChecked();
-        m_screen = formats::calcscreen::render(model::dotsOf(m_font), codes(), options);
+        m_screen = formats::calcscreen::render(model::dotsOf(m_document.glyphs()), codes(), options);
         m_stale = false;
     }
     return m_screen;
@@ -154,9 +156,6 @@ void PreviewWindow::savePicture() {
         return;
     const formats::WriteResult result = formats::calcscreen::writePng(m_saveDialog.FileName, screen());
     if (!result.ok())
-        platform::modal().messageBox({this,
-                                      QString::fromLatin1(result.status == formats::WriteStatus::OpenFailed
-                                                              ? formats::messages::kFileOpenError
-                                                              : formats::messages::kFileWriteError),
+        platform::modal().messageBox({this, formats::messages::failure(result, formats::messages::Shown::Box),
                                       QStringLiteral("Error"), platform::Buttons::Ok, platform::Icon::None});
 }

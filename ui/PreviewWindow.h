@@ -8,6 +8,7 @@
 #include "model/glyph.h"
 #include "platform/filedialog.h"
 
+class FontDocument;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -17,7 +18,8 @@ class QSpinBox;
 
 // The calculator preview: the text typed in its box, set in the working font on the calculator's
 // 96 x 64 screen. A window of its own beside the main window; closing it only hides it. It reads
-// the font it is given whenever it draws, and redraws after fontChanged().
+// the document's working font whenever it draws, and redraws after every change the document
+// announces.
 class PreviewWindow : public QWidget {
     Q_OBJECT
 public:
@@ -25,8 +27,8 @@ public:
     static constexpr int kMaxZoom = 6;
     static constexpr int kStartZoom = 4;
 
-    // font: the working font, which outlives the window.
-    PreviewWindow(const model::Font& font, QWidget* owner);
+    // document: the font shown, which outlives the window.
+    PreviewWindow(const FontDocument& document, QWidget* owner);
 
     // The screen as shown: 96 x 64 LCD pixels of zoom x zoom each, redrawn first when the font, the
     // text or a setting changed since it was last drawn.
@@ -59,7 +61,7 @@ private:
     // The typed text as character codes, kNotInFont for each character that no glyph is for.
     std::vector<int> codes() const;
 
-    const model::Font& m_font;
+    const FontDocument& m_document;
     ScreenView* m_view;
     QPlainTextEdit* m_text;
     QLabel* m_notInFont;

@@ -7,6 +7,7 @@
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QStorageInfo>
+#include <QWidget>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -17,7 +18,7 @@
 #include "formats/messages.h"
 #include "platform/application.h"
 #include "platform/modal.h"
-#include "ui/Unit1.h"
+#include "ui/FontDocument.h"
 
 namespace {
 
@@ -52,15 +53,7 @@ QString whyNotWritable(const QString& folder) {
 
 // "what failed: the reason." or "what failed."
 QString failure(const QString& what, const QString& reason) {
-    return reason.isEmpty() ? what + QLatin1Char('.')
-                            : what + QStringLiteral(": ") + reason + QLatin1Char('.');
-}
-
-int glyphsDiffering(const model::FontDots& a, const model::FontDots& b) {
-    int count = 0;
-    for (std::size_t g = 0; g < a.size(); ++g)
-        count += a[g] != b[g] ? 1 : 0;
-    return count;
+    return formats::messages::withReason(what, reason, QStringLiteral(": ")) + QLatin1Char('.');
 }
 
 QString newBase() {
@@ -125,10 +118,13 @@ void removeCopyFiles(const QString& base) {
 
 } // namespace
 
-RecoveryCopy::RecoveryCopy(TForm1& form) : QObject(&form), m_form(form), m_base(newBase()) {
+RecoveryCopy::RecoveryCopy(FontDocument& document, QWidget* window, std::function<View()> view)
+    : QObject(window), m_document(document), m_window(window), m_view(std::move(view)), m_base(newBase()) {
     m_timer.setSingleShot(true);
     m_timer.setInterval(kWriteDelayMs);
     connect(&m_timer, &QTimer::timeout, this, [this] { write(); });
+    connect(&document, &FontDocument::glyphsChanged, this, &RecoveryCopy::fontChanged);
+    connect(&document, &FontDocument::fileFontChanged, this, &RecoveryCopy::fontChanged);
 }
 
 RecoveryCopy::~RecoveryCopy() {
@@ -140,18 +136,8 @@ QString RecoveryCopy::folder() {
            QStringLiteral("/recovery");
 }
 
-bool RecoveryCopy::differs() const {
-    return model::dotsOf(m_form.Glyphs) != m_fileFont;
-}
-
-void RecoveryCopy::setFileFont(const model::FontDots& dots, const QString& fileName) {
-    m_fileFont = dots;
-    m_fileName = fileName.isEmpty() ? QString() : QFileInfo(fileName).absoluteFilePath();
-    fontChanged();
-}
-
 void RecoveryCopy::fontChanged() {
-    if (!differs()) {
+    if (!m_document.modified()) {
         m_timer.stop();
         remove();
     } else if (!m_timer.isActive()) {
@@ -167,7 +153,7 @@ void RecoveryCopy::flush() {
 }
 
 void RecoveryCopy::write() {
-    if (!differs()) {
+    if (!m_document.modified()) {
         remove();
         return;
     }
@@ -190,18 +176,15 @@ void RecoveryCopy::write() {
         }
         m_lock = std::move(lock);
     }
-    const model::FontDots dots = model::dotsOf(m_form.Glyphs);
-    formats::WriteResult result = formats::fonttext::write(copyPath(), dots);
+    formats::WriteResult result = formats::fonttext::write(copyPath(), model::dotsOf(m_document.glyphs()));
     if (result.ok()) {
-        const Info info{QDateTime::currentDateTime(), m_fileName, m_form.CurrentChar, m_form.DotSize,
-                        glyphsDiffering(dots, m_fileFont)};
+        const View view = m_view();
+        const Info info{QDateTime::currentDateTime(), m_document.fileName(), view.current, view.dotSize,
+                        m_document.glyphsDiffering()};
         result = formats::writeFile(infoPath(), encodeInfo(info));
     }
     if (!result.ok()) {
-        QString reason = formats::messages::writeMessage(result.status);
-        if (!result.detail.isEmpty())
-            reason += QLatin1Char(' ') + result.detail;
-        tellFault(reason);
+        tellFault(formats::messages::failure(result, formats::messages::Shown::OneLine));
         return;
     }
     m_written = true;
@@ -219,9 +202,11 @@ void RecoveryCopy::tellFault(const QString& reason) {
     if (faultTold)
         return; // tried again after later changes, told once
     faultTold = true;
-    platform::modal().messageBox({&m_form, QStringLiteral("Unsaved work is not being kept: ") + reason,
-                                  platform::applicationTitle(), platform::Buttons::Ok,
-                                  platform::Icon::Warning});
+    platform::modal().messageBox(
+        {m_window,
+         formats::messages::withReason(QStringLiteral("Unsaved work is not being kept"), reason,
+                                       QStringLiteral(": ")),
+         platform::applicationTitle(), platform::Buttons::Ok, platform::Icon::Warning});
 }
 
 void RecoveryCopy::offerStaleCopies() {
@@ -255,18 +240,18 @@ void RecoveryCopy::offerStaleCopies() {
                            "differ from that font.\n\nRestore it?")
                 .arg(from, QLocale::system().toString(copy.info.time, QLocale::ShortFormat))
                 .arg(copy.info.differing);
-        platform::MessageRequest request{&m_form, text, QStringLiteral("Restore"), platform::Buttons::YesNo,
+        platform::MessageRequest request{m_window, text, QStringLiteral("Restore"), platform::Buttons::YesNo,
                                          platform::Icon::None};
         request.defaultYes = true;
         if (platform::modal().messageBox(request) == platform::Answer::Yes) {
             const formats::ReadResult read = formats::fonttext::read(copy.base + QStringLiteral(".8xfont"));
             if (read.ok()) {
-                m_form.ReplaceFont(read.dots);
-                m_form.SelectChar(copy.info.current);
+                m_document.replaceFont(read.dots);
+                Q_EMIT restored(copy.info.current);
             } else {
-                platform::modal().messageBox({&m_form, formats::messages::readMessage(read.status),
-                                              platform::applicationTitle(), platform::Buttons::Ok,
-                                              platform::Icon::Error});
+                platform::modal().messageBox(
+                    {m_window, formats::messages::failure(read, formats::messages::Shown::Box),
+                     platform::applicationTitle(), platform::Buttons::Ok, platform::Icon::Error});
             }
         }
         removeCopyFiles(copy.base);

@@ -3,16 +3,17 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
-#include "model/glyph.h"
-
+class FontDocument;
 class QLockFile;
-class TForm1;
+class QWidget;
 
 // A copy of the unsaved work of one editor window, so that nothing is lost between sessions.
 //
-// Whenever the working font differs from the font last read from or written to a font file, a copy
+// Whenever the document's working font differs from its file font (the font last read from or
+// written to a font file), a copy
 // of it in the font text format stands in the per-user data folder (recovery/ under
 // QStandardPaths::AppLocalDataLocation), written at most a second after the change that made it
 // differ; beside it an information file (the time, the file the font came from, the current
@@ -22,16 +23,21 @@ class TForm1;
 class RecoveryCopy : public QObject {
     Q_OBJECT
 public:
-    explicit RecoveryCopy(TForm1& form);
+    // Where the window stands, kept in the information file.
+    struct View {
+        int current = 0; // the current character
+        int dotSize = 4;
+    };
+    // The copy of the document's work; its boxes are owned by the window, whose view is asked for at
+    // each write. It follows every change of the document's dots and of its file font.
+    RecoveryCopy(FontDocument& document, QWidget* window, std::function<View()> view);
     // Brings the copy up to date: work kept is still kept when the window goes.
     ~RecoveryCopy() override;
 
     // The folder of the copies.
     static QString folder();
 
-    // The font now read from or written to a font file (fileName empty: none, the blank font).
-    void setFileFont(const model::FontDots& dots, const QString& fileName);
-    // After every change of the working font's dots.
+    // After every change of the working font's dots or of the file font.
     void fontChanged();
     // Writes a pending copy now.
     void flush();
@@ -44,15 +50,18 @@ public:
     QString infoPath() const { return m_base + QStringLiteral(".info"); }
     bool pending() const { return m_timer.isActive(); }
 
+Q_SIGNALS:
+    // A copy was restored into the document: its character is to be made current.
+    void restored(int current);
+
 private:
-    bool differs() const;
     void write();
     void remove();
     void tellFault(const QString& reason);
 
-    TForm1& m_form;
-    model::FontDots m_fileFont{};
-    QString m_fileName;
+    FontDocument& m_document;
+    QWidget* m_window;
+    std::function<View()> m_view;
     QString m_base; // the folder and this window's name, without an extension
     QTimer m_timer;
     std::unique_ptr<QLockFile> m_lock;

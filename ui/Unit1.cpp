@@ -29,7 +29,8 @@ platform::SpeedButton* makeButton(QWidget* parent, const char* name, const char*
 } // namespace
 
 TForm1::TForm1(QStringList arguments, QWidget* parent)
-    : platform::Form(platform::Form::BorderIcons::MinimizeAndClose, parent),
+    : platform::Form(platform::Form::BorderIcons::MinimizeAndClose, parent), Document(new FontDocument(this)),
+      Glyphs(Document->glyphs()), DefaultGlyphs(Document->defaultGlyphs()), UndoStack(Document->undoStack()),
       m_arguments(std::move(arguments)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(programTitle());
@@ -82,21 +83,25 @@ TForm1::TForm1(QStringList arguments, QWidget* parent)
         QString::fromLatin1(formats::fileKind(formats::Kind::SheetBitmap).dialogFilter);
     SavePictureDialog1->DefaultExt = formats::fileKind(formats::Kind::SheetBitmap).defaultSuffix();
 
-    // Steps are small (row bytes of the glyphs they changed), so the history has no limit.
-    UndoStack = new QUndoStack(this);
+    // Every announcement of the document is repainted here; a new step ends a stroke under way; an undo
+    // or a redo of one glyph makes it current.
+    connect(Document, &FontDocument::glyphsChanged, this,
+            qOverload<const FontDocument::GlyphSet&>(&TForm1::ShowChanges));
+    connect(Document, &FontDocument::stepOpening, this, &TForm1::EndStroke);
+    connect(Document, &FontDocument::glyphReturned, this, &TForm1::SelectChar);
     buildMenu();
     buildPreviewMenus();
     buildClipboardMenu();
     buildSendMenu();
     setFocusPolicy(Qt::StrongFocus);
 
-    Recovery = new RecoveryCopy(*this);
-    connect(this, &TForm1::FontChanged, Recovery, &RecoveryCopy::fontChanged);
+    Recovery = new RecoveryCopy(*Document, this, [this] { return RecoveryCopy::View{CurrentChar, DotSize}; });
+    connect(Recovery, &RecoveryCopy::restored, this, &TForm1::SelectChar);
 }
 
 TForm1::~TForm1() {
-    // The history clears itself when it goes, after this window's members: it must not call back.
-    UndoStack->disconnect(this);
+    // The document goes after this window's members, with the window's children: it must not call back.
+    Document->disconnect(this);
     // The copy of unsaved work is brought up to date while the fonts still exist.
     delete Recovery;
     Recovery = nullptr;
@@ -121,6 +126,8 @@ void TForm1::buildMenu() {
                            [this] { CombileC1Click(); });
     DecompileD1 = m->addItem(FileF1, QStringLiteral("DecompileD1"), QStringLiteral("Decompile(&D)..."),
                              [this] { DecompileD1Click(); });
+    ImportI1 = m->addItem(FileF1, QStringLiteral("ImportI1"), QStringLiteral("Import(&I)..."),
+                          [this] { ImportI1Click(); });
     N1 = m->addSeparator(FileF1, QStringLiteral("N1"));
     SavetoBMP1 = m->addSubmenu(FileF1, QStringLiteral("SavetoBMP1"), QStringLiteral("Save As BMP(&B)"));
     N1001 =
@@ -166,8 +173,7 @@ void TForm1::buildMenu() {
         EditE1, QStringLiteral("RedoO1"), QStringLiteral("Redo(&O)"), [this] { RedoO1Click(); },
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     UpdateUndoItems();
-    connect(UndoStack, &QUndoStack::canUndoChanged, this, [this] { UpdateUndoItems(); });
-    connect(UndoStack, &QUndoStack::canRedoChanged, this, [this] { UpdateUndoItems(); });
+    connect(Document, &FontDocument::undoStateChanged, this, [this] { UpdateUndoItems(); });
     N9 = m->addSeparator(EditE1, QStringLiteral("N9"));
     CutC1 = m->addItem(
         EditE1, QStringLiteral("CutC1"), QStringLiteral("Cut(&X)"), [this] { CutC1Click(); },
@@ -309,7 +315,7 @@ void TForm1::FormShow() {
     // The start-up font: the one argument, else "default.8xfont" in the current directory.
     const QString fileName =
         m_arguments.size() == 1 ? m_arguments.constFirst() : QStringLiteral("default.8xfont");
-    Recovery->setFileFont(model::dotsOf(Glyphs), QString()); // until a file is read: the blank font
+    Document->setFileFont(model::dotsOf(Glyphs), QString()); // until a file is read: the blank font
     LoadFontFile(fileName);
     SelectChar(CurrentChar);
     UndoStack->clear(); // the history starts at the start-up font
@@ -318,5 +324,5 @@ void TForm1::FormShow() {
 }
 
 void TForm1::FontFileMatched(const QString& fileName) {
-    Recovery->setFileFont(model::dotsOf(Glyphs), fileName);
+    Document->matchFile(fileName);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QStringList>
-#include <bitset>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -14,6 +13,7 @@
 #include "platform/form.h"
 #include "platform/image.h"
 #include "platform/menu.h"
+#include "ui/FontDocument.h"
 
 class QAction;
 class QMenu;
@@ -27,9 +27,10 @@ struct ImportOptions;
 struct ImportResult;
 } // namespace formats
 
-// The main window: owns the working and the default font, the glyph clipboard, the current
-// character, the dot size and the bitmap mode, and does all the work in its methods and handlers.
-// Its members are grouped by the file that defines them.
+// The main window: shows the font document (the working and the default font, the edit path and its
+// history: FontDocument) and forwards its edits to it; owns the glyph clipboard, the current character,
+// the selection, the strokes, the dot size and the bitmap mode. Its members are grouped by the file
+// that defines them.
 class TForm1 : public platform::Form {
     Q_OBJECT
 public:
@@ -40,13 +41,15 @@ public:
     explicit TForm1(QStringList arguments, QWidget* parent = nullptr);
     ~TForm1() override;
 
+    // The document the window shows and edits; Glyphs, DefaultGlyphs and UndoStack are its own.
+    FontDocument* const Document;
     // The font tables, in their declared order.
-    model::Font Glyphs;
+    model::Font& Glyphs;
     int CurrentChar = 0;
     int DotSize = 0;
     bool MonochromeBmp = false;
     model::GlyphDots ClipDots{};
-    model::Font DefaultGlyphs;
+    model::Font& DefaultGlyphs;
     // The run that Cut or Copy took from a selected run, in code order; empty after they took one
     // glyph. It is the clipboard while its first glyph is ClipDots: a glyph put into ClipDots by other
     // means is the clipboard again.
@@ -73,7 +76,8 @@ public:
     platform::MainMenu* MainMenu1;
     // The menu names are the items' own; "CombileC1", the Compile item, is spelt so on purpose.
     QMenu* FileF1;
-    QAction *Open1, *SaveS1, *N3, *CombileC1, *DecompileD1, *N1;
+    // "Import(&I)..." after "Decompile(&D)...".
+    QAction *Open1, *SaveS1, *N3, *CombileC1, *DecompileD1, *ImportI1, *N1;
     QMenu* SavetoBMP1;
     QAction *N1001, *N2001, *N3001, *N4001, *N1bitbitmap1;
     QMenu* Saveto1;
@@ -110,7 +114,7 @@ public:
 
     // The copy of unsaved work, kept in the per-user data folder (RecoveryCopy.h).
     RecoveryCopy* Recovery = nullptr;
-    // The working font has just been read from or written to this font file.
+    // The working font has just been read from or written to this font file (the document's file font).
     void FontFileMatched(const QString& fileName);
 
     // ---- The views (Unit1_View.cpp): sizes, painting, presses, strokes, the dot-size items, keys
@@ -212,6 +216,16 @@ public:
     static constexpr int kPngSheetScale = 4;
     void CompileToT1Click();
     void Exit1Click();
+    // Import: the file chosen, read once, its options chosen in the import dialog (ImportDialog).
+    void ImportI1Click();
+    // Reads a font of an imported kind (formats::importFile) and lays its glyphs over the working
+    // font as one step: each character the file has a glyph for takes it (only the selected ones when
+    // a run is selected), every other glyph stays. Then the summary of what was placed, kept, left
+    // out and cut is shown; a refusal is shown instead and changes nothing.
+    void ImportFont(const QString& fileName);
+    void ImportFont(const QString& fileName, const formats::ImportOptions& options);
+    // The same with the file already read: Import shows its dialog of options on the bytes first.
+    void MergeImport(const QString& fileName, const formats::ImportResult& result);
 
     // ---- The edit commands, the one edit path, undo and redo (Unit1_Edit.cpp) ----
     void CutC1Click();
@@ -248,14 +262,13 @@ public:
     void UndoU1Click();
     void RedoO1Click();
 
-    // The one edit path. Every change of the dots (a press, a stroke, a command, Open, Decompile,
-    // Import) opens a step, changes glyphs through it and commits it; a committed step that kept no
-    // glyph is not recorded. ShowChanges repaints the glyphs changed since it last ran and announces
-    // them (FontChanged); a stroke shows each of its dots as it goes.
-    enum class FontTable : std::uint8_t { Working, Default };
-    // Every change to the fonts is one step of UndoStack. A step stores the row bytes of the glyphs
-    // it changed; undoing or redoing it exchanges them with the font's.
-    QUndoStack* UndoStack;
+    // The one edit path, the document's (FontDocument), through these forwarders. Every change of the
+    // dots (a press, a stroke, a command, Open, Decompile, Import) opens a step, changes glyphs through
+    // it and commits it; a committed step that kept no glyph is not recorded. A new step first ends a
+    // stroke under way, which is a step of its own.
+    using FontTable = FontDocument::Table;
+    // Every change to the fonts is one step of UndoStack, the document's history.
+    QUndoStack* const UndoStack;
     void OpenStep();
     // Keeps a glyph in the open step as it is now, so that it is recorded even when no dot of it
     // changes (a command on the current glyph is a step of that glyph).
@@ -263,17 +276,19 @@ public:
     void ChangeGlyph(FontTable table, int index, const model::GlyphDots& dots);
     void ChangeDot(const GlyphDot& dot, std::uint8_t value);
     void CommitStep();
+    // Has the document announce the glyphs changed since its last announcement (a stroke shows each of
+    // its dots as it goes).
     void ShowChanges();
+    // The one repaint of changed glyphs: every announcement of the document comes here. Repaints the
+    // changed glyphs of the working font on the sheet, and in the glyph editor when the current one
+    // changed, then emits FontChanged.
+    void ShowChanges(const FontDocument::GlyphSet& changed);
     // Replaces the working font's dots, and the default font's when defaultGlyphs is given, as one
     // step. Names stay as they are.
     void ReplaceFont(const model::FontDots& glyphs, const model::FontDots* defaultGlyphs = nullptr);
 
-    struct KeptGlyph {
-        FontTable table;
-        std::uint8_t index;
-        model::RowBytes rows;
-    };
-    using KeptGlyphs = std::vector<KeptGlyph>;
+    using KeptGlyph = FontDocument::KeptGlyph;
+    using KeptGlyphs = FontDocument::KeptGlyphs;
     // Undo and redo: exchanges the kept rows with the font's and shows them. A step of one working
     // glyph makes it current.
     void ExchangeGlyphs(KeptGlyphs& kept);
@@ -283,22 +298,11 @@ public:
     void Help1Click();
     void Version1Click();
 
-    // ---- The calculator preview and Import (Unit1_Preview.cpp) ----
-    QAction* ImportI1;
+    // ---- The calculator preview (Unit1_Preview.cpp) ----
     QMenu* ViewV1;
     QAction* CalculatorPreviewP1;
     PreviewWindow* Preview = nullptr; // made when first shown
     void CalculatorPreviewP1Click();
-    // Import: the file chosen, read once, its options chosen in the import dialog (ImportDialog).
-    void ImportI1Click();
-    // Reads a font of an imported kind (formats::importFile) and lays its glyphs over the working
-    // font as one step: each character the file has a glyph for takes it (only the selected ones when
-    // a run is selected), every other glyph stays. Then the summary of what was placed, kept, left
-    // out and cut is shown; a refusal is shown instead and changes nothing.
-    void ImportFont(const QString& fileName);
-    void ImportFont(const QString& fileName, const formats::ImportOptions& options);
-    // The same with the file already read: Import shows its dialog of options on the bytes first.
-    void MergeImport(const QString& fileName, const formats::ImportResult& result);
 
     // ---- The desktop clipboard (Unit1_Clipboard.cpp) ----
     // "Copy to Other Programs(&E)" and "Paste from Other Programs(&I)" after "Paste(&V)": the glyphs
@@ -387,20 +391,8 @@ private:
     template <class Transform> void EditAll(Transform&& transform);
     // The one writer of the Undo and Redo items' enabled state.
     void UpdateUndoItems();
-    static constexpr std::size_t kTableSlots = 2 * model::kGlyphCount;
-    model::Font& fontOf(FontTable table) { return table == FontTable::Working ? Glyphs : DefaultGlyphs; }
-    static std::size_t slotOf(FontTable table, int index) {
-        return (table == FontTable::Working ? 0 : model::kGlyphCount) + static_cast<std::size_t>(index);
-    }
-    struct Step {
-        bool open = false;
-        KeptGlyphs kept;
-        std::bitset<kTableSlots> keptSlots;
-    };
-    Step m_step;
-    std::bitset<kTableSlots> m_unshown; // glyphs changed and not yet repainted
 
-    // ---- The calculator preview and Import (Unit1_Preview.cpp) ----
+    // ---- The calculator preview (Unit1_Preview.cpp) ----
     void buildPreviewMenus();
 };
 

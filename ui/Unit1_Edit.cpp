@@ -13,127 +13,54 @@ bool TForm1::confirm() {
                                          platform::Icon::None}) == platform::Answer::Ok;
 }
 
-// ---- The one edit path, undo and redo ----
-
-namespace {
-
-// One step of the history. It is pushed after its change has been made and painted, so its first
-// redo does nothing; from then on undo and redo each exchange the kept rows with the font's.
-class EditStep final : public QUndoCommand {
-public:
-    EditStep(TForm1& form, TForm1::KeptGlyphs kept) : m_form(form), m_kept(std::move(kept)) {}
-    void undo() override { m_form.ExchangeGlyphs(m_kept); }
-    void redo() override {
-        if (m_pushed)
-            m_form.ExchangeGlyphs(m_kept);
-        m_pushed = true;
-    }
-
-private:
-    TForm1& m_form;
-    TForm1::KeptGlyphs m_kept;
-    bool m_pushed = false;
-};
-
-} // namespace
+// ---- The one edit path (the document's), undo and redo ----
 
 void TForm1::OpenStep() {
-    EndStroke(); // a stroke under way is a step of its own
-    if (m_step.open)
-        return;
-    m_step = Step();
-    m_step.open = true;
+    Document->openStep(); // a stroke under way ends first: it is a step of its own
 }
 
 void TForm1::KeepGlyph(FontTable table, int index) {
-    Q_ASSERT(m_step.open && index >= 0 && index < model::kGlyphCount);
-    const std::size_t slot = slotOf(table, index);
-    if (m_step.keptSlots.test(slot))
-        return;
-    m_step.keptSlots.set(slot);
-    m_step.kept.push_back({table, static_cast<std::uint8_t>(index),
-                           model::toRowBytes(fontOf(table)[static_cast<std::size_t>(index)].Dots)});
-    if (m_step.kept.size() == 1)
-        UpdateUndoItems(); // the open step can be taken back
+    Document->keepGlyph(table, index);
 }
 
 void TForm1::ChangeGlyph(FontTable table, int index, const model::GlyphDots& dots) {
-    model::GlyphDots& now = fontOf(table)[static_cast<std::size_t>(index)].Dots;
-    if (now == dots)
-        return;
-    KeepGlyph(table, index);
-    now = dots;
-    m_unshown.set(slotOf(table, index));
+    Document->changeGlyph(table, index, dots);
 }
 
 void TForm1::ChangeDot(const GlyphDot& dot, std::uint8_t value) {
-    Q_ASSERT(dot.r >= 0 && dot.r < model::kGlyphHeight && dot.c >= 0 && dot.c < model::kGlyphWidth);
-    model::GlyphDots dots = Glyphs[static_cast<std::size_t>(dot.glyph)].Dots;
-    dots[static_cast<std::size_t>(dot.r)][static_cast<std::size_t>(dot.c)] = value;
-    ChangeGlyph(FontTable::Working, dot.glyph, dots);
+    Document->changeDot(dot.glyph, dot.r, dot.c, value);
 }
 
 void TForm1::CommitStep() {
-    if (!m_step.open)
-        return;
-    ShowChanges();
-    KeptGlyphs kept = std::move(m_step.kept);
-    m_step = Step();
-    if (kept.empty()) {
-        UpdateUndoItems();
-        return;
-    }
-    kept.shrink_to_fit();
-    UndoStack->push(new EditStep(*this, std::move(kept)));
-    UpdateUndoItems();
+    Document->commitStep();
 }
 
 void TForm1::ShowChanges() {
-    if (m_unshown.none())
-        return;
+    Document->announceChanges();
+}
+
+void TForm1::ShowChanges(const FontDocument::GlyphSet& changed) {
     for (int n = 0; n < model::kGlyphCount; ++n)
-        if (m_unshown.test(slotOf(FontTable::Working, n)))
+        if (changed.test(FontDocument::slotOf(FontTable::Working, n)))
             DrawSheetGlyph(n);
-    if (m_unshown.test(slotOf(FontTable::Working, CurrentChar)))
+    if (changed.test(FontDocument::slotOf(FontTable::Working, CurrentChar)))
         for (int r = 0; r < model::kGlyphHeight; ++r)
             for (int c = 0; c < model::kGlyphWidth; ++c)
                 DrawEditorDot(c, r, Glyphs[CurrentChar].Dots[r][c]);
-    m_unshown.reset();
     Q_EMIT FontChanged();
 }
 
 void TForm1::UpdateUndoItems() {
-    UndoU1->setEnabled(UndoStack->canUndo() || !m_step.kept.empty());
-    RedoO1->setEnabled(UndoStack->canRedo());
+    UndoU1->setEnabled(Document->canUndo());
+    RedoO1->setEnabled(Document->canRedo());
 }
 
 void TForm1::ExchangeGlyphs(KeptGlyphs& kept) {
-    int workingGlyphs = 0;
-    int glyph = CurrentChar;
-    for (KeptGlyph& k : kept) {
-        model::GlyphDots& dots = fontOf(k.table)[k.index].Dots;
-        const model::RowBytes now = model::toRowBytes(dots);
-        dots = model::fromRowBytes(k.rows);
-        k.rows = now;
-        m_unshown.set(slotOf(k.table, k.index));
-        if (k.table == FontTable::Working) {
-            ++workingGlyphs;
-            glyph = k.index;
-        }
-    }
-    ShowChanges();
-    if (workingGlyphs == 1 && kept.size() == 1)
-        SelectChar(glyph); // one glyph came back: show it as the current one
+    Document->exchangeGlyphs(kept);
 }
 
 void TForm1::ReplaceFont(const model::FontDots& glyphs, const model::FontDots* defaultGlyphs) {
-    OpenStep();
-    for (int g = 0; g < model::kGlyphCount; ++g)
-        ChangeGlyph(FontTable::Working, g, glyphs[static_cast<std::size_t>(g)]);
-    if (defaultGlyphs)
-        for (int g = 0; g < model::kGlyphCount; ++g)
-            ChangeGlyph(FontTable::Default, g, (*defaultGlyphs)[static_cast<std::size_t>(g)]);
-    CommitStep();
+    Document->replaceFont(glyphs, defaultGlyphs);
 }
 
 void TForm1::UndoU1Click() {

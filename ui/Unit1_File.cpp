@@ -1,15 +1,21 @@
-// The File menu: the font text file, the compiled font program, the assembly source, the bitmap, and
-// the exports.
+// The File menu: the font text file, the compiled font program, Import, the assembly source, the
+// bitmap, and the exports.
 #include <QFileInfo>
+#include <algorithm>
+#include <bitset>
 
 #include "formats/assembly.h"
 #include "formats/compiled.h"
+#include "formats/fileio.h"
 #include "formats/fonttext.h"
+#include "formats/importedfile.h"
 #include "formats/kinds.h"
 #include "formats/messages.h"
+#include "formats/picturegrid.h"
 #include "formats/sheetbitmap.h"
 #include "platform/application.h"
 #include "platform/modal.h"
+#include "ui/ImportDialog.h"
 #include "ui/Unit1.h"
 
 namespace {
@@ -88,6 +94,78 @@ void TForm1::DecompileFont(const QString& fileName) {
     }
     ReplaceFont(result.dots);
     FontFileMatched(fileName);
+}
+
+// ---- Import ----
+
+void TForm1::ImportFont(const QString& fileName) {
+    ImportFont(fileName, formats::ImportOptions{});
+}
+
+void TForm1::ImportFont(const QString& fileName, const formats::ImportOptions& options) {
+    MergeImport(fileName, formats::importFile(fileName, options));
+}
+
+void TForm1::MergeImport(const QString& fileName, const formats::ImportResult& result) {
+    if (!result.ok()) {
+        showError(formats::messages::failure(result, formats::messages::Shown::Box));
+        return;
+    }
+    // The file's glyphs replace their characters, among the selected ones when a run is selected.
+    std::bitset<model::kGlyphCount> scope;
+    if (RunSelected()) {
+        for (int n = std::max(SelFirst, 0); n <= std::min(SelLast, model::kGlyphCount - 1); ++n)
+            scope.set(static_cast<std::size_t>(n));
+    } else {
+        scope.set();
+    }
+    const std::bitset<model::kGlyphCount> replaced = result.fit.placed & scope;
+    OpenStep();
+    for (int n = 0; n < model::kGlyphCount; ++n)
+        if (replaced.test(static_cast<std::size_t>(n)))
+            ChangeGlyph(FontTable::Working, n, result.fit.dots[static_cast<std::size_t>(n)]);
+    CommitStep();
+    // Only a font the file gave every glyph of is one that the file holds.
+    if (replaced.all())
+        FontFileMatched(fileName);
+    platform::modal().messageBox(
+        {this,
+         formats::messages::importSummary(result.fit, scope, formats::messages::Others::Kept,
+                                          formats::messages::Shown::Box),
+         QStringLiteral("Import"), platform::Buttons::Ok, platform::Icon::Information});
+}
+
+void TForm1::ImportI1Click() {
+    OpenDialog1->Title = QStringLiteral("Import from BDF or bitmap file...");
+    OpenDialog1->Filter = formats::importFilter();
+    OpenDialog1->DefaultExt = formats::importDefaultSuffix();
+    if (!OpenDialog1->Execute())
+        return;
+    const QString fileName = OpenDialog1->FileName;
+    // Read once (a FIFO gives its bytes only once); the dialog tries its options on the bytes read.
+    const formats::FileBytes read = formats::readAtMost(fileName, formats::importReadLimit());
+    if (!read.ok()) {
+        showError(formats::messages::failure(formats::ImportResult{read.status, read.detail, {}},
+                                             formats::messages::Shown::Box));
+        return;
+    }
+    // The glyphs are read from the bytes once for every choice of the options, not once for each look.
+    formats::ImportedFile file(fileName, read.bytes);
+    // A file no option can make readable is refused at once. A picture goes to the dialog, which reads
+    // it as a grid, and so does a font of several sizes too large at the one chosen by itself.
+    if (!formats::picturegrid::pictureSize(file.bytes()).has_value()) {
+        const formats::ImportResult& plain = file.result({});
+        if (!plain.ok() && !(file.takesPixelSize() && plain.status == formats::ReadStatus::TooLarge)) {
+            MergeImport(fileName, plain);
+            return;
+        }
+    }
+    const std::optional<formats::ImportOptions> options =
+        ImportDialog::ask(this, file, model::dotsOf(Glyphs));
+    if (!options)
+        return;
+    MergeImport(fileName, file.result(*options));
+    SelectChar(CurrentChar);
 }
 
 void TForm1::SaveAsm(const QString& fileName, int alignment) {
@@ -189,7 +267,7 @@ void TForm1::ExportFile(formats::Kind kind, const QString& title, bool calculato
     const formats::WriteResult result =
         formats::fileKind(kind).write(SaveDialog1->FileName, model::dotsOf(Glyphs), options);
     if (!result.ok())
-        showError(formats::messages::writeMessage(result.status));
+        showError(formats::messages::failure(result, formats::messages::Shown::Box));
 }
 
 void TForm1::BDFFontB1Click() {

@@ -480,41 +480,13 @@ void TForm1::GoToG1Click() {
     showError(message);
 }
 
-namespace {
-
-// The character one end of a run names, as Go To finds it; nothing unless exactly one fits.
-std::optional<int> charNamed(std::u32string_view text) {
-    const model::CharQuery query = model::findChar(text);
-    if (query.outcome != model::CharQuery::Outcome::Found)
-        return std::nullopt;
-    return query.index;
-}
-
-// The run typed into the Select box, first and last in code order: one character, or two joined by
-// "-". The whole text is tried as one character first, since "-" is a character and names hold it
-// ("-(sign)"); then each "-" in turn, from the left, as the joint.
-std::optional<std::pair<int, int>> runNamed(std::u32string_view text) {
-    if (const std::optional<int> n = charNamed(text))
-        return std::pair{*n, *n};
-    for (std::size_t at = text.find(U'-'); at != std::u32string_view::npos; at = text.find(U'-', at + 1)) {
-        const std::optional<int> from = charNamed(text.substr(0, at));
-        const std::optional<int> to = charNamed(text.substr(at + 1));
-        if (from && to)
-            return std::pair{std::min(*from, *to), std::max(*from, *to)};
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
 void TForm1::SelectL1Click() {
     const std::optional<QString> text = platform::modal().inputQuery(
         {this, QStringLiteral("Select"),
          QStringLiteral("Enter a run of characters (65-90, 0x41-0x5A or A-Z) or one character"), QString()});
     if (!text)
         return;
-    const std::u32string typed = text->toStdU32String();
-    const std::optional<std::pair<int, int>> run = runNamed(typed);
+    const std::optional<model::CharRun> run = model::runNamed(text->toStdU32String());
     if (!run) {
         QString message;
         if (!text->trimmed().isEmpty())
@@ -526,8 +498,8 @@ void TForm1::SelectL1Click() {
         showError(message);
         return;
     }
-    if (run->first == run->second)
+    if (run->first == run->last)
         SelectChar(run->first);
     else
-        SelectRun(run->second, run->first); // the first character of the run is current
+        SelectRun(run->last, run->first); // the first character of the run is current
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,45 @@ TEST(CharQuery, EveryNameOfItsOwnFindsItsCharacter) {
         ++checked;
     }
     EXPECT_GT(checked, 100);
+}
+
+// What the Select box takes: one character, or a run of two ends joined by "-", in either order; each
+// end as findChar finds one character. Since "-" is itself a character ("-" and names such as
+// "-(sign)"), the whole text is tried first and then every "-" from the left as the joint.
+TEST(CharQuery, RunsAreTwoCharactersJoinedByADash) {
+    using Run = std::optional<model::CharRun>;
+    const struct {
+        std::u32string_view typed;
+        Run run;
+    } cases[] = {
+        {U"65-90", model::CharRun{65, 90}},
+        {U"90-65", model::CharRun{65, 90}},               // in code order
+        {U"0x41-0x5a", model::CharRun{65, 90}},           // hexadecimal
+        {U" A - z ", model::CharRun{65, 122}},            // blanks around each end
+        {U"theta-A", model::CharRun{65, 91}},             // a name at one end
+        {U"7-7", model::CharRun{7, 7}},                   // a run of one
+        {U"A", model::CharRun{65, 65}},                   // one character
+        {U"-(sign)", model::CharRun{26, 26}},             // a name holding "-", whole
+        {U"-(sign)--(operator)", model::CharRun{26, 45}}, // the second "-" is the joint
+        {U"---", model::CharRun{45, 45}},                 // "-" to "-": the character "-" is 45
+        {U"--(sign)", std::nullopt},                      // "-" and "(sign)", which names nothing
+        {U"A-", std::nullopt},                            // an end missing
+        {U"-A", std::nullopt},
+        {U"65-256", std::nullopt}, // an end past 255
+        {U"inv-A", std::nullopt},  // an end that fits two characters
+        {U"A-B-C", std::nullopt},  // three ends
+        {U"A to Z", std::nullopt},
+        {U"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("\"" + traced(c.typed) + "\"");
+        const Run run = model::runNamed(c.typed);
+        EXPECT_EQ(run.has_value(), c.run.has_value());
+        if (run && c.run) {
+            EXPECT_EQ(run->first, c.run->first);
+            EXPECT_EQ(run->last, c.run->last);
+        }
+    }
 }
 
 } // namespace

@@ -1,16 +1,24 @@
 // The editor's writing commands on a full disk: each says so, and the old file stays as it was.
 #include <QAction>
+#include <QMenu>
+#include <QPushButton>
 #include <cerrno>
 #include <cstring>
 
 #include "formats/assembly.h"
+#include "formats/bdf.h"
+#include "formats/cheader.h"
 #include "formats/compiled.h"
 #include "formats/fonttext.h"
+#include "formats/hexlines.h"
 #include "formats/messages.h"
 #include "formats/sheetbitmap.h"
+#include "formats/sheetpng.h"
+#include "model/charnames.h"
 #include "platform/application.h"
 #include "tests/support/editor_fixture.h"
 #include "tests/support/small_disk.h"
+#include "ui/PreviewWindow.h"
 
 namespace {
 
@@ -36,10 +44,11 @@ protected:
 };
 
 // Every command that writes a file, at each size it writes (the compiled program, the two-colour
-// bitmaps inside and beyond the 16 KiB file buffer, the colour bitmap, the texts), onto a disk with
-// no free page, and with room for only part of the file (a short write): the text formats say "File
-// write error!", the bitmap's failure reaches the standard error box with the system's reason, not
-// "Unknown error"; the old file stays byte for byte and nothing else is left.
+// bitmaps inside and beyond the 16 KiB file buffer, the colour bitmap, the texts, the exports), onto a
+// disk with no free page, and with room for only part of the file (a short write): the text formats say
+// "File write error!", an export says it with the system's reason on the next line, the bitmap's
+// failure reaches the standard error box with the system's reason, not "Unknown error"; the old file
+// stays byte for byte and nothing else is left.
 TEST_F(FullDisk, EveryWriterKeepsTheOldFileAndSaysSo) {
     const model::FontDots dots = model::dotsOf(form->Glyphs);
     const QString textError = QString::fromLatin1(formats::messages::kFileWriteError);
@@ -64,6 +73,11 @@ TEST_F(FullDisk, EveryWriterKeepsTheOldFileAndSaysSo) {
         {form->N4001, "short.bmp", formats::sheetbitmap::encode(dots, 4, false).size(), true, false,
          32 * 1024},
         {form->SaveS1, "short.8xfont", formats::fonttext::encode(dots).size(), false, false, 32 * 1024},
+        {form->BDFFontB1, "font.bdf", formats::bdf::encode(dots).size()},
+        {form->CHeaderC1, "font.h", formats::cheader::encode(dots, "font", model::kCharNames).size()},
+        {form->HexLinesH1, "font.hex", formats::hexlines::encode(dots).size()},
+        {form->PNGSheetP1, "sheet.png", formats::sheetpng::encode(dots, 4).size()},
+        {form->BDFFontB1, "short.bdf", formats::bdf::encode(dots).size(), false, false, 16 * 1024},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.file << ", " << c.size << " bytes");
@@ -98,13 +112,36 @@ TEST_F(FullDisk, EveryWriterKeepsTheOldFileAndSaysSo) {
                       QStringLiteral("Cannot write file \"%1\"").arg(QDir::toNativeSeparators(target)) +
                           bitmapError);
         } else {
-            EXPECT_EQ(messages[0].text, textError);
+            const bool exported = form->ExportE1->actions().contains(c.command);
+            EXPECT_EQ(messages[0].text,
+                      exported ? textError + QLatin1Char('\n') + QString::fromLocal8Bit(std::strerror(ENOSPC))
+                               : textError);
             EXPECT_EQ(messages[0].caption, QStringLiteral("Error"));
         }
         EXPECT_EQ(readAll(target), old);
         EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList{QString::fromLatin1(c.file)});
     }
+}
+
+// The calculator preview's picture onto a full disk: "File write error!" with the system's reason on the
+// next line, and nothing left behind.
+TEST_F(FullDisk, ThePreviewsPictureSaysWhyItWasNotWritten) {
+    const QString folder = path(QStringLiteral("small"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    SmallDisk disk(folder, 64);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.why();
+    ASSERT_TRUE(disk.fill(0));
+    form->CalculatorPreviewP1->trigger();
+    seam.fileAnswers = {QDir(folder).filePath(QStringLiteral("shot.png"))};
+    form->Preview->saveButton()->click();
+    const auto messages = reports();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QString::fromLatin1(formats::messages::kFileWriteError) + QLatin1Char('\n') +
+                                    QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    EXPECT_EQ(messages[0].caption, QStringLiteral("Error"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The Import dialog offscreen: its fields, its live picture of the sheet, and the options it returns
 // through the modal seam.
 #include <QBuffer>
+#include <QFile>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -8,8 +9,11 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <functional>
+#include <vector>
 
 #include "formats/bdf.h"
+#include "formats/importedfile.h"
 #include "formats/messages.h"
 #include "formats/sheetbitmap.h"
 #include "tests/support/fonts.h"
@@ -214,6 +218,102 @@ TEST_F(ImportDialogTest, EnterTakesAndEscapeCancels) {
         QTest::keyClick(dialog.dxBox(), key);
         EXPECT_EQ(dialog.ModalResult, result);
         EXPECT_FALSE(dialog.isVisible());
+    }
+}
+
+// The line under the picture counts in the right number: one character, glyph and dot, or several.
+TEST_F(ImportDialogTest, TheSummaryCountsInTheRightNumber) {
+    // A Unicode BDF font, each glyph given as its code, its name and its rows from the top, standing on
+    // the cell's bottom row: a glyph of 8 rows loses its first to the cut.
+    struct Glyph {
+        int code;
+        const char* name;
+        std::vector<const char*> rows;
+    };
+    const auto bdf = [](const std::vector<Glyph>& glyphs) {
+        QByteArray text = "STARTFONT 2.1\nFONTBOUNDINGBOX 5 8 0 -1\nSTARTPROPERTIES 2\nCHARSET_REGISTRY "
+                          "\"ISO10646\"\nCHARSET_ENCODING \"1\"\nENDPROPERTIES\nCHARS " +
+                          QByteArray::number(qsizetype(glyphs.size())) + "\n";
+        for (const Glyph& g : glyphs) {
+            text += "STARTCHAR " + QByteArray(g.name) + "\nENCODING " + QByteArray::number(g.code) +
+                    "\nBBX 5 " + QByteArray::number(qsizetype(g.rows.size())) + " 0 -1\nBITMAP\n";
+            for (const char* row : g.rows)
+                text +=
+                    QByteArray::number(QByteArray(row).toInt(nullptr, 2) << 3, 16).rightJustified(2, '0') +
+                    "\n";
+            text += "ENDCHAR\n";
+        }
+        return text + "ENDFONT\n";
+    };
+    const std::vector<const char*> tall = {"00100", "00100", "00100", "00100",
+                                           "00100", "00100", "00100", "00100"};
+    const std::vector<const char*> tallTwice = {"01100", "01100", "00100", "00100",
+                                                "00100", "00100", "00100", "00100"};
+    const struct {
+        std::vector<Glyph> glyphs;
+        QString line;
+    } cases[] = {
+        {{{65, "A", {"10000"}}}, QStringLiteral("1 character placed.")},
+        {{{65, "A", tall}, {0x20AC, "euro", {"10000"}}},
+         QStringLiteral("1 character placed, 1 glyph cut (1 dot), 1 glyph without a place (euro (U+20AC)).")},
+        {{{65, "A", tall}, {66, "B", tallTwice}, {0x20AC, "euro", {"1"}}, {0x20AD, "kip", {"1"}}},
+         QStringLiteral(
+             "2 characters placed, 2 glyphs cut (3 dots), 2 glyphs without a place (euro (U+20AC), "
+             "kip (U+20AD)).")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        ImportDialog dialog(path("font.bdf"), bdf(c.glyphs), m_working);
+        EXPECT_EQ(dialog.summaryLabel()->text().toStdString(), c.line.toStdString());
+    }
+}
+
+// The file's glyphs are read once for each choice of the options that read them (the pixel size,
+// the grid) and fitted into the cell again for each change of an option; the dialog's result is the
+// one the file gives read anew with the options. A PCF font holds one size: it has no pixel size.
+TEST_F(ImportDialogTest, TheGlyphsAreReadAgainOnlyWhenAnOptionBesidesTheShiftChanges) {
+    QFile pcf(QStringLiteral("/usr/share/fonts/X11/misc/5x7.pcf.gz"));
+    if (!pcf.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "xfonts-base is not installed";
+    ImportDialog oneSize(pcf.fileName(), pcf.readAll(), m_working);
+    EXPECT_TRUE(oneSize.acceptable());
+    EXPECT_TRUE(oneSize.pixelSizeBox()->isHidden());
+
+    QFile font(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    if (!font.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    formats::ImportedFile file(font.fileName(), font.readAll());
+    ImportDialog dialog(file, m_working);
+    ASSERT_FALSE(dialog.pixelSizeBox()->isHidden());
+    const struct {
+        const char* change;
+        std::function<void()> act;
+        int readings;
+        int fittings;
+    } steps[] = {
+        {"shown", [] {}, 1, 1},
+        {"right", [&] { dialog.dxBox()->setValue(1); }, 1, 2},
+        {"down", [&] { dialog.dyBox()->setValue(-1); }, 1, 3},
+        {"no shift again",
+         [&] {
+             dialog.dxBox()->setValue(0);
+             dialog.dyBox()->setValue(0);
+         },
+         1, 5},
+        {"a pixel size", [&] { dialog.pixelSizeBox()->setValue(9); }, 2, 6},
+        {"right at that size", [&] { dialog.dxBox()->setValue(2); }, 2, 7},
+        {"the pixel size chosen by itself again", [&] { dialog.pixelSizeBox()->setValue(0); }, 3, 8},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.act();
+        EXPECT_EQ(file.readings(), step.readings);
+        EXPECT_EQ(file.fittings(), step.fittings);
+        const formats::ImportResult anew = formats::importBytes(file.bytes(), file.path(), dialog.options());
+        ASSERT_TRUE(dialog.acceptable());
+        EXPECT_EQ(dialog.result().fit.dots, anew.fit.dots);
+        EXPECT_EQ(dialog.result().fit.placed, anew.fit.placed);
+        EXPECT_EQ(dialog.summaryLabel()->text(), formats::messages::importLine(anew.fit));
     }
 }
 
