@@ -14,6 +14,7 @@
 #include "formats/picturegrid.h"
 #include "platform/controls.h"
 #include "platform/modal.h"
+#include "ui/SheetPainter.h"
 
 namespace {
 
@@ -187,32 +188,11 @@ QString ImportDialog::summary() const {
 
 QImage ImportDialog::sheetPicture(const model::FontDots& font, const formats::FitResult& placed) {
     QImage image(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
-    image.fill(kClear);
-    // The dot grid, then the character grid over it.
-    const auto lines = [&image](int across, int down, QRgb colour) {
-        for (int x = 0; x < kPictureWidth; x += across)
-            for (int y = 0; y < kPictureHeight; ++y)
-                image.setPixel(x, y, colour);
-        for (int y = 0; y < kPictureHeight; y += down)
-            for (int x = 0; x < kPictureWidth; ++x)
-                image.setPixel(x, y, colour);
-    };
-    lines(kPitch, kPitch, kDotGrid);
-    lines(model::kGlyphWidth * kPitch, model::kGlyphHeight * kPitch, kCharGrid);
+    const SheetPainter sheet(kDotSize, SheetPainter::into(image));
+    sheet.paintGrid();
     for (int n = 0; n < model::kGlyphCount; ++n) {
         const bool fromFile = placed.placed.test(static_cast<std::size_t>(n));
-        const model::GlyphDots& glyph = fromFile ? placed.dots[n] : font[n];
-        for (int r = 0; r < model::kGlyphHeight; ++r) {
-            for (int c = 0; c < model::kGlyphWidth; ++c) {
-                if (glyph[r][c] == 0)
-                    continue;
-                const int left = ((n % 16) * model::kGlyphWidth + c) * kPitch + 1;
-                const int top = ((n / 16) * model::kGlyphHeight + r) * kPitch + 1;
-                for (int y = top; y < top + kDotSize; ++y)
-                    for (int x = left; x < left + kDotSize; ++x)
-                        image.setPixel(x, y, fromFile ? kPlacedDot : kKeptDot);
-            }
-        }
+        sheet.paintSetDots(n, fromFile ? placed.dots[n] : font[n], fromFile ? kPlacedDot : kKeptDot);
     }
     return image;
 }

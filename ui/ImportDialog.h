@@ -8,6 +8,7 @@
 #include "formats/kinds.h"
 #include "model/glyph.h"
 #include "platform/form.h"
+#include "ui/SheetPainter.h"
 
 class QGroupBox;
 class QLabel;
@@ -30,9 +31,9 @@ public:
     static constexpr int kPictureHeight = 16 * model::kGlyphHeight * kPitch + 1; // 337
     static constexpr QRgb kPlacedDot = 0xFF000000;                               // a dot of the file
     static constexpr QRgb kKeptDot = 0xFF909090; // a dot of the working font's glyph, kept
-    static constexpr QRgb kClear = 0xFFFFFFFF;
-    static constexpr QRgb kDotGrid = 0xFFC0C0C0;
-    static constexpr QRgb kCharGrid = 0xFFFF0000;
+    static constexpr QRgb kClear = SheetPainter::kWhite;
+    static constexpr QRgb kDotGrid = SheetPainter::kSilver;
+    static constexpr QRgb kCharGrid = SheetPainter::kRed;
 
     // Asks through the modal seam how to read the file (its path and the bytes read from it) into
     // the working font; nothing when the user cancels.

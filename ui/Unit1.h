@@ -14,6 +14,7 @@
 #include "platform/form.h"
 #include "platform/image.h"
 #include "platform/menu.h"
+#include "ui/SheetPainter.h"
 
 class QAction;
 class QMenu;
@@ -331,6 +332,8 @@ private:
     static constexpr int kCell = 30;
     static constexpr int kEditorWidth = 151;
     static constexpr int kEditorHeight = 211;
+    // The font sheet's layout and painting, on Image1's raster at DotSize (set by SetDotSize).
+    SheetPainter m_sheet{0, [this](std::span<const platform::Image::Fill> fills) { Image1->fill(fills); }};
     // The stroke under way, if any: its step stays open until it ends.
     enum class StrokeView { None, Sheet, Editor };
     struct Stroke {

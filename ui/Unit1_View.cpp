@@ -13,10 +13,10 @@
 
 namespace {
 
-constexpr QRgb clBlack = 0xFF000000;
-constexpr QRgb clWhite = 0xFFFFFFFF;
-constexpr QRgb clSilver = 0xFFC0C0C0;
-constexpr QRgb clRed = 0xFFFF0000;
+constexpr QRgb clBlack = SheetPainter::kBlack;
+constexpr QRgb clWhite = SheetPainter::kWhite;
+constexpr QRgb clSilver = SheetPainter::kSilver;
+constexpr QRgb clRed = SheetPainter::kRed;
 constexpr QRgb clLime = 0xFF00FF00;
 constexpr QRgb clBlue = 0xFF0000FF;
 
@@ -30,8 +30,7 @@ int floorDiv(int a, int b) {
 // ---- The views ----
 
 QPoint TForm1::SheetDotAt(int x, int y) const {
-    const int p = DotSize + 1;
-    return {floorDiv(x, p), floorDiv(y, p)};
+    return m_sheet.dotAt(x, y);
 }
 
 std::optional<TForm1::GlyphDot> TForm1::SheetGlyphDot(QPoint dot) const {
@@ -44,12 +43,11 @@ std::optional<TForm1::GlyphDot> TForm1::SheetGlyphDot(QPoint dot) const {
 }
 
 QPoint TForm1::SheetDotOf(int glyph, int r, int c) {
-    return {model::kGlyphWidth * (glyph % 16) + c, model::kGlyphHeight * (glyph / 16) + r};
+    return SheetPainter::dotOf(glyph, r, c);
 }
 
 QRect TForm1::SheetDotRect(int X, int Y) const {
-    const int p = DotSize + 1;
-    return {X * p + 1, Y * p + 1, DotSize, DotSize};
+    return m_sheet.dotRect(X, Y);
 }
 
 QPoint TForm1::EditorDotAt(int x, int y) const {
@@ -73,16 +71,11 @@ QRect TForm1::EditorDotRect(int c, int r) const {
 }
 
 void TForm1::DrawSheetDot(int X, int Y, std::uint8_t value) {
-    const QRect square = SheetDotRect(X, Y);
-    Image1->fillRect(square.left(), square.top(), square.right(), square.bottom(), value ? clBlack : clWhite);
+    m_sheet.paintDot(X, Y, value ? clBlack : clWhite);
 }
 
 void TForm1::DrawSheetGlyph(int n) {
-    for (int r = 0; r < model::kGlyphHeight; ++r)
-        for (int c = 0; c < model::kGlyphWidth; ++c) {
-            const QPoint dot = SheetDotOf(n, r, c);
-            DrawSheetDot(dot.x(), dot.y(), Glyphs[n].Dots[r][c]);
-        }
+    m_sheet.paintGlyph(n, Glyphs[n].Dots, clBlack, clWhite);
 }
 
 void TForm1::DrawSheet() {
@@ -142,25 +135,7 @@ QRgb TForm1::GridColour(std::initializer_list<int> cells) const {
 }
 
 void TForm1::DrawCellFrame(int n) {
-    const int p = DotSize + 1;
-    const int cc = n % 16;
-    const int cr = n / 16;
-    const int x0 = 5 * p * cc, x1 = x0 + 5 * p;
-    const int y0 = 7 * p * cr, y1 = y0 + 7 * p;
-    // The cell dc columns right and dr rows down of n; -1 beyond the sheet's edge.
-    const auto cell = [&](int dc, int dr) {
-        const int c = cc + dc, r = cr + dr;
-        return c >= 0 && c < 16 && r >= 0 && r < 16 ? 16 * r + c : -1;
-    };
-    // Each side is shared with the neighbour across it, each corner with three cells.
-    Image1->line(x0 + 1, y0, x1 - 1, y0, GridColour({n, cell(0, -1)}));
-    Image1->line(x0 + 1, y1, x1 - 1, y1, GridColour({n, cell(0, 1)}));
-    Image1->line(x0, y0 + 1, x0, y1 - 1, GridColour({n, cell(-1, 0)}));
-    Image1->line(x1, y0 + 1, x1, y1 - 1, GridColour({n, cell(1, 0)}));
-    for (const int dc : {-1, 1})
-        for (const int dr : {-1, 1})
-            Image1->setPixel(dc < 0 ? x0 : x1, dr < 0 ? y0 : y1,
-                             GridColour({n, cell(dc, 0), cell(0, dr), cell(dc, dr)}));
+    m_sheet.paintOutline(n, [this](std::initializer_list<int> cells) { return GridColour(cells); });
 }
 
 void TForm1::DrawMarks() {
@@ -176,7 +151,7 @@ void TForm1::DrawMarks() {
 
 void TForm1::SetDotSize(int d) {
     DotSize = d;
-    const int p = d + 1;
+    m_sheet.setDotSize(d);
     Image1->resize(80 * d + 81, Image1->height());
     Image1->resize(Image1->width(), 112 * d + 113);
     const int W = Image1->width();
@@ -206,25 +181,12 @@ void TForm1::SetDotSize(int d) {
     Image2->line(0, 2 * kCell, kEditorWidth - 1, 2 * kCell, clBlack);
 
     // The sheet: white, the silver dot grid, the red character grid.
-    Image1->fillRect(0, 0, W - 1, H - 1, clWhite);
-    for (int x = 0; x < W; x += p)
-        Image1->line(x, 0, x, H - 1, clSilver);
-    for (int y = 0; y < H; y += p)
-        Image1->line(0, y, W - 1, y, clSilver);
-    for (int x = 0; x < W; x += 5 * p)
-        Image1->line(x, 0, x, H - 1, clRed);
-    for (int y = 0; y < H; y += 7 * p)
-        Image1->line(0, y, W - 1, y, clRed);
+    m_sheet.paintGrid();
     m_marked = Marks(); // no frame is left on the grid
     // DrawSheet over the sheet just filled white: the clear dots are white already and no grid line
     // crosses a dot, so painting the set dots alone gives the same pixels at a fraction of the cost.
     for (int n = 0; n < model::kGlyphCount; ++n)
-        for (int r = 0; r < model::kGlyphHeight; ++r)
-            for (int c = 0; c < model::kGlyphWidth; ++c)
-                if (Glyphs[n].Dots[r][c]) {
-                    const QPoint dot = SheetDotOf(n, r, c);
-                    DrawSheetDot(dot.x(), dot.y(), Glyphs[n].Dots[r][c]);
-                }
+        m_sheet.paintSetDots(n, Glyphs[n].Dots, clBlack);
     ShowChar(CurrentChar); // SelectChar(CurrentChar), keeping the selected run and its frames
 
     QAction* const items[] = {N2px1, N3px1, N4px1, N5px1, N6px1, N7px1, N8px1};
