@@ -2,11 +2,13 @@
 
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -68,9 +70,13 @@ ImportDialog::ImportDialog(const QString& path, const QByteArray& bytes, const m
     // The kinds FreeType draws take a pixel size; BDF fonts and pictures have theirs.
     const bool sized = kind.decodeSource != nullptr && kind.kind != formats::Kind::Bdf && !picture;
 
+    // The picture takes the room the dialog gives it, the sheet at its top left.
     m_pictureLabel = new QLabel(area);
     m_pictureLabel->setObjectName(QStringLiteral("picture"));
-    m_pictureLabel->setFixedSize(kPictureWidth, kPictureHeight);
+    m_pictureLabel->setMinimumSize(kPictureWidth, kPictureHeight);
+    m_pictureLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_pictureLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_pictureLabel->installEventFilter(this);
 
     m_fitted = kind.decodeSource != nullptr;
     m_shift = new QGroupBox(QStringLiteral("Shift"), area);
@@ -132,7 +138,7 @@ ImportDialog::ImportDialog(const QString& path, const QByteArray& bytes, const m
     fields->addLayout(sizeForm);
     fields->addStretch();
     auto* top = new QHBoxLayout;
-    top->addWidget(m_pictureLabel, 0, Qt::AlignTop);
+    top->addWidget(m_pictureLabel, 1);
     top->addLayout(fields);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -147,7 +153,31 @@ ImportDialog::ImportDialog(const QString& path, const QByteArray& bytes, const m
          {m_dx, m_dy, m_cellWidth, m_cellHeight, m_x, m_y, m_gap, m_scale, m_first, m_threshold, m_pixelSize})
         connect(box, &QSpinBox::valueChanged, this, &ImportDialog::refresh);
     connect(m_grid, &QGroupBox::toggled, this, &ImportDialog::refresh);
+    setResizable(true);
+    // Before any picture is drawn, the layout asks the least room for it.
+    const QSize around = aroundPicture();
+    m_dotSize = openingDotSize(owner, around);
     refresh();
+    resize(QSize(SheetPainter::widthAt(m_dotSize), SheetPainter::heightAt(m_dotSize)) + around);
+}
+
+QSize ImportDialog::aroundPicture() const {
+    client()->layout()->activate();
+    return client()->layout()->sizeHint() - m_pictureLabel->minimumSize();
+}
+
+int ImportDialog::openingDotSize(QWidget* owner, QSize around) const {
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return kDotSize;
+    // Around the picture, the frame the owner has.
+    const QSize frame = owner ? owner->frameGeometry().size() - owner->geometry().size() : QSize();
+    for (int d = kOpeningDotSize; d > kDotSize; --d)
+        if (QSize(SheetPainter::widthAt(d), SheetPainter::heightAt(d)) + around + frame ==
+            (QSize(SheetPainter::widthAt(d), SheetPainter::heightAt(d)) + around + frame)
+                .boundedTo(screen->availableGeometry().size()))
+            return d;
+    return kDotSize;
 }
 
 formats::ImportOptions ImportDialog::options() const {
@@ -186,9 +216,10 @@ QString ImportDialog::summary() const {
     return line + QLatin1Char('.');
 }
 
-QImage ImportDialog::sheetPicture(const model::FontDots& font, const formats::FitResult& placed) {
-    QImage image(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
-    const SheetPainter sheet(kDotSize, SheetPainter::into(image));
+QImage ImportDialog::sheetPicture(const model::FontDots& font, const formats::FitResult& placed,
+                                  int dotSize) {
+    QImage image(SheetPainter::widthAt(dotSize), SheetPainter::heightAt(dotSize), QImage::Format_RGB32);
+    const SheetPainter sheet(dotSize, SheetPainter::into(image));
     sheet.paintGrid();
     for (int n = 0; n < model::kGlyphCount; ++n) {
         const bool fromFile = placed.placed.test(static_cast<std::size_t>(n));
@@ -202,11 +233,31 @@ void ImportDialog::refresh() {
     // A kind read whole (the sheet bitmap without a grid) takes its 256 glyphs as they are.
     m_shift->setEnabled(m_fitted || now.grid.has_value());
     m_result = formats::importBytes(m_bytes, m_path, now);
-    m_picture = sheetPicture(m_font, m_result.ok() ? m_result.fit : formats::FitResult{});
-    m_pictureLabel->setPixmap(QPixmap::fromImage(m_picture));
+    drawPicture();
     m_summary->setText(summary());
     m_summary->setStyleSheet(m_result.ok() ? QString() : QStringLiteral("color: #c00000"));
     m_ok->setEnabled(m_result.ok());
+}
+
+void ImportDialog::drawPicture() {
+    m_picture = sheetPicture(m_font, m_result.ok() ? m_result.fit : formats::FitResult{}, m_dotSize);
+    m_pictureLabel->setPixmap(QPixmap::fromImage(m_picture));
+}
+
+bool ImportDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_pictureLabel && event->type() == QEvent::Resize) {
+        // The largest sheet the picture's room holds.
+        const QSize room = m_pictureLabel->size();
+        int d = kMaxDotSize;
+        while (d > kDotSize &&
+               (SheetPainter::widthAt(d) > room.width() || SheetPainter::heightAt(d) > room.height()))
+            --d;
+        if (d != m_dotSize) {
+            m_dotSize = d;
+            drawPicture();
+        }
+    }
+    return platform::Form::eventFilter(watched, event);
 }
 
 void ImportDialog::close(int modalResult) {

@@ -24,8 +24,11 @@ class QSpinBox;
 class ImportDialog : public platform::Form {
     Q_OBJECT
 public:
-    // The sheet picture: 2 pixels a dot with a 1-pixel grid, as the font sheet view at dot size 2.
+    // The sheet picture: the font sheet as the sheet view draws it, at 2 pixels a dot and more as the
+    // dialog grows (at most 8); 4 where the dialog fits the screen so.
     static constexpr int kDotSize = 2;
+    static constexpr int kMaxDotSize = 8;
+    static constexpr int kOpeningDotSize = 4;
     static constexpr int kPitch = kDotSize + 1;
     static constexpr int kPictureWidth = 16 * model::kGlyphWidth * kPitch + 1;   // 241
     static constexpr int kPictureHeight = 16 * model::kGlyphHeight * kPitch + 1; // 337
@@ -48,12 +51,14 @@ public:
     // The file read with them, and whether Import takes it (OK is enabled).
     const formats::ImportResult& result() const { return m_result; }
     bool acceptable() const { return m_result.ok(); }
-    // The sheet as the import will leave it, and the line under it.
+    // The sheet as the import will leave it, at the dot size its room gives, and the line under it.
     const QImage& picture() const { return m_picture; }
+    int pictureDotSize() const { return m_dotSize; }
     QString summary() const;
 
     // The sheet picture of the font after a merge: the placed glyphs over the font's others.
-    static QImage sheetPicture(const model::FontDots& font, const formats::FitResult& placed);
+    static QImage sheetPicture(const model::FontDots& font, const formats::FitResult& placed,
+                               int dotSize = kDotSize);
 
     QGroupBox* shiftBox() const { return m_shift; }
     QSpinBox* dxBox() const { return m_dx; }
@@ -75,9 +80,17 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refresh();
+    // The picture drawn anew from the last result at the dot size.
+    void drawPicture();
+    // The dot size the dialog opens with: kOpeningDotSize where the dialog, with `around` besides
+    // the picture, fits the screen so.
+    int openingDotSize(QWidget* owner, QSize around) const;
+    // What the dialog holds besides the picture, in pixels across and down, as its layout asks.
+    QSize aroundPicture() const;
     void close(int modalResult);
 
     QString m_path;
@@ -85,6 +98,7 @@ private:
     model::FontDots m_font;
     formats::ImportResult m_result;
     QImage m_picture;
+    int m_dotSize = kDotSize;
 
     bool m_fitted; // the kind's glyphs are fitted into the cell, so the shift moves them
     QGroupBox* m_shift;

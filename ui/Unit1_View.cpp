@@ -1,6 +1,9 @@
 // The views: their sizes, painting, presses, strokes, the dot-size items, keys and navigation.
 #include <QAction>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
+#include <QScrollArea>
+#include <QStyle>
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -108,6 +111,7 @@ void TForm1::ShowChar(int n) {
         for (int c = 0; c < model::kGlyphWidth; ++c)
             DrawEditorDot(c, r, Glyphs[n].Dots[r][c]);
     Label1->setCaption(QString::number(n) + QStringLiteral("  ") + QString::fromLatin1(Glyphs[n].Name));
+    ShowSheetChar();
 }
 
 // ---- The frames on the character grid ----
@@ -152,25 +156,7 @@ void TForm1::DrawMarks() {
 void TForm1::SetDotSize(int d) {
     DotSize = d;
     m_sheet.setDotSize(d);
-    Image1->resize(80 * d + 81, Image1->height());
-    Image1->resize(Image1->width(), 112 * d + 113);
-    const int W = Image1->width();
-    const int H = Image1->height();
-    setClientSize(clientWidth(), H + 8);
-    Image2->resize(kEditorWidth, kEditorHeight);
-    setClientSize(W + Image2->width() + 24, clientHeight());
-    const int L = W + 16;
-    Label1->move(L, Label1->y());
-    Image2->move(L, Image2->y());
-    SpeedButton1->move(L, SpeedButton1->y());
-    SpeedButton3->move(SpeedButton1->x() + SpeedButton1->width() + 8, SpeedButton3->y());
-    SpeedButton2->move(SpeedButton3->x() + SpeedButton3->width() + 8, SpeedButton2->y());
-    SpeedButton4->move(SpeedButton1->x(), SpeedButton4->y());
-    SpeedButton7->move(SpeedButton1->x(), SpeedButton7->y());
-    SpeedButton5->move(SpeedButton3->x(), SpeedButton5->y());
-    SpeedButton8->move(SpeedButton3->x(), SpeedButton8->y());
-    SpeedButton6->move(SpeedButton2->x(), SpeedButton6->y());
-    SpeedButton9->move(SpeedButton2->x(), SpeedButton9->y());
+    LayOutViews();
 
     // The glyph editor grid, its frame and the guide line under dot row 1.
     for (int x = kCell; x < kEditorWidth - 1; x += kCell)
@@ -199,7 +185,86 @@ void TForm1::SetDotSize(int d) {
     keepOnScreen();
 }
 
+QSize TForm1::SheetViewSize() const {
+    const QSize sheet = Image1->size();
+    // Beside the sheet: its left margin and the gap after it, the editor's column and its margin.
+    const QSize room = clientRoom() - QSize(kEditorWidth + 24, 8);
+    if (sheet.width() <= room.width() && sheet.height() <= room.height())
+        return sheet;
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    bool down = sheet.height() > room.height(); // a vertical scroll bar
+    const bool across = sheet.width() + (down ? bar : 0) > room.width();
+    down = down || (across && sheet.height() + bar > room.height());
+    // Never shorter than the buttons beside it, nor narrower than the sheet at the smallest dot size.
+    return {
+        std::max(std::min(sheet.width() + (down ? bar : 0), room.width()), SheetPainter::widthAt(2)),
+        std::max(std::min(sheet.height() + (across ? bar : 0), room.height()), SheetPainter::heightAt(2))};
+}
+
+void TForm1::LayOutViews() {
+    const int d = DotSize;
+    Image1->resize(80 * d + 81, Image1->height());
+    Image1->resize(Image1->width(), 112 * d + 113);
+    // The sheet's view: the sheet itself where the window fits the screen, else the part that does with
+    // its scroll bars. The window is laid out around the view.
+    const QSize view = SheetViewSize();
+    const int W = view.width();
+    const int H = view.height();
+    setClientSize(clientWidth(), H + 8);
+    Image2->resize(kEditorWidth, kEditorHeight);
+    setClientSize(W + Image2->width() + 24, clientHeight());
+    const int L = W + 16;
+    Label1->move(L, Label1->y());
+    Image2->move(L, Image2->y());
+    SpeedButton1->move(L, SpeedButton1->y());
+    SpeedButton3->move(SpeedButton1->x() + SpeedButton1->width() + 8, SpeedButton3->y());
+    SpeedButton2->move(SpeedButton3->x() + SpeedButton3->width() + 8, SpeedButton2->y());
+    SpeedButton4->move(SpeedButton1->x(), SpeedButton4->y());
+    SpeedButton7->move(SpeedButton1->x(), SpeedButton7->y());
+    SpeedButton5->move(SpeedButton3->x(), SpeedButton5->y());
+    SpeedButton8->move(SpeedButton3->x(), SpeedButton8->y());
+    SpeedButton6->move(SpeedButton2->x(), SpeedButton6->y());
+    SpeedButton9->move(SpeedButton2->x(), SpeedButton9->y());
+
+    const bool scrolls = view != Image1->size();
+    if (scrolls && !SheetScroll) {
+        SheetScroll = new QScrollArea(client());
+        SheetScroll->setObjectName(QStringLiteral("SheetScroll"));
+        SheetScroll->setFrameShape(QFrame::NoFrame);
+        SheetScroll->setFocusPolicy(Qt::NoFocus); // the keys stay the window's
+    }
+    if (scrolls) {
+        SheetScroll->setGeometry(8, 0, W, H);
+        if (SheetScroll->widget() != Image1)
+            SheetScroll->setWidget(Image1);
+        SheetScroll->show();
+    } else if (SheetScroll && SheetScroll->widget() == Image1) {
+        // Back on the client area at its own place, as if it had never scrolled.
+        SheetScroll->takeWidget();
+        SheetScroll->hide();
+        Image1->setParent(client());
+        Image1->move(8, 0);
+        Image1->show();
+    }
+}
+
+void TForm1::onScreenChanged() {
+    LayOutViews();
+    ShowSheetChar();
+    keepOnScreen();
+}
+
+void TForm1::ShowSheetChar() {
+    if (!SheetScroll || SheetScroll->widget() != Image1 || m_pointerOnSheet)
+        return;
+    const QRect cell = m_sheet.cellOutline(CurrentChar);
+    SheetScroll->ensureVisible(cell.center().x(), cell.center().y(), cell.width() / 2 + 1,
+                               cell.height() / 2 + 1);
+}
+
 void TForm1::Image1MouseDown(int button, int x, int y) {
+    // The pointer chose the character: the sheet stays where it is under the pointer.
+    const QScopedValueRollback pointer(m_pointerOnSheet, true);
     if (!PressAllowed(button))
         return;
     m_selAnchor = -1;
@@ -228,6 +293,7 @@ void TForm1::Image2MouseDown(int button, int x, int y) {
 }
 
 void TForm1::Image1MouseMove(int x, int y) {
+    const QScopedValueRollback pointer(m_pointerOnSheet, true);
     if (m_stroke.view == StrokeView::Sheet) {
         StrokeTo(SheetDotAt(x, y));
         return;
