@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 
 #include "platform/application.h"
@@ -50,6 +51,10 @@ void Form::setOuterSize(int width, int height) {
     setClientSize(width - frame.width(), height - frame.height());
 }
 
+void Form::setResizable(bool resizable) {
+    m_layout->setSizeConstraint(resizable ? QLayout::SetMinimumSize : QLayout::SetFixedSize);
+}
+
 void Form::setVisible(bool visible) {
     if (visible && !isVisible()) {
         runHandler([this] { onShow(); });
@@ -65,6 +70,31 @@ void Form::setVisible(bool visible) {
         }
     }
     QWidget::setVisible(visible);
+    if (visible && windowHandle() && !m_followsScreen) {
+        m_followsScreen = true;
+        watchScreen(windowHandle()->screen());
+        connect(windowHandle(), &QWindow::screenChanged, this, [this](QScreen* now) {
+            watchScreen(now);
+            runHandler([this] { onScreenChanged(); });
+        });
+    }
+}
+
+void Form::watchScreen(QScreen* screen) {
+    disconnect(m_screenWatch);
+    m_screenWatch = {};
+    if (screen)
+        m_screenWatch = connect(screen, &QScreen::availableGeometryChanged, this,
+                                [this] { runHandler([this] { onScreenChanged(); }); });
+}
+
+QSize Form::clientRoom() const {
+    const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shownOn)
+        return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const int menu = m_layout->menuBar() ? m_layout->menuBar()->sizeHint().height() : 0;
+    return shownOn->availableGeometry().size() - frame - QSize(0, menu);
 }
 
 QPoint Form::centredIn(const QRect& area) const {

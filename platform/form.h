@@ -29,11 +29,19 @@ public:
     // Outer size, frame included where the window system has one (used by dialogs sized that way).
     void setOuterSize(int width, int height);
 
+    // Lets the user resize the window, no smaller than its layout needs (a window of a fixed size
+    // otherwise).
+    void setResizable(bool resizable);
+
     void setVisible(bool visible) override;
 
     // Moves a shown window so that it lies inside its screen's available area where it can; one
     // larger than the area keeps its top-left corner (and title bar) inside it.
     void keepOnScreen();
+
+    // The largest client area whose window, frame and menu bar included, fits the available area of
+    // the window's screen (the frame is known once the window has been shown).
+    QSize clientRoom() const;
 
     // Set by the control that closes a modal showing (OK is 1); 0 when closed otherwise.
     int ModalResult = 0;
@@ -44,16 +52,22 @@ signals:
 protected:
     // The show handler, run each time the window is about to be shown.
     virtual void onShow() {}
+    // Run when the window has moved to another screen, or its screen's available area has changed.
+    virtual void onScreenChanged() {}
     void hideEvent(QHideEvent* event) override;
 
 private:
     // Where the frame's top-left corner goes to centre the window in the area; a window larger than
     // the area keeps that corner inside it.
     QPoint centredIn(const QRect& area) const;
+    // Follows the screen the window is on, and that screen's available area.
+    void watchScreen(QScreen* screen);
 
     QVBoxLayout* m_layout;
     QWidget* m_client;
     bool m_shownBefore = false;
+    bool m_followsScreen = false;
+    QMetaObject::Connection m_screenWatch;
 };
 
 } // namespace platform

@@ -116,21 +116,69 @@ void Image::touched(const QRect& rect) {
     update(m_dirty);
 }
 
-void Image::fillRect(int x1, int y1, int x2, int y2, QRgb colour) {
-    ensureRaster();
-    const int left = std::max(std::min(x1, x2), 0);
-    const int right = std::min(std::max(x1, x2), m_size.width() - 1);
-    const int top = std::max(std::min(y1, y2), 0);
-    const int bottom = std::min(std::max(y1, y2), m_size.height() - 1);
-    if (left > right || top > bottom)
-        return;
-    const QRect rect(QPoint(left, top), QPoint(right, bottom));
+QRect Image::clipped(const QRect& rect) const {
+    return rect & QRect(QPoint(0, 0), m_size);
+}
+
+void Image::paint(const QRect& rect, QRgb colour) {
     const QRect inside = rect & m_pixels.rect();
     if (!inside.isEmpty())
         fillPixels(m_pixels, inside, colour);
     if (inside != rect) // it reaches beyond the pixels made
         remember(rect, colour);
+}
+
+void Image::fillRect(int x1, int y1, int x2, int y2, QRgb colour) {
+    ensureRaster();
+    const QRect rect = clipped(
+        QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2))));
+    if (rect.isEmpty())
+        return;
+    paint(rect, colour);
     touched(rect);
+}
+
+void Image::fill(std::span<const Fill> fills) {
+    ensureRaster();
+    // The pixels made, looked at once while they stay the same (bits() on a non-const image checks for
+    // sharing on every call); painting beyond them may make more of them, in new memory.
+    int madeWidth = 0, madeHeight = 0;
+    uchar* base = nullptr;
+    qsizetype stride = 0;
+    const auto lookAtPixels = [&] {
+        madeWidth = m_pixels.width();
+        madeHeight = m_pixels.height();
+        base = m_pixels.isNull() ? nullptr : m_pixels.bits();
+        stride = m_pixels.bytesPerLine();
+    };
+    lookAtPixels();
+    // Plain integers in the loop: a dot square is a few pixels, and QRect's calls would cost more.
+    const int width = m_size.width(), height = m_size.height();
+    int left = width, top = height, right = -1, bottom = -1; // what was painted, bounds included
+    for (const Fill& fill : fills) {
+        const QRect rect = fill.rect.normalized();
+        const int x1 = std::max(rect.left(), 0), x2 = std::min(rect.right(), width - 1);
+        const int y1 = std::max(rect.top(), 0), y2 = std::min(rect.bottom(), height - 1);
+        if (x1 > x2 || y1 > y2)
+            continue;
+        left = std::min(left, x1);
+        right = std::max(right, x2);
+        top = std::min(top, y1);
+        bottom = std::max(bottom, y2);
+        const int count = x2 - x1 + 1;
+        if (base && x2 < madeWidth && y2 < madeHeight && count * (y2 - y1 + 1) < kPainterFillArea) {
+            // The usual case, a dot square: its rows written straight into the pixels made.
+            for (int y = y1; y <= y2; ++y) {
+                QRgb* row = reinterpret_cast<QRgb*>(base + y * stride) + x1;
+                std::fill(row, row + count, fill.colour);
+            }
+            continue;
+        }
+        paint(QRect(QPoint(x1, y1), QPoint(x2, y2)), fill.colour);
+        lookAtPixels();
+    }
+    if (right >= 0)
+        touched(QRect(QPoint(left, top), QPoint(right, bottom)));
 }
 
 void Image::line(int x1, int y1, int x2, int y2, QRgb colour) {

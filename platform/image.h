@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QWidget>
 #include <functional>
+#include <span>
 #include <vector>
 
 namespace platform {
@@ -28,6 +29,12 @@ public:
     using MouseMoveHandler = std::function<void(int x, int y)>;
     using MouseUpHandler = std::function<void(int button, int x, int y)>;
 
+    // A rectangle of pixels and its colour.
+    struct Fill {
+        QRect rect;
+        QRgb colour;
+    };
+
     explicit Image(QWidget* parent = nullptr);
 
     void setOnMouseDown(MouseDownHandler handler) { m_onMouseDown = std::move(handler); }
@@ -40,6 +47,8 @@ public:
     // A 1-pixel outline whose corners are (x1, y1) and (x2, y2); the inside is left alone.
     void frameRect(int x1, int y1, int x2, int y2, QRgb colour);
     void setPixel(int x, int y, QRgb colour);
+    // Many rectangles in order, as many fillRect calls would paint them, at a fraction of the cost.
+    void fill(std::span<const Fill> fills);
 
     // The whole raster (null before the first drawing).
     const QImage& raster() const;
@@ -53,12 +62,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    struct Fill {
-        QRect rect;
-        QRgb colour;
-    };
-
     void ensureRaster();
+    // The part of a rectangle inside the raster (empty when none).
+    QRect clipped(const QRect& rect) const;
+    // Paints a rectangle that lies inside the raster.
+    void paint(const QRect& rect, QRgb colour);
     void touched(const QRect& rect);
     void remember(const QRect& rect, QRgb colour);
     // Makes the pixels of the raster's top-left part of the given size (at most the raster's).

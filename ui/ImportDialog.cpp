@@ -2,11 +2,13 @@
 
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -14,6 +16,7 @@
 #include "formats/picturegrid.h"
 #include "platform/controls.h"
 #include "platform/modal.h"
+#include "ui/SheetPainter.h"
 
 namespace {
 
@@ -79,9 +82,13 @@ ImportDialog::ImportDialog(std::unique_ptr<formats::ImportedFile> own, formats::
     const bool picture = kind.takes(formats::Setting::Grid);
     const bool sized = kind.takes(formats::Setting::PixelSize);
 
+    // The picture takes the room the dialog gives it, the sheet at its top left.
     m_pictureLabel = new QLabel(area);
     m_pictureLabel->setObjectName(QStringLiteral("picture"));
-    m_pictureLabel->setFixedSize(kPictureWidth, kPictureHeight);
+    m_pictureLabel->setMinimumSize(kPictureWidth, kPictureHeight);
+    m_pictureLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_pictureLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_pictureLabel->installEventFilter(this);
 
     m_fitted = kind.can(formats::Capability::ReadSource);
     m_shift = new QGroupBox(QStringLiteral("Shift"), area);
@@ -143,7 +150,7 @@ ImportDialog::ImportDialog(std::unique_ptr<formats::ImportedFile> own, formats::
     fields->addLayout(sizeForm);
     fields->addStretch();
     auto* top = new QHBoxLayout;
-    top->addWidget(m_pictureLabel, 0, Qt::AlignTop);
+    top->addWidget(m_pictureLabel, 1);
     top->addLayout(fields);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -158,7 +165,31 @@ ImportDialog::ImportDialog(std::unique_ptr<formats::ImportedFile> own, formats::
          {m_dx, m_dy, m_cellWidth, m_cellHeight, m_x, m_y, m_gap, m_scale, m_first, m_threshold, m_pixelSize})
         connect(box, &QSpinBox::valueChanged, this, &ImportDialog::refresh);
     connect(m_grid, &QGroupBox::toggled, this, &ImportDialog::refresh);
+    setResizable(true);
+    // Before any picture is drawn, the layout asks the least room for it.
+    const QSize around = aroundPicture();
+    m_dotSize = openingDotSize(owner, around);
     refresh();
+    resize(QSize(SheetPainter::widthAt(m_dotSize), SheetPainter::heightAt(m_dotSize)) + around);
+}
+
+QSize ImportDialog::aroundPicture() const {
+    client()->layout()->activate();
+    return client()->layout()->sizeHint() - m_pictureLabel->minimumSize();
+}
+
+int ImportDialog::openingDotSize(QWidget* owner, QSize around) const {
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return kDotSize;
+    // Around the picture, the frame the owner has.
+    const QSize frame = owner ? owner->frameGeometry().size() - owner->geometry().size() : QSize();
+    for (int d = kOpeningDotSize; d > kDotSize; --d)
+        if (QSize(SheetPainter::widthAt(d), SheetPainter::heightAt(d)) + around + frame ==
+            (QSize(SheetPainter::widthAt(d), SheetPainter::heightAt(d)) + around + frame)
+                .boundedTo(screen->availableGeometry().size()))
+            return d;
+    return kDotSize;
 }
 
 formats::ImportOptions ImportDialog::options() const {
@@ -188,34 +219,14 @@ QString ImportDialog::summary() const {
     return formats::messages::importLine(m_result.fit);
 }
 
-QImage ImportDialog::sheetPicture(const model::FontDots& font, const formats::FitResult& placed) {
-    QImage image(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
-    image.fill(kClear);
-    // The dot grid, then the character grid over it.
-    const auto lines = [&image](int across, int down, QRgb colour) {
-        for (int x = 0; x < kPictureWidth; x += across)
-            for (int y = 0; y < kPictureHeight; ++y)
-                image.setPixel(x, y, colour);
-        for (int y = 0; y < kPictureHeight; y += down)
-            for (int x = 0; x < kPictureWidth; ++x)
-                image.setPixel(x, y, colour);
-    };
-    lines(kPitch, kPitch, kDotGrid);
-    lines(model::kGlyphWidth * kPitch, model::kGlyphHeight * kPitch, kCharGrid);
+QImage ImportDialog::sheetPicture(const model::FontDots& font, const formats::FitResult& placed,
+                                  int dotSize) {
+    QImage image(SheetPainter::widthAt(dotSize), SheetPainter::heightAt(dotSize), QImage::Format_RGB32);
+    const SheetPainter sheet(dotSize, SheetPainter::into(image));
+    sheet.paintGrid();
     for (int n = 0; n < model::kGlyphCount; ++n) {
         const bool fromFile = placed.placed.test(static_cast<std::size_t>(n));
-        const model::GlyphDots& glyph = fromFile ? placed.dots[n] : font[n];
-        for (int r = 0; r < model::kGlyphHeight; ++r) {
-            for (int c = 0; c < model::kGlyphWidth; ++c) {
-                if (glyph[r][c] == 0)
-                    continue;
-                const int left = ((n % 16) * model::kGlyphWidth + c) * kPitch + 1;
-                const int top = ((n / 16) * model::kGlyphHeight + r) * kPitch + 1;
-                for (int y = top; y < top + kDotSize; ++y)
-                    for (int x = left; x < left + kDotSize; ++x)
-                        image.setPixel(x, y, fromFile ? kPlacedDot : kKeptDot);
-            }
-        }
+        sheet.paintSetDots(n, fromFile ? placed.dots[n] : font[n], fromFile ? kPlacedDot : kKeptDot);
     }
     return image;
 }
@@ -225,11 +236,31 @@ void ImportDialog::refresh() {
     // A kind read whole (the sheet bitmap without a grid) takes its 256 glyphs as they are.
     m_shift->setEnabled(m_fitted || now.grid.has_value());
     m_result = m_file.result(now);
-    m_picture = sheetPicture(m_font, m_result.ok() ? m_result.fit : formats::FitResult{});
-    m_pictureLabel->setPixmap(QPixmap::fromImage(m_picture));
+    drawPicture();
     m_summary->setText(summary());
     m_summary->setStyleSheet(m_result.ok() ? QString() : QStringLiteral("color: #c00000"));
     m_ok->setEnabled(m_result.ok());
+}
+
+void ImportDialog::drawPicture() {
+    m_picture = sheetPicture(m_font, m_result.ok() ? m_result.fit : formats::FitResult{}, m_dotSize);
+    m_pictureLabel->setPixmap(QPixmap::fromImage(m_picture));
+}
+
+bool ImportDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_pictureLabel && event->type() == QEvent::Resize) {
+        // The largest sheet the picture's room holds.
+        const QSize room = m_pictureLabel->size();
+        int d = kMaxDotSize;
+        while (d > kDotSize &&
+               (SheetPainter::widthAt(d) > room.width() || SheetPainter::heightAt(d) > room.height()))
+            --d;
+        if (d != m_dotSize) {
+            m_dotSize = d;
+            drawPicture();
+        }
+    }
+    return platform::Form::eventFilter(watched, event);
 }
 
 void ImportDialog::close(int modalResult) {

@@ -10,6 +10,7 @@
 #include "formats/kinds.h"
 #include "model/glyph.h"
 #include "platform/form.h"
+#include "ui/SheetPainter.h"
 
 class QGroupBox;
 class QLabel;
@@ -26,16 +27,19 @@ class QSpinBox;
 class ImportDialog : public platform::Form {
     Q_OBJECT
 public:
-    // The sheet picture: 2 pixels a dot with a 1-pixel grid, as the font sheet view at dot size 2.
+    // The sheet picture: the font sheet as the sheet view draws it, at 2 pixels a dot and more as the
+    // dialog grows (at most 8); 4 where the dialog fits the screen so.
     static constexpr int kDotSize = 2;
+    static constexpr int kMaxDotSize = 8;
+    static constexpr int kOpeningDotSize = 4;
     static constexpr int kPitch = kDotSize + 1;
     static constexpr int kPictureWidth = 16 * model::kGlyphWidth * kPitch + 1;   // 241
     static constexpr int kPictureHeight = 16 * model::kGlyphHeight * kPitch + 1; // 337
     static constexpr QRgb kPlacedDot = 0xFF000000;                               // a dot of the file
     static constexpr QRgb kKeptDot = 0xFF909090; // a dot of the working font's glyph, kept
-    static constexpr QRgb kClear = 0xFFFFFFFF;
-    static constexpr QRgb kDotGrid = 0xFFC0C0C0;
-    static constexpr QRgb kCharGrid = 0xFFFF0000;
+    static constexpr QRgb kClear = SheetPainter::kWhite;
+    static constexpr QRgb kDotGrid = SheetPainter::kSilver;
+    static constexpr QRgb kCharGrid = SheetPainter::kRed;
 
     // Asks through the modal seam how to read the file into the working font; nothing when the user
     // cancels. The file's result with the options returned is the one the dialog showed last.
@@ -56,12 +60,14 @@ public:
     // The file the dialog reads.
     const formats::ImportedFile& file() const { return m_file; }
     bool acceptable() const { return m_result.ok(); }
-    // The sheet as the import will leave it, and the line under it.
+    // The sheet as the import will leave it, at the dot size its room gives, and the line under it.
     const QImage& picture() const { return m_picture; }
+    int pictureDotSize() const { return m_dotSize; }
     QString summary() const;
 
     // The sheet picture of the font after a merge: the placed glyphs over the font's others.
-    static QImage sheetPicture(const model::FontDots& font, const formats::FitResult& placed);
+    static QImage sheetPicture(const model::FontDots& font, const formats::FitResult& placed,
+                               int dotSize = kDotSize);
 
     QGroupBox* shiftBox() const { return m_shift; }
     QSpinBox* dxBox() const { return m_dx; }
@@ -83,12 +89,20 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // own: the file made for the dialog, else file: the file given.
     ImportDialog(std::unique_ptr<formats::ImportedFile> own, formats::ImportedFile* file,
                  const model::FontDots& font, QWidget* owner);
     void refresh();
+    // The picture drawn anew from the last result at the dot size.
+    void drawPicture();
+    // The dot size the dialog opens with: kOpeningDotSize where the dialog, with `around` besides
+    // the picture, fits the screen so.
+    int openingDotSize(QWidget* owner, QSize around) const;
+    // What the dialog holds besides the picture, in pixels across and down, as its layout asks.
+    QSize aroundPicture() const;
     void close(int modalResult);
 
     std::unique_ptr<formats::ImportedFile> m_own; // the file, when the dialog was given its bytes
@@ -96,6 +110,7 @@ private:
     model::FontDots m_font;
     formats::ImportResult m_result;
     QImage m_picture;
+    int m_dotSize = kDotSize;
 
     bool m_fitted; // the kind's glyphs are fitted into the cell, so the shift moves them
     QGroupBox* m_shift;

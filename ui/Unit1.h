@@ -14,9 +14,11 @@
 #include "platform/image.h"
 #include "platform/menu.h"
 #include "ui/FontDocument.h"
+#include "ui/SheetPainter.h"
 
 class QAction;
 class QMenu;
+class QScrollArea;
 class QUndoStack;
 class HelpWindow;
 class PreviewWindow;
@@ -331,6 +333,7 @@ Q_SIGNALS:
 
 protected:
     void onShow() override { FormShow(); }
+    void onScreenChanged() override; // the views: the layout for the new screen (Unit1_View.cpp)
     void keyPressEvent(QKeyEvent* event) override; // the views: keys (Unit1_View.cpp)
 
 private:
@@ -347,6 +350,19 @@ private:
     static constexpr int kCell = 30;
     static constexpr int kEditorWidth = 151;
     static constexpr int kEditorHeight = 211;
+    // Where the window laid out for the dot size would not fit the screen, it is made to fit and the
+    // sheet scrolls in SheetScroll (made when first needed); elsewhere Image1 sits on the client area.
+    QScrollArea* SheetScroll = nullptr;
+    // Set while a press or a move of the pointer on the sheet is handled: the sheet does not scroll.
+    bool m_pointerOnSheet = false;
+    // Steps 2 to 8 of SetDotSize: the sizes and places of the views, the buttons and the window.
+    void LayOutViews();
+    // The size of the sheet's view: Image1's where the window fits the screen.
+    QSize SheetViewSize() const;
+    // Scrolls the sheet to show the current character, where it scrolls.
+    void ShowSheetChar();
+    // The font sheet's layout and painting, on Image1's raster at DotSize (set by SetDotSize).
+    SheetPainter m_sheet{0, [this](std::span<const platform::Image::Fill> fills) { Image1->fill(fills); }};
     // The stroke under way, if any: its step stays open until it ends.
     enum class StrokeView { None, Sheet, Editor };
     struct Stroke {

@@ -1,6 +1,9 @@
 // The views: their sizes, painting, presses, strokes, the dot-size items, keys and navigation.
 #include <QAction>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
+#include <QScrollArea>
+#include <QStyle>
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -13,10 +16,10 @@
 
 namespace {
 
-constexpr QRgb clBlack = 0xFF000000;
-constexpr QRgb clWhite = 0xFFFFFFFF;
-constexpr QRgb clSilver = 0xFFC0C0C0;
-constexpr QRgb clRed = 0xFFFF0000;
+constexpr QRgb clBlack = SheetPainter::kBlack;
+constexpr QRgb clWhite = SheetPainter::kWhite;
+constexpr QRgb clSilver = SheetPainter::kSilver;
+constexpr QRgb clRed = SheetPainter::kRed;
 constexpr QRgb clLime = 0xFF00FF00;
 constexpr QRgb clBlue = 0xFF0000FF;
 
@@ -30,8 +33,7 @@ int floorDiv(int a, int b) {
 // ---- The views ----
 
 QPoint TForm1::SheetDotAt(int x, int y) const {
-    const int p = DotSize + 1;
-    return {floorDiv(x, p), floorDiv(y, p)};
+    return m_sheet.dotAt(x, y);
 }
 
 std::optional<TForm1::GlyphDot> TForm1::SheetGlyphDot(QPoint dot) const {
@@ -44,12 +46,11 @@ std::optional<TForm1::GlyphDot> TForm1::SheetGlyphDot(QPoint dot) const {
 }
 
 QPoint TForm1::SheetDotOf(int glyph, int r, int c) {
-    return {model::kGlyphWidth * (glyph % 16) + c, model::kGlyphHeight * (glyph / 16) + r};
+    return SheetPainter::dotOf(glyph, r, c);
 }
 
 QRect TForm1::SheetDotRect(int X, int Y) const {
-    const int p = DotSize + 1;
-    return {X * p + 1, Y * p + 1, DotSize, DotSize};
+    return m_sheet.dotRect(X, Y);
 }
 
 QPoint TForm1::EditorDotAt(int x, int y) const {
@@ -73,16 +74,11 @@ QRect TForm1::EditorDotRect(int c, int r) const {
 }
 
 void TForm1::DrawSheetDot(int X, int Y, std::uint8_t value) {
-    const QRect square = SheetDotRect(X, Y);
-    Image1->fillRect(square.left(), square.top(), square.right(), square.bottom(), value ? clBlack : clWhite);
+    m_sheet.paintDot(X, Y, value ? clBlack : clWhite);
 }
 
 void TForm1::DrawSheetGlyph(int n) {
-    for (int r = 0; r < model::kGlyphHeight; ++r)
-        for (int c = 0; c < model::kGlyphWidth; ++c) {
-            const QPoint dot = SheetDotOf(n, r, c);
-            DrawSheetDot(dot.x(), dot.y(), Glyphs[n].Dots[r][c]);
-        }
+    m_sheet.paintGlyph(n, Glyphs[n].Dots, clBlack, clWhite);
 }
 
 void TForm1::DrawSheet() {
@@ -115,6 +111,7 @@ void TForm1::ShowChar(int n) {
         for (int c = 0; c < model::kGlyphWidth; ++c)
             DrawEditorDot(c, r, Glyphs[n].Dots[r][c]);
     Label1->setCaption(QString::number(n) + QStringLiteral("  ") + QString::fromLatin1(Glyphs[n].Name));
+    ShowSheetChar();
 }
 
 // ---- The frames on the character grid ----
@@ -142,25 +139,7 @@ QRgb TForm1::GridColour(std::initializer_list<int> cells) const {
 }
 
 void TForm1::DrawCellFrame(int n) {
-    const int p = DotSize + 1;
-    const int cc = n % 16;
-    const int cr = n / 16;
-    const int x0 = 5 * p * cc, x1 = x0 + 5 * p;
-    const int y0 = 7 * p * cr, y1 = y0 + 7 * p;
-    // The cell dc columns right and dr rows down of n; -1 beyond the sheet's edge.
-    const auto cell = [&](int dc, int dr) {
-        const int c = cc + dc, r = cr + dr;
-        return c >= 0 && c < 16 && r >= 0 && r < 16 ? 16 * r + c : -1;
-    };
-    // Each side is shared with the neighbour across it, each corner with three cells.
-    Image1->line(x0 + 1, y0, x1 - 1, y0, GridColour({n, cell(0, -1)}));
-    Image1->line(x0 + 1, y1, x1 - 1, y1, GridColour({n, cell(0, 1)}));
-    Image1->line(x0, y0 + 1, x0, y1 - 1, GridColour({n, cell(-1, 0)}));
-    Image1->line(x1, y0 + 1, x1, y1 - 1, GridColour({n, cell(1, 0)}));
-    for (const int dc : {-1, 1})
-        for (const int dr : {-1, 1})
-            Image1->setPixel(dc < 0 ? x0 : x1, dr < 0 ? y0 : y1,
-                             GridColour({n, cell(dc, 0), cell(0, dr), cell(dc, dr)}));
+    m_sheet.paintOutline(n, [this](std::initializer_list<int> cells) { return GridColour(cells); });
 }
 
 void TForm1::DrawMarks() {
@@ -176,11 +155,61 @@ void TForm1::DrawMarks() {
 
 void TForm1::SetDotSize(int d) {
     DotSize = d;
-    const int p = d + 1;
+    m_sheet.setDotSize(d);
+    LayOutViews();
+
+    // The glyph editor grid, its frame and the guide line under dot row 1.
+    for (int x = kCell; x < kEditorWidth - 1; x += kCell)
+        Image2->line(x, 0, x, kEditorHeight - 1, clSilver);
+    for (int y = kCell; y < kEditorHeight - 1; y += kCell)
+        Image2->line(0, y, kEditorWidth - 1, y, clSilver);
+    Image2->frameRect(0, 0, kEditorWidth - 1, kEditorHeight - 1, clBlack);
+    Image2->line(0, 2 * kCell, kEditorWidth - 1, 2 * kCell, clBlack);
+
+    // The sheet: white, the silver dot grid, the red character grid.
+    m_sheet.paintGrid();
+    m_marked = Marks(); // no frame is left on the grid
+    // DrawSheet over the sheet just filled white: the clear dots are white already and no grid line
+    // crosses a dot, so painting the set dots alone gives the same pixels at a fraction of the cost.
+    for (int n = 0; n < model::kGlyphCount; ++n)
+        m_sheet.paintSetDots(n, Glyphs[n].Dots, clBlack);
+    ShowChar(CurrentChar); // SelectChar(CurrentChar), keeping the selected run and its frames
+
+    QAction* const items[] = {N2px1, N3px1, N4px1, N5px1, N6px1, N7px1, N8px1};
+    for (QAction* item : items)
+        item->setChecked(false);
+    if (d >= 2 && d <= 8)
+        items[d - 2]->setChecked(true);
+
+    // A window grown past the screen's edge comes back onto it where it can.
+    keepOnScreen();
+}
+
+QSize TForm1::SheetViewSize() const {
+    const QSize sheet = Image1->size();
+    // Beside the sheet: its left margin and the gap after it, the editor's column and its margin.
+    const QSize room = clientRoom() - QSize(kEditorWidth + 24, 8);
+    if (sheet.width() <= room.width() && sheet.height() <= room.height())
+        return sheet;
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    bool down = sheet.height() > room.height(); // a vertical scroll bar
+    const bool across = sheet.width() + (down ? bar : 0) > room.width();
+    down = down || (across && sheet.height() + bar > room.height());
+    // Never shorter than the buttons beside it, nor narrower than the sheet at the smallest dot size.
+    return {
+        std::max(std::min(sheet.width() + (down ? bar : 0), room.width()), SheetPainter::widthAt(2)),
+        std::max(std::min(sheet.height() + (across ? bar : 0), room.height()), SheetPainter::heightAt(2))};
+}
+
+void TForm1::LayOutViews() {
+    const int d = DotSize;
     Image1->resize(80 * d + 81, Image1->height());
     Image1->resize(Image1->width(), 112 * d + 113);
-    const int W = Image1->width();
-    const int H = Image1->height();
+    // The sheet's view: the sheet itself where the window fits the screen, else the part that does with
+    // its scroll bars. The window is laid out around the view.
+    const QSize view = SheetViewSize();
+    const int W = view.width();
+    const int H = view.height();
     setClientSize(clientWidth(), H + 8);
     Image2->resize(kEditorWidth, kEditorHeight);
     setClientSize(W + Image2->width() + 24, clientHeight());
@@ -197,47 +226,45 @@ void TForm1::SetDotSize(int d) {
     SpeedButton6->move(SpeedButton2->x(), SpeedButton6->y());
     SpeedButton9->move(SpeedButton2->x(), SpeedButton9->y());
 
-    // The glyph editor grid, its frame and the guide line under dot row 1.
-    for (int x = kCell; x < kEditorWidth - 1; x += kCell)
-        Image2->line(x, 0, x, kEditorHeight - 1, clSilver);
-    for (int y = kCell; y < kEditorHeight - 1; y += kCell)
-        Image2->line(0, y, kEditorWidth - 1, y, clSilver);
-    Image2->frameRect(0, 0, kEditorWidth - 1, kEditorHeight - 1, clBlack);
-    Image2->line(0, 2 * kCell, kEditorWidth - 1, 2 * kCell, clBlack);
+    const bool scrolls = view != Image1->size();
+    if (scrolls && !SheetScroll) {
+        SheetScroll = new QScrollArea(client());
+        SheetScroll->setObjectName(QStringLiteral("SheetScroll"));
+        SheetScroll->setFrameShape(QFrame::NoFrame);
+        SheetScroll->setFocusPolicy(Qt::NoFocus); // the keys stay the window's
+    }
+    if (scrolls) {
+        SheetScroll->setGeometry(8, 0, W, H);
+        if (SheetScroll->widget() != Image1)
+            SheetScroll->setWidget(Image1);
+        SheetScroll->show();
+    } else if (SheetScroll && SheetScroll->widget() == Image1) {
+        // Back on the client area at its own place, as if it had never scrolled.
+        SheetScroll->takeWidget();
+        SheetScroll->hide();
+        Image1->setParent(client());
+        Image1->move(8, 0);
+        Image1->show();
+    }
+}
 
-    // The sheet: white, the silver dot grid, the red character grid.
-    Image1->fillRect(0, 0, W - 1, H - 1, clWhite);
-    for (int x = 0; x < W; x += p)
-        Image1->line(x, 0, x, H - 1, clSilver);
-    for (int y = 0; y < H; y += p)
-        Image1->line(0, y, W - 1, y, clSilver);
-    for (int x = 0; x < W; x += 5 * p)
-        Image1->line(x, 0, x, H - 1, clRed);
-    for (int y = 0; y < H; y += 7 * p)
-        Image1->line(0, y, W - 1, y, clRed);
-    m_marked = Marks(); // no frame is left on the grid
-    // DrawSheet over the sheet just filled white: the clear dots are white already and no grid line
-    // crosses a dot, so painting the set dots alone gives the same pixels at a fraction of the cost.
-    for (int n = 0; n < model::kGlyphCount; ++n)
-        for (int r = 0; r < model::kGlyphHeight; ++r)
-            for (int c = 0; c < model::kGlyphWidth; ++c)
-                if (Glyphs[n].Dots[r][c]) {
-                    const QPoint dot = SheetDotOf(n, r, c);
-                    DrawSheetDot(dot.x(), dot.y(), Glyphs[n].Dots[r][c]);
-                }
-    ShowChar(CurrentChar); // SelectChar(CurrentChar), keeping the selected run and its frames
-
-    QAction* const items[] = {N2px1, N3px1, N4px1, N5px1, N6px1, N7px1, N8px1};
-    for (QAction* item : items)
-        item->setChecked(false);
-    if (d >= 2 && d <= 8)
-        items[d - 2]->setChecked(true);
-
-    // A window grown past the screen's edge comes back onto it where it can.
+void TForm1::onScreenChanged() {
+    LayOutViews();
+    ShowSheetChar();
     keepOnScreen();
 }
 
+void TForm1::ShowSheetChar() {
+    if (!SheetScroll || SheetScroll->widget() != Image1 || m_pointerOnSheet)
+        return;
+    const QRect cell = m_sheet.cellOutline(CurrentChar);
+    SheetScroll->ensureVisible(cell.center().x(), cell.center().y(), cell.width() / 2 + 1,
+                               cell.height() / 2 + 1);
+}
+
 void TForm1::Image1MouseDown(int button, int x, int y) {
+    // The pointer chose the character: the sheet stays where it is under the pointer.
+    const QScopedValueRollback pointer(m_pointerOnSheet, true);
     if (!PressAllowed(button))
         return;
     m_selAnchor = -1;
@@ -266,6 +293,7 @@ void TForm1::Image2MouseDown(int button, int x, int y) {
 }
 
 void TForm1::Image1MouseMove(int x, int y) {
+    const QScopedValueRollback pointer(m_pointerOnSheet, true);
     if (m_stroke.view == StrokeView::Sheet) {
         StrokeTo(SheetDotAt(x, y));
         return;

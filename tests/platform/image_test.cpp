@@ -1,8 +1,12 @@
 // The image control's drawing: inclusive pixel ranges, and whatever falls outside the raster clipped.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QScreen>
+
 #include <algorithm>
 #include <random>
+#include <vector>
 
 #include "platform/image.h"
 
@@ -158,5 +162,54 @@ TEST(ImageDrawing, PaintsAndReadsAsIfEveryDrawingWentStraightToTheRaster) {
             }
         }
         EXPECT_EQ(image.raster(), expected);
+    }
+}
+
+// A batch of fills paints as the same fills one at a time: dot squares, lines and large fills, inside,
+// across and beyond the raster, on pixels made and on pixels not yet made (a large raster shown in
+// part, as the sheet's at a small dot size).
+TEST(ImageDrawing, ABatchOfFillsPaintsAsTheFillsOneAtATime) {
+    const QRgb colours[] = {kWhite, kInk, 0xFFC0C0C0, 0xFFFF0000, 0xFF000000};
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        const auto between = [&](int low, int high) {
+            return std::uniform_int_distribution(low, high)(random);
+        };
+        const QSize size = seed > 6 ? QSize(721, 1009) : QSize(between(1, 160), between(1, 160));
+        platform::Image one, batch;
+        for (platform::Image* image : {&one, &batch}) {
+            image->resize(size);
+            image->setPixel(-1, -1, kInk); // the raster, at the control's size
+            image->resize(size / 2);       // shown in part
+            image->show();
+        }
+        // What the window system was last given to show: only what was marked as changed is repainted.
+        const auto onScreen = [](platform::Image& image) {
+            QCoreApplication::processEvents();
+            return image.screen()->grabWindow(image.winId()).toImage();
+        };
+        for (int round = 0; round < 40; ++round) {
+            std::vector<platform::Image::Fill> fills(static_cast<std::size_t>(between(1, 300)));
+            for (platform::Image::Fill& fill : fills) {
+                const int x = between(-10, size.width() + 10), y = between(-10, size.height() + 10);
+                const int kind = between(0, 9);
+                // Across and down from (x, y), both ends included; leftwards and upwards when negative.
+                const QSize extent = kind == 0   ? QSize(between(1, 300), between(-300, -1))
+                                     : kind <= 2 ? QSize(1, between(-300, 300) | 1)
+                                     : kind <= 4 ? QSize(between(-300, 300) | 1, 1)
+                                                 : QSize(between(1, 9), between(1, 9));
+                const int x2 = x + extent.width() - 1, y2 = y + extent.height() - 1;
+                fill = {
+                    QRect(QPoint(std::min(x, x2), std::min(y, y2)), QPoint(std::max(x, x2), std::max(y, y2))),
+                    colours[between(0, 4)]};
+                one.fillRect(x, y, x2, y2, fill.colour);
+            }
+            batch.fill(fills);
+            if (round % 10 == 9) {
+                ASSERT_TRUE(onScreen(batch) == onScreen(one)) << "painted differently";
+            }
+        }
+        EXPECT_EQ(batch.raster(), one.raster());
     }
 }

@@ -117,7 +117,7 @@ TEST_F(ImportDialogTest, ThePictureFollowsTheGridFields) {
     dialog.scaleBox()->setValue(2);
     const formats::FitResult expected = placedRun(m_file, kFirst, kColumns * kRows);
     EXPECT_EQ(dialog.result().fit.dots, expected.dots);
-    EXPECT_EQ(dialog.picture(), ImportDialog::sheetPicture(m_working, expected));
+    EXPECT_EQ(dialog.picture(), ImportDialog::sheetPicture(m_working, expected, dialog.pictureDotSize()));
     EXPECT_NE(dialog.picture(), atOne);
     EXPECT_EQ(dialog.pictureLabel()->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
               dialog.picture());
@@ -131,10 +131,65 @@ TEST_F(ImportDialogTest, ThePictureFollowsTheGridFields) {
 
     dialog.cellWidthBox()->setValue(100);
     EXPECT_FALSE(dialog.okButton()->isEnabled());
-    EXPECT_EQ(dialog.picture(), ImportDialog::sheetPicture(m_working, {}));
+    EXPECT_EQ(dialog.picture(), ImportDialog::sheetPicture(m_working, {}, dialog.pictureDotSize()));
     EXPECT_TRUE(dialog.summaryLabel()->text().startsWith(QLatin1String(formats::messages::kBadGrid) +
                                                          QLatin1String(" No whole cell of 100 x 16 pixels")))
         << dialog.summaryLabel()->text().toStdString();
+}
+
+// The picture is the sheet view's drawing: at every dot size, a font with no glyph placed looks as the
+// sheet view shows it, in grey, and the dialog's picture grows and shrinks with the dialog, a whole
+// dot size at a time, from the 2 pixels a dot of its smallest size. It opens at 4 where the screen
+// holds it.
+TEST_F(ImportDialogTest, ThePictureGrowsWithTheDialog) {
+    const QByteArray png = spriteSheet(m_file);
+    ImportDialog dialog(path("sprites.png"), png, m_working);
+    dialog.cellWidthBox()->setValue(12);
+    dialog.cellHeightBox()->setValue(16);
+    dialog.firstBox()->setValue(kFirst);
+    dialog.scaleBox()->setValue(2);
+    const formats::FitResult placed = placedRun(m_file, kFirst, kColumns * kRows);
+    EXPECT_EQ(dialog.pictureDotSize(), ImportDialog::kOpeningDotSize);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QSize opened = dialog.size();
+    const QSize around = opened - dialog.pictureLabel()->size();
+    for (const int d : {5, 8, 3, 2, 7, 4}) {
+        SCOPED_TRACE(d);
+        // Room for the sheet at d, and a little more: not enough for d + 1.
+        const QSize sheet(80 * d + 81, 112 * d + 113);
+        dialog.resize(sheet + around + QSize(50, 60));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialog.pictureDotSize(), d);
+        EXPECT_EQ(dialog.picture(), ImportDialog::sheetPicture(m_working, placed, d));
+        EXPECT_EQ(dialog.pictureLabel()->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+                  dialog.picture());
+    }
+    // No smaller than the picture at 2 pixels a dot.
+    dialog.resize(100, 100);
+    QCoreApplication::processEvents();
+    EXPECT_GE(dialog.pictureLabel()->width(), 241);
+    EXPECT_GE(dialog.pictureLabel()->height(), 337);
+    EXPECT_EQ(dialog.pictureDotSize(), 2);
+
+    // Every pixel by the sheet view's layout rules, the working font's set dots grey.
+    for (int d = 2; d <= 8; ++d) {
+        SCOPED_TRACE(d);
+        const int p = d + 1;
+        const QImage picture = ImportDialog::sheetPicture(m_working, {}, d);
+        ASSERT_EQ(picture.size(), QSize(80 * p + 1, 112 * p + 1));
+        int wrong = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const int n = 16 * (y / p / 7) + x / p / 5;
+                const QRgb expected = x % (5 * p) == 0 || y % (7 * p) == 0 ? ImportDialog::kCharGrid
+                                      : x % p == 0 || y % p == 0           ? ImportDialog::kDotGrid
+                                      : m_working[n][y / p % 7][x / p % 5] ? ImportDialog::kKeptDot
+                                                                           : ImportDialog::kClear;
+                wrong += picture.pixel(x, y) != expected;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 // ask() shows the dialog through the seam and returns the fields' options on OK, nothing on Cancel
