@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
 
 #include "platform/form.h"
@@ -35,6 +36,7 @@ public:
             box.setIcon(QMessageBox::Information);
             break;
         }
+        QPushButton* discard = nullptr;
         switch (request.buttons) {
         case Buttons::Ok:
             box.setStandardButtons(QMessageBox::Ok);
@@ -51,8 +53,24 @@ public:
             box.setDefaultButton(request.defaultYes ? QMessageBox::Yes : QMessageBox::No);
             box.setEscapeButton(QMessageBox::No);
             break;
+        case Buttons::YesDiscard: {
+            box.setStandardButtons(QMessageBox::Yes);
+            discard = box.addButton(QStringLiteral("Discard(&D)"), QMessageBox::DestructiveRole);
+            // Escape and the close button take a button the box does not show, which is neither.
+            QAbstractButton* neither = box.addButton(QMessageBox::Cancel);
+            neither->hide();
+            box.setEscapeButton(neither);
+            if (request.defaultYes)
+                box.setDefaultButton(QMessageBox::Yes);
+            else
+                box.setDefaultButton(discard);
+            break;
         }
-        switch (box.exec()) {
+        }
+        const int clicked = box.exec();
+        if (discard && box.clickedButton() == discard)
+            return Answer::Discard;
+        switch (clicked) {
         case QMessageBox::Ok:
             return Answer::Ok;
         case QMessageBox::Yes:

@@ -14,9 +14,10 @@ class Form;
 // document to the desktop) goes through one replaceable seam, so tests can answer them.
 namespace platform {
 
-enum class Buttons { Ok, OkCancel, YesNo };
+// YesDiscard: "Yes" and "Discard(&D)"; Escape and the close button answer neither (Cancel).
+enum class Buttons { Ok, OkCancel, YesNo, YesDiscard };
 enum class Icon { None, Error, Warning, Information };
-enum class Answer { Ok, Cancel, Yes, No };
+enum class Answer { Ok, Cancel, Yes, No, Discard };
 
 struct MessageRequest {
     QWidget* owner = nullptr;
@@ -24,7 +25,7 @@ struct MessageRequest {
     QString caption;
     Buttons buttons = Buttons::Ok;
     Icon icon = Icon::None;
-    bool defaultYes = false; // Yes, not No, is the default button of a Yes/No box
+    bool defaultYes = false; // Yes, not No (or Discard), is the default button
 };
 
 struct InputRequest {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "formats/fileio.h"
@@ -64,14 +65,40 @@ QString newBase() {
                                         .arg(++windows);
 }
 
-// The information file: one "key=value" line each, UTF-8.
+// The information file: one "key=value" line each, UTF-8. "fromdots" is the font of the file the work
+// came from, its row bytes in hexadecimal, so that a restored work goes on being compared with it.
 struct Info {
     QDateTime time;
     QString from;
     int current = 0;
     int dotSize = 4;
     int differing = 0;
+    std::optional<model::FontDots> fromDots;
 };
+
+QByteArray encodeRows(const model::FontDots& dots) {
+    QByteArray rows;
+    rows.reserve(model::kGlyphCount * model::kGlyphHeight);
+    for (const model::GlyphDots& glyph : dots)
+        for (const std::uint8_t row : model::toRowBytes(glyph))
+            rows.append(char(row));
+    return rows.toHex();
+}
+
+std::optional<model::FontDots> decodeRows(const QString& hex) {
+    const QByteArray rows = QByteArray::fromHex(hex.toLatin1());
+    if (rows.size() != model::kGlyphCount * model::kGlyphHeight ||
+        hex.size() != 2 * model::kGlyphCount * model::kGlyphHeight)
+        return std::nullopt;
+    model::FontDots dots{};
+    for (int g = 0; g < model::kGlyphCount; ++g) {
+        model::RowBytes glyph{};
+        for (int r = 0; r < model::kGlyphHeight; ++r)
+            glyph[std::size_t(r)] = std::uint8_t(rows[g * model::kGlyphHeight + r]);
+        dots[std::size_t(g)] = model::fromRowBytes(glyph);
+    }
+    return dots;
+}
 
 QByteArray encodeInfo(const Info& info) {
     QString text;
@@ -80,13 +107,18 @@ QByteArray encodeInfo(const Info& info) {
     text += QStringLiteral("current=%1\n").arg(info.current);
     text += QStringLiteral("dotsize=%1\n").arg(info.dotSize);
     text += QStringLiteral("differing=%1\n").arg(info.differing);
+    if (info.fromDots)
+        text +=
+            QStringLiteral("fromdots=") + QString::fromLatin1(encodeRows(*info.fromDots)) + QLatin1Char('\n');
     return text.toUtf8();
 }
 
 Info decodeInfo(const QByteArray& bytes, const QDateTime& fallbackTime) {
     Info info;
     info.time = fallbackTime;
-    for (const QString& line : QString::fromUtf8(bytes).split(QLatin1Char('\n'))) {
+    for (QString line : QString::fromUtf8(bytes).split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char('\r'))) // written with CR LF line ends
+            line.chop(1);
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         if (equals < 0)
             continue;
@@ -106,6 +138,8 @@ Info decodeInfo(const QByteArray& bytes, const QDateTime& fallbackTime) {
             info.dotSize = number;
         } else if (key == QLatin1String("differing") && ok) {
             info.differing = number;
+        } else if (key == QLatin1String("fromdots")) {
+            info.fromDots = decodeRows(value);
         }
     }
     return info;
@@ -132,8 +166,10 @@ RecoveryCopy::~RecoveryCopy() {
 }
 
 QString RecoveryCopy::folder() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
-           QStringLiteral("/recovery");
+    // Deliberately not the application's data folder, which Qt names after the program file: an editor
+    // started through a link or under another file name would not find the copies of the others.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/fontedit/recovery");
 }
 
 void RecoveryCopy::fontChanged() {
@@ -180,7 +216,7 @@ void RecoveryCopy::write() {
     if (result.ok()) {
         const View view = m_view();
         const Info info{QDateTime::currentDateTime(), m_document.fileName(), view.current, view.dotSize,
-                        m_document.glyphsDiffering()};
+                        m_document.glyphsDiffering(), m_document.fileFont()};
         result = formats::writeFile(infoPath(), encodeInfo(info));
     }
     if (!result.ok()) {
@@ -209,52 +245,156 @@ void RecoveryCopy::tellFault(const QString& reason) {
          platform::applicationTitle(), platform::Buttons::Ok, platform::Icon::Warning});
 }
 
+namespace {
+
+// Takes the lock of a copy whose editor no longer runs; nothing while one runs (or another start is
+// asking about the copy). A lock whose process is gone, on this machine, Qt finds stale by itself.
+// Any other lock that no running process holds (the system's lock on the file is free: a lock naming
+// another machine, or this one under an earlier name, an empty or unreadable one, one whose process ID
+// now belongs to another editor) is stale too; a lock a moment old is left alone, its editor may be
+// making it.
+std::unique_ptr<QLockFile> staleLock(const QString& base) {
+    auto lock = std::make_unique<QLockFile>(base + QStringLiteral(".lock"));
+    lock->setStaleLockTime(0); // stale only when its editor no longer runs
+    if (lock->tryLock(0))
+        return lock;
+    const QFileInfo file(base + QStringLiteral(".lock"));
+    if (lock->error() != QLockFile::LockFailedError ||
+        file.lastModified().secsTo(QDateTime::currentDateTime()) < 2)
+        return nullptr;
+    if (!lock->removeStaleLockFile() || !lock->tryLock(0))
+        return nullptr;
+    return lock;
+}
+
+// Moves an unreadable copy and its information file into the folder "unreadable" beside the copies,
+// under a name no file there has; the copy's path afterwards, or its path where it is and why it stays.
+struct SetAside {
+    QString path;
+    QString why; // empty when it was moved
+};
+
+SetAside setAside(const QString& base) {
+    const QString copy = base + QStringLiteral(".8xfont");
+    const QString where = QFileInfo(base).path() + QStringLiteral("/unreadable");
+    if (!QDir().mkpath(where))
+        return {copy, whyNotWritable(where)};
+    const QString name = QFileInfo(base).fileName();
+    QString target = where + QLatin1Char('/') + name;
+    for (int n = 2; QFileInfo::exists(target + QStringLiteral(".8xfont")) ||
+                    QFileInfo::exists(target + QStringLiteral(".info"));
+         ++n)
+        target = where + QLatin1Char('/') + name + QStringLiteral("-%1").arg(n);
+    QFile file(copy);
+    if (!file.rename(target + QStringLiteral(".8xfont")))
+        return {copy, file.errorString()};
+    QFile::rename(base + QStringLiteral(".info"), target + QStringLiteral(".info"));
+    return {target + QStringLiteral(".8xfont"), {}};
+}
+
+// "1 of its glyphs differs", "3 of its glyphs differ".
+QString glyphsDiffer(int count) {
+    return QStringLiteral("%1 of its glyphs %2")
+        .arg(count)
+        .arg(count == 1 ? QStringLiteral("differs") : QStringLiteral("differ"));
+}
+
+} // namespace
+
 void RecoveryCopy::offerStaleCopies() {
     struct Stale {
         QString base;
         Info info;
+        model::FontDots dots;
         std::unique_ptr<QLockFile> lock; // held while it is asked about
     };
     std::vector<Stale> stale;
+    QStringList unreadable; // what the start says of the copies set aside
     const QDir dir(folder());
     for (const QFileInfo& file : dir.entryInfoList({QStringLiteral("*.8xfont")}, QDir::Files)) {
         const QString base = file.absolutePath() + QLatin1Char('/') + file.completeBaseName();
         if (base == m_base)
             continue;
-        auto lock = std::make_unique<QLockFile>(base + QStringLiteral(".lock"));
-        lock->setStaleLockTime(0);
-        if (!lock->tryLock(0)) // its editor still runs (or another start is asking about it)
+        std::unique_ptr<QLockFile> lock = staleLock(base);
+        if (!lock)
             continue;
+        const formats::ReadResult read = formats::fonttext::read(file.absoluteFilePath());
+        if (!read.ok()) {
+            // Not offered: set aside, never deleted, and said once.
+            const SetAside moved = setAside(base);
+            const QString reason = formats::messages::failure(read, formats::messages::Shown::OneLine);
+            unreadable += moved.why.isEmpty()
+                              ? QStringLiteral("It was set aside as \"%1\": %2")
+                                    .arg(QDir::toNativeSeparators(moved.path), reason)
+                              : formats::messages::withReason(
+                                    QStringLiteral("It stays as \"%1\", since it cannot be set aside")
+                                        .arg(QDir::toNativeSeparators(moved.path)),
+                                    moved.why, QStringLiteral(": ")) +
+                                    QStringLiteral(". ") + reason;
+            continue;
+        }
         const formats::FileBytes infoBytes = formats::readAtMost(base + QStringLiteral(".info"), 64 * 1024);
-        const Info info = decodeInfo(infoBytes.ok() ? infoBytes.bytes : QByteArray(), file.lastModified());
-        stale.push_back({base, info, std::move(lock)});
+        Info info = decodeInfo(infoBytes.ok() ? infoBytes.bytes : QByteArray(), file.lastModified());
+        if (info.fromDots) {
+            info.differing = 0;
+            for (std::size_t g = 0; g < read.dots.size(); ++g)
+                info.differing += read.dots[g] != (*info.fromDots)[g] ? 1 : 0;
+        }
+        stale.push_back({base, info, read.dots, std::move(lock)});
     }
+    if (!unreadable.isEmpty())
+        platform::modal().messageBox(
+            {m_window,
+             formats::messages::withReason(
+                 unreadable.size() == 1 ? QStringLiteral("A copy of unsaved work cannot be read as a font, "
+                                                         "so it is not offered.")
+                                        : QStringLiteral("%1 copies of unsaved work cannot be read as fonts, "
+                                                         "so they are not offered.")
+                                              .arg(unreadable.size()),
+                 unreadable.join(QStringLiteral("\n")), QStringLiteral("\n")),
+             platform::applicationTitle(), platform::Buttons::Ok, platform::Icon::Warning});
+
     std::sort(stale.begin(), stale.end(),
               [](const Stale& a, const Stale& b) { return a.info.time > b.info.time; });
+    Stale* lastRestored = nullptr; // the copy restored last: its work is the window's
     for (Stale& copy : stale) {
         const QString from = copy.info.from.isEmpty()
                                  ? QStringLiteral("a new font (no file)")
                                  : QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(copy.info.from));
         const QString text =
-            QStringLiteral("Unsaved work from %1 was kept.\nIt was made on %2; %3 of its glyphs "
-                           "differ from that font.\n\nRestore it?")
-                .arg(from, QLocale::system().toString(copy.info.time, QLocale::ShortFormat))
-                .arg(copy.info.differing);
-        platform::MessageRequest request{m_window, text, QStringLiteral("Restore"), platform::Buttons::YesNo,
-                                         platform::Icon::None};
+            QStringLiteral("Unsaved work from %1 was kept.\nIt was made on %2; %3 from that font.\n\n"
+                           "Yes makes it the working font, as one step that Undo takes back.\n"
+                           "Discard deletes it.\n"
+                           "Escape or the close button keeps it for the next start.\n\nRestore it?")
+                .arg(from, QLocale::system().toString(copy.info.time, QLocale::ShortFormat),
+                     glyphsDiffer(copy.info.differing));
+        platform::MessageRequest request{m_window, text, QStringLiteral("Restore"),
+                                         platform::Buttons::YesDiscard, platform::Icon::None};
         request.defaultYes = true;
-        if (platform::modal().messageBox(request) == platform::Answer::Yes) {
-            const formats::ReadResult read = formats::fonttext::read(copy.base + QStringLiteral(".8xfont"));
-            if (read.ok()) {
-                m_document.replaceFont(read.dots);
-                Q_EMIT restored(copy.info.current);
-            } else {
-                platform::modal().messageBox(
-                    {m_window, formats::messages::failure(read, formats::messages::Shown::Box),
-                     platform::applicationTitle(), platform::Buttons::Ok, platform::Icon::Error});
-            }
+        const platform::Answer answer = platform::modal().messageBox(request);
+        if (answer == platform::Answer::Yes) {
+            m_document.replaceFont(copy.dots);
+            // The work goes on from the file it came from: the next copy names it and counts against it
+            // (a copy written without that file's font counts against the blank font).
+            m_document.setFileFont(copy.info.fromDots.value_or(model::FontDots{}), copy.info.from);
+            Q_EMIT restored(copy.info.current);
+            // A copy restored before this one is no longer the window's work: it stays, and is offered
+            // again at the next start.
+            if (lastRestored)
+                lastRestored->lock.reset();
+            lastRestored = &copy;
+            continue;
         }
-        removeCopyFiles(copy.base);
+        if (answer == platform::Answer::Discard)
+            removeCopyFiles(copy.base);
+        // Escape and the close button keep the copy: it is offered again at the next start.
         copy.lock.reset();
+    }
+    if (lastRestored) {
+        // The work is in this window's own copy before the kept one goes.
+        flush();
+        if (!m_document.modified() || m_written)
+            removeCopyFiles(lastRestored->base);
+        lastRestored->lock.reset();
     }
 }

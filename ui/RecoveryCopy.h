@@ -13,13 +13,13 @@ class QWidget;
 // A copy of the unsaved work of one editor window, so that nothing is lost between sessions.
 //
 // Whenever the document's working font differs from its file font (the font last read from or
-// written to a font file), a copy
-// of it in the font text format stands in the per-user data folder (recovery/ under
-// QStandardPaths::AppLocalDataLocation), written at most a second after the change that made it
-// differ; beside it an information file (the time, the file the font came from, the current
-// character, the dot size, how many glyphs differ from that file) and a lock held while the window
-// lives. When the font matches that file's again, the copy is removed. A copy whose lock is no longer
-// held (its editor ended, was killed or crashed) is offered back at the next start.
+// written to a font file), a copy of it in the font text format stands in the per-user data folder
+// (fontedit/recovery/ under QStandardPaths::GenericDataLocation), written at most a second after the
+// change that made it differ; beside it an information file (the time, the file the font came from and
+// that file's font, the current character, the dot size, how many glyphs differ from that file) and a
+// lock held while the window lives. When the font matches that file's again, the copy is removed. A
+// copy whose lock no running editor holds (its editor ended, was killed or crashed) is offered back at
+// the next start.
 class RecoveryCopy : public QObject {
     Q_OBJECT
 public:
@@ -41,8 +41,10 @@ public:
     void fontChanged();
     // Writes a pending copy now.
     void flush();
-    // Asks, newest first, about each copy whose editor no longer runs: Yes restores it as one step,
-    // No deletes it.
+    // Asks, newest first, about each copy whose editor no longer runs: Yes restores it as one step and
+    // the work goes on from the file it came from; Discard deletes it; Escape and the close button keep
+    // it for the next start. A copy that does not read as a font is not offered: it is moved into the
+    // folder "unreadable" beside the copies, and one box says so, with the reason and where it is.
     void offerStaleCopies();
 
     // This window's copy (it exists only while there is unsaved work).

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Unsaved work survives the end of the real editor under Xvfb: a dot is set, the editor is killed
 # (SIGKILL, then SIGTERM), and at the next start in the same data folder the "Restore" question
-# brings the dot back when Enter takes its default answer, Yes.
+# brings the dot back when Enter takes its default answer, Yes. Escape at the question keeps the copy:
+# the start after it asks again.
 # SHOTS=DIR keeps the screenshots there.
 set -euo pipefail
 editor=$(realpath "$1")
@@ -25,8 +26,9 @@ set_dots() { grep -c '^ 0 ' "$1" || true; }
 # copies: the copies of unsaved work in the data folder of this session, one a line
 copies() { find "$XDG_DATA_HOME/fontedit/recovery" -name '*.8xfont' 2>/dev/null | sort; }
 
-# restart_and_restore NAME: starts the editor again in this folder; the "Restore" question must come
-# once the window is up, and Enter answers it (screenshots NAME-question and NAME).
+# restart_and_restore NAME [KEY]: starts the editor again in this folder; the "Restore" question must
+# come once the window is up, and KEY (Return unless given) answers it (screenshots NAME-question and
+# NAME).
 restart_and_restore() {
     "$editor" start.8xfont >"$work/editor.log" 2>&1 &
     editor_pid=$!
@@ -38,7 +40,7 @@ restart_and_restore() {
     sleep 0.5
     shot "$box" "$1-question"
     xdotool windowfocus --sync "$box"
-    xdotool key Return
+    xdotool key "${2:-Return}"
     sleep 0.6
     [ -z "$(xdotool search --onlyvisible --name '^Restore$' 2>/dev/null)" ] || fail "$1: a second question"
     eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -61,6 +63,12 @@ copy=$(copies)
 kill -KILL "$editor_pid"
 wait_exit
 [ -e "${copy%.8xfont}.lock" ] || fail "the killed editor's lock is gone"
+
+restart_and_restore escaped Escape
+[ "$(pixel escaped $dot17_x $((menu_h + dot_y)))" = "FFFFFF" ] || fail "Escape restored the copy"
+[ "$(copies)" = "$copy" ] || fail "Escape did not keep the copy: $(copies)"
+exit_through_menu "$window"
+[ ! -e "${copy%.8xfont}.lock" ] || fail "the copy kept by Escape is still locked"
 
 restart_and_restore killed
 [ "$(pixel killed $dot17_x $((menu_h + dot_y)))" = "000000" ] || fail "SIGKILL: the dot was not restored"

@@ -26,7 +26,8 @@ public:
     ScriptedSeam(const ScriptedSeam&) = delete;
     ScriptedSeam& operator=(const ScriptedSeam&) = delete;
 
-    // Answers, taken in order; when a queue is empty: OK for messages, Cancel for the others.
+    // Answers, taken in order; when a queue is empty: OK for messages (Yes for a question with Yes),
+    // Cancel for the others.
     std::deque<platform::Answer> messageAnswers;
     std::deque<std::optional<QString>> inputAnswers;
     std::deque<std::optional<QString>> fileAnswers;
@@ -54,8 +55,9 @@ public:
 
     platform::Answer messageBox(const platform::MessageRequest& request) override {
         calls.push_back({Kind::Message, request, {}, {}, {}});
-        return take(messageAnswers, request.buttons == platform::Buttons::YesNo ? platform::Answer::Yes
-                                                                                : platform::Answer::Ok);
+        const bool yes =
+            request.buttons == platform::Buttons::YesNo || request.buttons == platform::Buttons::YesDiscard;
+        return take(messageAnswers, yes ? platform::Answer::Yes : platform::Answer::Ok);
     }
     std::optional<QString> inputQuery(const platform::InputRequest& request) override {
         calls.push_back({Kind::Input, {}, request, {}, {}});

@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QLockFile>
 #include <QMap>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 #include <QUndoStack>
 #include <cerrno>
 #include <csignal>
@@ -20,6 +22,7 @@
 #include <gtest/gtest-spi.h>
 
 #include "formats/fonttext.h"
+#include "formats/messages.h"
 #include "platform/application.h"
 #include "tests/support/editor_fixture.h"
 #include "tests/support/small_disk.h"
@@ -284,8 +287,10 @@ TEST_F(Recovery, EachWindowKeepsItsOwnCopy) {
 }
 
 // At the next start each copy whose editor no longer runs (no lock, or the lock of an ended process) is
-// offered, newest first; Yes makes it the working font in one step with its character current, No
-// deletes it. A copy whose editor still runs is neither offered nor touched.
+// offered, newest first; Yes makes it the working font in one step with its character current,
+// Discard deletes it, and Escape or the close button (Cancel) keeps it for the next start. A copy
+// restored and then replaced by a later one is kept too. A copy whose editor still runs is neither
+// offered nor touched.
 TEST_F(Recovery, StaleCopiesAreOfferedNewestFirst) {
     const QDateTime now = QDateTime::currentDateTime();
     struct Copy {
@@ -299,20 +304,26 @@ TEST_F(Recovery, StaleCopiesAreOfferedNewestFirst) {
     const Copy newer{"newer", testsupport::randomFont(12), now.addSecs(-3600),
                      path(QStringLiteral("b.8xfont")), 200};
     const Copy live{"live", testsupport::randomFont(13), now, QString(), 7};
+    using platform::Answer;
     const struct {
-        platform::Answer first;  // to the newer copy
-        platform::Answer second; // to the older one
-        const Copy* restored;
+        Answer first;         // to the newer copy
+        Answer second;        // to the older one
+        const Copy* restored; // the working font afterwards
+        bool newerKept;
+        bool olderKept;
     } cases[] = {
-        {platform::Answer::Yes, platform::Answer::No, &newer},
-        {platform::Answer::No, platform::Answer::Yes, &older},
-        {platform::Answer::No, platform::Answer::No, nullptr},
+        {Answer::Yes, Answer::Discard, &newer, false, false},
+        {Answer::Discard, Answer::Yes, &older, false, false},
+        {Answer::Discard, Answer::Discard, nullptr, false, false},
+        {Answer::Cancel, Answer::Cancel, nullptr, true, true},
+        {Answer::Cancel, Answer::Yes, &older, true, false},
+        {Answer::Yes, Answer::Yes, &older, true, false},
     };
     const auto baseOf = [](const Copy& copy) {
         return RecoveryCopy::folder() + QLatin1Char('/') + QString::fromLatin1(copy.name);
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.restored ? c.restored->name : "none restored");
+        SCOPED_TRACE(testing::Message() << int(c.first) << ", " << int(c.second));
         startClear();
         form.reset();
         writeCopy(baseOf(older), older.dots, older.time, older.from, older.current);
@@ -331,9 +342,14 @@ TEST_F(Recovery, StaleCopiesAreOfferedNewestFirst) {
         const auto questions = restoreQuestions();
         ASSERT_EQ(questions.size(), 2u);
         for (const platform::MessageRequest& question : questions) {
-            EXPECT_EQ(question.buttons, platform::Buttons::YesNo);
+            EXPECT_EQ(question.buttons, platform::Buttons::YesDiscard);
             EXPECT_TRUE(question.defaultYes);
             EXPECT_EQ(question.owner, &f);
+            EXPECT_TRUE(question.text.endsWith(QStringLiteral(
+                "\n\nYes makes it the working font, as one step that Undo takes back.\n"
+                "Discard deletes it.\nEscape or the close button keeps it for the next start.\n\n"
+                "Restore it?")))
+                << question.text.toStdString();
         }
         // Each names where the work came from, when it was made and how much of it differs.
         const auto says = [](const Copy& copy) {
@@ -350,20 +366,23 @@ TEST_F(Recovery, StaleCopiesAreOfferedNewestFirst) {
 
         const model::FontDots blank{};
         EXPECT_TRUE(model::dotsOf(f.DefaultGlyphs) == blank);
+        // Each Yes is one step.
+        const int steps = (c.first == Answer::Yes ? 1 : 0) + (c.second == Answer::Yes ? 1 : 0);
+        EXPECT_EQ(f.UndoStack->count(), steps);
         if (c.restored) {
             EXPECT_TRUE(model::dotsOf(f.Glyphs) == c.restored->dots);
             EXPECT_EQ(f.CurrentChar, c.restored->current);
-            EXPECT_EQ(f.UndoStack->count(), 1);
-            f.UndoU1->trigger();
-            EXPECT_TRUE(model::dotsOf(f.Glyphs) == blank);
-        } else {
-            EXPECT_TRUE(model::dotsOf(f.Glyphs) == blank);
-            EXPECT_EQ(f.UndoStack->count(), 0);
         }
-        for (const Copy* copy : {&older, &newer})
-            for (const char* suffix : {".8xfont", ".info", ".lock"})
-                EXPECT_FALSE(QFile::exists(baseOf(*copy) + QString::fromLatin1(suffix)))
+        for (int step = 0; step < steps; ++step)
+            f.UndoU1->trigger();
+        EXPECT_TRUE(model::dotsOf(f.Glyphs) == blank);
+        // A copy kept is offered again at the next start; no lock is left.
+        for (const auto& [copy, kept] : {std::pair{&newer, c.newerKept}, std::pair{&older, c.olderKept}}) {
+            for (const char* suffix : {".8xfont", ".info"})
+                EXPECT_EQ(QFile::exists(baseOf(*copy) + QString::fromLatin1(suffix)), kept)
                     << copy->name << suffix;
+            EXPECT_FALSE(QFile::exists(baseOf(*copy) + QStringLiteral(".lock")));
+        }
         EXPECT_EQ(readAll(baseOf(live) + QStringLiteral(".8xfont")), liveCopy);
         EXPECT_EQ(readAll(baseOf(live) + QStringLiteral(".info")), liveInfo);
         EXPECT_TRUE(liveLock.isLocked());
@@ -396,6 +415,211 @@ TEST_F(Recovery, NothingToOfferAsksNothing) {
         EXPECT_TRUE(restoreQuestions().empty());
         EXPECT_TRUE(model::dotsOf(f.Glyphs) == model::FontDots{});
         EXPECT_EQ(QDir(RecoveryCopy::folder()).exists() ? filesOfCopies() : QStringList(), before);
+    }
+}
+
+// The real question: its buttons read "&Yes" and "Discard(&D)"; Escape and the close button keep the
+// copy, which is offered again at the next start, and only Discard deletes it.
+TEST_F(Recovery, OnlyDiscardDeletesEscapeAndTheCloseButtonKeep) {
+    const struct {
+        const char* how;
+        std::function<void(QMessageBox&)> answer;
+        bool kept;
+    } cases[] = {
+        {"Escape", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, true},
+        {"the close button", [](QMessageBox& box) { box.close(); }, true},
+        {"Discard",
+         [](QMessageBox& box) {
+             for (QAbstractButton* button : box.buttons())
+                 if (button->text() == QStringLiteral("Discard(&D)"))
+                     button->click();
+         },
+         false},
+    };
+    startClear();
+    form.reset();
+    const QString base = RecoveryCopy::folder() + QStringLiteral("/kept");
+    const model::FontDots kept = testsupport::randomFont(21);
+    writeCopy(base, kept, QDateTime::currentDateTime(), QString(), 3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        ASSERT_TRUE(QFile::exists(base + QStringLiteral(".8xfont")));
+        QStringList buttons;
+        bool answered = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (answered || !box || !box->isVisible() || box->windowTitle() != QStringLiteral("Restore"))
+                return;
+            answered = true;
+            for (QAbstractButton* button : box->buttons())
+                if (!button->isHidden())
+                    buttons += button->text();
+            c.answer(*box);
+        });
+        poll.start(10);
+        platform::setModalSeam(nullptr); // the real box
+        TForm1& f = restart();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 5000));
+        platform::setModalSeam(&seam);
+        buttons.sort();
+        EXPECT_EQ(buttons, QStringList({QStringLiteral("&Yes"), QStringLiteral("Discard(&D)")}));
+        EXPECT_TRUE(model::dotsOf(f.Glyphs) == model::FontDots{}) << "not restored";
+        EXPECT_EQ(readAll(base + QStringLiteral(".8xfont")) == formats::fonttext::encode(kept), c.kept);
+        EXPECT_EQ(QFile::exists(base + QStringLiteral(".info")), c.kept);
+        EXPECT_FALSE(QFile::exists(base + QStringLiteral(".lock")));
+    }
+}
+
+// Restored work goes on from the file it came from: the next copy names that file and counts the glyphs
+// that differ from its font, and taking the change back makes the work match the file again (the copy
+// goes). The question says "1 of its glyphs differs".
+TEST_F(Recovery, RestoredWorkGoesOnFromTheFileItCameFrom) {
+    const QString origin = path(QStringLiteral("origin.8xfont"));
+    const model::FontDots font = testsupport::randomFont(31);
+    ASSERT_TRUE(formats::fonttext::write(origin, font).ok());
+    TForm1& before = start({origin});
+    click(before.Image1, kDot17); // one glyph of the origin's font changed
+    const model::FontDots work = model::dotsOf(before.Glyphs);
+    form.reset(); // the window goes; its copy stays, its lock goes
+
+    seam.messageAnswers = {platform::Answer::Yes};
+    TForm1& f = restart();
+    const auto questions = restoreQuestions();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_TRUE(questions[0].text.contains(QStringLiteral("; 1 of its glyphs differs from that font.")))
+        << questions[0].text.toStdString();
+    ASSERT_TRUE(model::dotsOf(f.Glyphs) == work);
+    EXPECT_EQ(copies().size(), 1u) << "the kept copy is replaced by the window's own";
+    const QMap<QString, QString> info = infoOf(f.Recovery->infoPath());
+    EXPECT_EQ(info.value(QStringLiteral("from")), QFileInfo(origin).absoluteFilePath());
+    EXPECT_EQ(info.value(QStringLiteral("differing")), QStringLiteral("1"));
+
+    click(f.Image1, kDot17); // back to the origin's font
+    EXPECT_FALSE(f.Recovery->pending());
+    EXPECT_EQ(copies(), QStringList());
+}
+
+// A copy that does not read as a font is not offered: it is moved, with its information file, into the
+// folder "unreadable" beside the copies (under a free name, never over a file there), never deleted,
+// and the start says so in one box, with the reason and where it is. The next start says nothing.
+TEST_F(Recovery, ACopyThatIsNoFontIsSetAsideAndSaidOnce) {
+    startClear();
+    form.reset();
+    const QString folder = RecoveryCopy::folder();
+    const QString unreadable = folder + QStringLiteral("/unreadable");
+    const QByteArray junk = "not a font\r\n";
+    const QByteArray cut = formats::fonttext::encode(testsupport::randomFont(41)).left(1000);
+    writeCopy(folder + QStringLiteral("/junk"), {}, QDateTime::currentDateTime(), QString(), 1);
+    ASSERT_TRUE(testsupport::writeAll(folder + QStringLiteral("/junk.8xfont"), junk));
+    writeCopy(folder + QStringLiteral("/cut"), {}, QDateTime::currentDateTime(), QString(), 1);
+    ASSERT_TRUE(testsupport::writeAll(folder + QStringLiteral("/cut.8xfont"), cut));
+    writeCopy(folder + QStringLiteral("/good"), testsupport::randomFont(42), QDateTime::currentDateTime(),
+              QString(), 1);
+    ASSERT_TRUE(QDir().mkpath(unreadable));
+    ASSERT_TRUE(testsupport::writeAll(unreadable + QStringLiteral("/junk.8xfont"), "set aside before"));
+
+    seam.messageAnswers = {platform::Answer::Ok, platform::Answer::Discard};
+    restart();
+    const auto messages = seam.messages();
+    ASSERT_EQ(messages.size(), 2u);
+    const platform::MessageRequest& told = messages[0];
+    EXPECT_EQ(told.caption, platform::applicationTitle());
+    EXPECT_EQ(told.icon, platform::Icon::Warning);
+    EXPECT_EQ(told.buttons, platform::Buttons::Ok);
+    const QString reason = QString::fromLatin1(formats::messages::kNotFontTextFile);
+    EXPECT_TRUE(told.text.startsWith(
+        QStringLiteral("2 copies of unsaved work cannot be read as fonts, so they are not offered.\n")))
+        << told.text.toStdString();
+    for (const QString& name : {QStringLiteral("junk-2"), QStringLiteral("cut")})
+        EXPECT_TRUE(told.text.contains(QStringLiteral("It was set aside as \"%1\": %2")
+                                           .arg(QDir::toNativeSeparators(unreadable + QLatin1Char('/') +
+                                                                         name + QStringLiteral(".8xfont")),
+                                                reason)))
+            << told.text.toStdString();
+    EXPECT_EQ(messages[1].caption, QStringLiteral("Restore")) << "the readable copy is offered";
+
+    EXPECT_EQ(readAll(unreadable + QStringLiteral("/junk-2.8xfont")), junk);
+    EXPECT_EQ(readAll(unreadable + QStringLiteral("/cut.8xfont")), cut);
+    EXPECT_EQ(readAll(unreadable + QStringLiteral("/junk.8xfont")), QByteArray("set aside before"));
+    for (const char* name : {"/junk-2.info", "/cut.info"})
+        EXPECT_TRUE(QFile::exists(unreadable + QLatin1String(name))) << name;
+    EXPECT_EQ(filesOfCopies(), QStringList());
+
+    restart();
+    EXPECT_TRUE(seam.messages().empty());
+}
+
+// Every copy an editor can leave is offered once its editor no longer runs, whatever name the program
+// was started under and whatever its lock holds when no running editor holds it; a copy whose editor
+// still runs is not, however old its lock. The copies are in fontedit/recovery/ of the data folder; an
+// information file may have CR LF line ends (Yes restores its current character).
+TEST_F(Recovery, EveryCopyAnEditorCanLeaveIsOfferedWhenItsEditorIsGone) {
+    const auto aged = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadWrite) &&
+               f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+    };
+    const auto lockOf = [](const QString& base) { return base + QStringLiteral(".lock"); };
+    std::unique_ptr<QLockFile> held;
+    const struct {
+        const char* copy;
+        std::function<void(const QString& base)> make;
+        bool offered;
+        int current = -1; // restored with Yes and this character current; -1: discarded
+    } cases[] = {
+        {"an information file with CR LF line ends and no lock",
+         [](const QString& base) {
+             ASSERT_TRUE(testsupport::writeAll(base + QStringLiteral(".info"), "from=\r\ncurrent=66\r\n"));
+         },
+         true, 66},
+        {"an empty lock",
+         [&](const QString& base) {
+             ASSERT_TRUE(testsupport::writeAll(lockOf(base), "") && aged(lockOf(base)));
+         },
+         true},
+        {"a lock that names no process",
+         [&](const QString& base) {
+             ASSERT_TRUE(testsupport::writeAll(lockOf(base), "?\n") && aged(lockOf(base)));
+         },
+         true},
+        {"the lock of an editor on another machine, or on this one under an earlier name",
+         [&](const QString& base) {
+             ASSERT_TRUE(testsupport::writeAll(lockOf(base), "4242\nfontedit\nanother-machine\n") &&
+                         aged(lockOf(base)));
+         },
+         true},
+        {"the program started under another name",
+         [](const QString&) { QCoreApplication::setApplicationName(QStringLiteral("fontedit-renamed")); },
+         true},
+        {"the lock of a running editor, an hour old",
+         [&](const QString& base) {
+             held = std::make_unique<QLockFile>(lockOf(base));
+             ASSERT_TRUE(held->tryLock(0));
+             ASSERT_TRUE(aged(lockOf(base)));
+         },
+         false},
+    };
+    const QString programName = QCoreApplication::applicationName();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.copy);
+        startClear();
+        form.reset();
+        // Where the data folder's documentation says the copies are.
+        const QString base = dataHome() + QStringLiteral("/fontedit/recovery/copy");
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(base).path()));
+        ASSERT_TRUE(
+            formats::fonttext::write(base + QStringLiteral(".8xfont"), testsupport::randomFont(51)).ok());
+        c.make(base);
+        seam.messageAnswers = {c.current >= 0 ? platform::Answer::Yes : platform::Answer::Discard};
+        TForm1& f = restart();
+        QCoreApplication::setApplicationName(programName);
+        EXPECT_EQ(restoreQuestions().size(), c.offered ? 1u : 0u);
+        if (c.current >= 0) {
+            EXPECT_EQ(f.CurrentChar, c.current);
+        }
+        EXPECT_EQ(QFile::exists(base + QStringLiteral(".8xfont")), !c.offered);
+        held.reset();
     }
 }
 
