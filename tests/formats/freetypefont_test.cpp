@@ -54,8 +54,8 @@ std::pair<int, int> inkRows(const model::GlyphDots& glyph) {
     return rows;
 }
 
-using testsupport::putWord;
 using testsupport::FntRows;
+using testsupport::putWord;
 using testsupport::windowsFnt;
 using testsupport::windowsFon;
 
