@@ -87,6 +87,7 @@ TForm1::TForm1(QStringList arguments, QWidget* parent)
     buildMenu();
     buildPreviewMenus();
     buildClipboardMenu();
+    buildCompareMenu();
     setFocusPolicy(Qt::StrongFocus);
 
     Recovery = new RecoveryCopy(*this);
