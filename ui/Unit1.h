@@ -363,7 +363,7 @@ private:
     QScrollArea* SheetScroll = nullptr;
     // Set while a press or a move of the pointer on the sheet is handled: the sheet does not scroll.
     bool m_pointerOnSheet = false;
-    // Steps 2 to 8 of SetDotSize: the sizes and places of the views, the buttons and the window.
+    // The part of SetDotSize that sizes and places the views, the buttons and the window.
     void LayOutViews();
     // The size of the sheet's view: Image1's where the window fits the screen.
     QSize SheetViewSize() const;
