@@ -1,21 +1,96 @@
 #include "ui/HelpWindow.h"
 
+#include <QAction>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include "platform/modal.h"
+
+namespace {
+
+// The find field: Enter finds the next, Shift+Enter the one before, Escape closes it.
+class FindField : public QLineEdit {
+public:
+    FindField(QWidget* parent, HelpWindow& window) : QLineEdit(parent), m_window(window) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            m_window.findNext(event->modifiers() & Qt::ShiftModifier ? QTextDocument::FindBackward
+                                                                     : QTextDocument::FindFlags());
+            return;
+        case Qt::Key_Escape:
+            m_window.closeFind();
+            return;
+        default:
+            QLineEdit::keyPressEvent(event);
+        }
+    }
+
+private:
+    HelpWindow& m_window;
+};
+
+} // namespace
 
 HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window), m_browser(new QTextBrowser(this)) {
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(QStringLiteral("Help"));
     m_browser->setObjectName(QStringLiteral("browser"));
     m_browser->setOpenLinks(false);
+
+    m_findBar = new QWidget(this);
+    m_findBar->setObjectName(QStringLiteral("findBar"));
+    m_findField = new FindField(m_findBar, *this);
+    m_findField->setObjectName(QStringLiteral("findField"));
+    auto* label = new QLabel(QStringLiteral("&Find:"), m_findBar);
+    label->setBuddy(m_findField);
+    auto* next = new QPushButton(QStringLiteral("&Next"), m_findBar);
+    auto* previous = new QPushButton(QStringLiteral("&Previous"), m_findBar);
+    for (QPushButton* button : {next, previous})
+        button->setFocusPolicy(Qt::NoFocus); // the keys stay in the field
+    m_findStatus = new QLabel(m_findBar);
+    m_findStatus->setObjectName(QStringLiteral("findStatus"));
+    auto* bar = new QHBoxLayout(m_findBar);
+    bar->setContentsMargins(6, 3, 6, 3);
+    bar->addWidget(label);
+    bar->addWidget(m_findField, 1);
+    bar->addWidget(next);
+    bar->addWidget(previous);
+    bar->addWidget(m_findStatus);
+    m_findBar->hide();
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     layout->addWidget(m_browser);
+    layout->addWidget(m_findBar);
     resize(720, 560);
+
+    auto* openFind = new QAction(this);
+    openFind->setShortcut(QKeySequence::Find);
+    connect(openFind, &QAction::triggered, this, &HelpWindow::openFind);
+    auto* findAgain = new QAction(this);
+    findAgain->setShortcut(QKeySequence::FindNext);
+    connect(findAgain, &QAction::triggered, this, [this] { findNext(); });
+    auto* findBack = new QAction(this);
+    findBack->setShortcut(QKeySequence::FindPrevious);
+    connect(findBack, &QAction::triggered, this, [this] { findNext(QTextDocument::FindBackward); });
+    addActions({openFind, findAgain, findBack});
+
+    connect(next, &QPushButton::clicked, this, [this] { findNext(); });
+    connect(previous, &QPushButton::clicked, this, [this] { findNext(QTextDocument::FindBackward); });
+    connect(m_findField, &QLineEdit::textEdited, this, &HelpWindow::findAsTyped);
     connect(m_browser, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
         const QUrl target = m_browser->source().resolved(link);
         if (target.isLocalFile() && target.adjusted(QUrl::RemoveFragment) == m_browser->source())
@@ -34,4 +109,45 @@ void HelpWindow::showDocument(const QString& fileName) {
     show();
     raise();
     activateWindow();
+}
+
+void HelpWindow::openFind() {
+    m_findBar->show();
+    m_findField->setFocus(Qt::ShortcutFocusReason);
+    m_findField->selectAll();
+}
+
+void HelpWindow::closeFind() {
+    m_findBar->hide();
+    m_findStatus->clear();
+    m_browser->setFocus(Qt::OtherFocusReason);
+}
+
+bool HelpWindow::findNext(QTextDocument::FindFlags flags) {
+    const QString text = m_findField->text();
+    if (text.isEmpty()) {
+        m_findStatus->clear();
+        return false;
+    }
+    bool found = m_browser->find(text, flags);
+    if (!found) { // round from the other end
+        const QTextCursor kept = m_browser->textCursor();
+        QTextCursor end(m_browser->document());
+        end.movePosition(flags & QTextDocument::FindBackward ? QTextCursor::End : QTextCursor::Start);
+        m_browser->setTextCursor(end);
+        found = m_browser->find(text, flags);
+        if (!found)
+            m_browser->setTextCursor(kept);
+    }
+    m_findStatus->setText(found ? QString() : QStringLiteral("Not found"));
+    return found;
+}
+
+void HelpWindow::findAsTyped() {
+    const QTextCursor kept = m_browser->textCursor();
+    QTextCursor from = kept;
+    from.setPosition(kept.selectionStart());
+    m_browser->setTextCursor(from);
+    if (!findNext()) // nothing found: the last one found stays selected
+        m_browser->setTextCursor(kept);
 }

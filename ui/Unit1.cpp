@@ -93,6 +93,7 @@ TForm1::TForm1(QStringList arguments, QWidget* parent)
     buildPreviewMenus();
     buildClipboardMenu();
     buildSendMenu();
+    buildCompareMenu();
     setFocusPolicy(Qt::StrongFocus);
 
     Recovery = new RecoveryCopy(*Document, this, [this] { return RecoveryCopy::View{CurrentChar, DotSize}; });

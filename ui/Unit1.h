@@ -162,6 +162,17 @@ public:
     // character, or one character.
     void SelectL1Click();
 
+    // How the sheet's character grid is marked: the current character framed in lime (-1: none yet),
+    // the selected run framed in blue (only a run of more than one), and the glyphs that differ from
+    // the compared font's framed in yellow.
+    struct Marks {
+        int current = -1;
+        int first = 0;
+        int last = 0;
+        std::bitset<model::kGlyphCount> differs;
+        bool operator==(const Marks&) const = default;
+    };
+
     // Each view's one mapping between pixels and dots, used by painting, presses and strokes.
     // A dot of a glyph of the working font: the glyph, its row and its column.
     struct GlyphDot {
@@ -326,6 +337,19 @@ public:
     void buildSendMenu();
     void SendtoCalculatorL1Click();
 
+    // ---- Comparing with another font (Unit1_Compare.cpp) ----
+    // "Compare With(&W)..." after "Import(&I)..." in File reads a font of any kind the editor reads or
+    // imports and frames on the sheet every glyph that differs from it, following every change; the
+    // glyph editor shows the other font's dots of the current glyph as a grey ghost under its clear
+    // dots. The item again, or Escape, ends the comparison.
+    QAction* CompareWithW1;
+    void buildCompareMenu();
+    void CompareWithW1Click();
+    bool Comparing() const { return m_compared.has_value(); }
+    void EndComparison();
+    // The glyphs of the working font that differ from the compared font's (none when not comparing).
+    std::bitset<model::kGlyphCount> DifferingGlyphs() const;
+
 Q_SIGNALS:
     // After every change of the dots of the working or the default font: an edit, a dot of a stroke,
     // an undo or a redo.
@@ -355,7 +379,7 @@ private:
     QScrollArea* SheetScroll = nullptr;
     // Set while a press or a move of the pointer on the sheet is handled: the sheet does not scroll.
     bool m_pointerOnSheet = false;
-    // Steps 2 to 8 of SetDotSize: the sizes and places of the views, the buttons and the window.
+    // The part of SetDotSize that sizes and places the views, the buttons and the window.
     void LayOutViews();
     // The size of the sheet's view: Image1's where the window fits the screen.
     QSize SheetViewSize() const;
@@ -373,21 +397,13 @@ private:
     Stroke m_stroke;
     // The right-button drag on the sheet that selects a run: the character it began on, -1 when none.
     int m_selAnchor = -1;
-    // How the sheet's character grid is marked: the current character framed in lime (-1: none yet)
-    // and the selected run framed in blue (only a run of more than one).
-    struct Marks {
-        int current = -1;
-        int first = 0;
-        int last = 0;
-        bool operator==(const Marks&) const = default;
-    };
     Marks m_marked;
     // SelectChar without changing the selection: frames, the glyph editor view, the caption.
     void ShowChar(int n);
     // Repaints the frames of the cells whose marking differs from m_marked, and no others.
     void DrawMarks();
-    void DrawCellFrame(int n);
-    QRgb GridColour(std::initializer_list<int> cells) const;
+    // The colour of a piece of the character grid shared by the cells, as the marks give it.
+    static QRgb GridColour(const Marks& marks, std::initializer_list<int> cells);
     // Whether a press may act: not one of another button while a stroke is under way.
     bool PressAllowed(int button);
     // A press that inverts a dot; on the left button it begins a stroke.
@@ -410,6 +426,22 @@ private:
 
     // ---- The calculator preview (Unit1_Preview.cpp) ----
     void buildPreviewMenus();
+
+    // ---- Comparing with another font (Unit1_Compare.cpp) ----
+    struct ComparedFont {
+        model::FontDots dots{};
+        std::bitset<model::kGlyphCount> has; // the characters the file has a glyph for
+        QString fileName;
+    };
+    std::optional<ComparedFont> m_compared;
+    // The font read, or nothing after its failure has been shown.
+    std::optional<ComparedFont> ReadComparedFont(const QString& fileName);
+    // Whether dot (r, c) of the current glyph is set in the compared font.
+    bool GhostDot(int c, int r) const;
+    // After a change of the dots: the frames follow.
+    void CompareChanged();
+    // The frames and the glyph editor, after the comparison began or ended.
+    void ShowComparison();
 };
 
 extern TForm1* Form1;

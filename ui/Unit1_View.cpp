@@ -22,6 +22,11 @@ constexpr QRgb clSilver = SheetPainter::kSilver;
 constexpr QRgb clRed = SheetPainter::kRed;
 constexpr QRgb clLime = 0xFF00FF00;
 constexpr QRgb clBlue = 0xFF0000FF;
+// The frame of a glyph that differs from the compared font's: yellow, far in lightness from the red
+// grid and from the lime and blue frames, so that it reads in shades of grey too.
+constexpr QRgb clCompared = 0xFFFFFF00;
+// A dot of the compared font's glyph, under a clear dot of the glyph editor.
+constexpr QRgb clGhost = 0xFFA0A0A0;
 
 // Division that rounds towards minus infinity, so pixels left of or above a view map to negative dots.
 int floorDiv(int a, int b) {
@@ -88,7 +93,8 @@ void TForm1::DrawSheet() {
 
 void TForm1::DrawEditorDot(int c, int r, std::uint8_t value) {
     const QRect cell = EditorDotRect(c, r);
-    Image2->fillRect(cell.left(), cell.top(), cell.right(), cell.bottom(), value ? clBlack : clWhite);
+    Image2->fillRect(cell.left(), cell.top(), cell.right(), cell.bottom(),
+                     value ? clBlack : (GhostDot(c, r) ? clGhost : clWhite));
 }
 
 void TForm1::SelectChar(int n) {
@@ -121,35 +127,35 @@ void TForm1::ShowChar(int n) {
 
 namespace {
 
-// 2: the current character, 1: a character of the selected run, 0: neither.
-int markOf(int n, int current, int first, int last) {
-    if (n == current)
+// 3: the current character, 2: a character of the selected run, 1: a glyph that differs from the
+// compared font's, 0: none of these.
+int markOf(int n, const TForm1::Marks& marks) {
+    if (n == marks.current)
+        return 3;
+    if (marks.last > marks.first && n >= marks.first && n <= marks.last)
         return 2;
-    return last > first && n >= first && n <= last ? 1 : 0;
+    return marks.differs.test(static_cast<std::size_t>(n)) ? 1 : 0;
 }
 
 } // namespace
 
-QRgb TForm1::GridColour(std::initializer_list<int> cells) const {
+QRgb TForm1::GridColour(const Marks& marks, std::initializer_list<int> cells) {
     int mark = 0;
     for (const int n : cells)
         if (n >= 0)
-            mark = std::max(mark, markOf(n, CurrentChar, SelFirst, SelLast));
-    return mark == 2 ? clLime : mark == 1 ? clBlue : clRed;
-}
-
-void TForm1::DrawCellFrame(int n) {
-    m_sheet.paintOutline(n, [this](std::initializer_list<int> cells) { return GridColour(cells); });
+            mark = std::max(mark, markOf(n, marks));
+    constexpr QRgb colours[] = {clRed, clCompared, clBlue, clLime};
+    return colours[mark];
 }
 
 void TForm1::DrawMarks() {
-    const Marks now{CurrentChar, SelFirst, SelLast};
+    const Marks now{CurrentChar, SelFirst, SelLast, DifferingGlyphs()};
     if (now == m_marked)
         return;
     for (int n = 0; n < model::kGlyphCount; ++n)
-        if (markOf(n, now.current, now.first, now.last) !=
-            markOf(n, m_marked.current, m_marked.first, m_marked.last))
-            DrawCellFrame(n);
+        if (markOf(n, now) != markOf(n, m_marked))
+            m_sheet.paintOutline(n,
+                                 [&now](std::initializer_list<int> cells) { return GridColour(now, cells); });
     m_marked = now;
 }
 
@@ -406,6 +412,10 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 }
 
 void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers /*shift*/) {
+    if (key == Qt::Key_Escape) {
+        EndComparison();
+        return;
+    }
     int target = CurrentChar;
     switch (key) {
     case Qt::Key_Left:

@@ -38,6 +38,7 @@ const std::vector<Item> kTree = {
     {"FileF1", "CombileC1", "Compile(&C)...", "", false, false, false},
     {"FileF1", "DecompileD1", "Decompile(&D)...", "", false, false, false},
     {"FileF1", "ImportI1", "Import(&I)...", "", false, false, false},
+    {"FileF1", "CompareWithW1", "Compare With(&W)...", "", true, false, false},
     {"FileF1", "N1", "-", "", false, false, false},
     {"FileF1", "SavetoBMP1", "Save As BMP(&B)", "", false, false, true},
     {"SavetoBMP1", "N1001", "&100%...", "", false, false, false},
