@@ -15,7 +15,7 @@ QString comparedFilter() {
     QStringList together;
     QStringList each;
     for (const formats::FileKind& kind : formats::fileKinds()) {
-        if (!kind.readable() && !kind.imported)
+        if (!kind.canAny(formats::kReadable))
             continue;
         const QString entry = kind.nameFilter(); // "Name(*.a;*.b)|*.a;*.b"
         together += entry.section(QLatin1Char('|'), 1);
@@ -29,7 +29,8 @@ QString comparedFilter() {
 // A kind read whole (the font text file, the compiled program) by the file's suffix, or none.
 const formats::FileKind* wholeKindOf(const QString& path) {
     for (const formats::FileKind& kind : formats::fileKinds())
-        if (kind.readable() && !kind.imported && kind.supportsSuffix(path))
+        if (kind.can(formats::Capability::ReadWhole) && !kind.can(formats::Capability::Import) &&
+            kind.supportsSuffix(path))
             return &kind;
     return nullptr;
 }
@@ -51,8 +52,7 @@ std::optional<TForm1::ComparedFont> TForm1::ReadComparedFont(const QString& file
     // The editor's own files are read whole; any other font or picture as Import reads it, and the
     // characters it has no glyph for are not compared.
     if (const formats::FileKind* kind = wholeKindOf(fileName)) {
-        formats::ReadNotes notes;
-        const formats::ReadResult result = kind->read(fileName, notes);
+        const formats::ReadResult result = kind->read(fileName);
         if (!result.ok()) {
             showError(formats::messages::failure(result, formats::messages::Shown::Box));
             return std::nullopt;
