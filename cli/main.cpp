@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "document/fontname.h"
 #include "formats/compiled.h"
 #include "formats/fileio.h"
 #include "formats/freetypefont.h"
@@ -32,8 +33,6 @@ constexpr char kUsage[] = "Usage: fontconv [options] [--] INPUT OUTPUT\n"
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1; // a file could not be read, was refused or could not be written
 constexpr int kExitUsage = 2;
-// The farthest --shift moves glyphs, in dots either way.
-constexpr int kLongestShift = 1000;
 
 using formats::FileKind;
 using formats::Kind;
@@ -487,9 +486,10 @@ const FileKind* inputOf(const QCommandLineParser& parser, const Options& options
     bool dyOk = false;
     const int dx = shift.value(0).trimmed().toInt(&dxOk);
     const int dy = shift.value(1).trimmed().toInt(&dyOk);
-    if (shift.size() != 2 || !dxOk || !dyOk || std::abs(dx) > kLongestShift || std::abs(dy) > kLongestShift) {
+    if (shift.size() != 2 || !dxOk || !dyOk || std::abs(dx) > formats::kMaxShift ||
+        std::abs(dy) > formats::kMaxShift) {
         wrong = QStringLiteral("--shift takes DX,DY, two whole numbers from -%1 to %1, not \"%2\".")
-                    .arg(kLongestShift)
+                    .arg(formats::kMaxShift)
                     .arg(parser.value(options.shift));
         return nullptr;
     }
@@ -607,16 +607,13 @@ const FileKind* outputOf(const QCommandLineParser& parser, const Options& option
 // reported on the standard error.
 bool nameOf(const QCommandLineParser& parser, const Options& options, const QString& output,
             formats::WriteOptions& writing) {
-    const bool named = parser.isSet(options.name);
-    const QString name = named ? parser.value(options.name) : QFileInfo(output).completeBaseName();
-    const formats::compiled::NameCheck check = formats::compiled::checkTypedName(name);
-    writing.name = name.toLatin1();
-    if (check == formats::compiled::NameCheck::Ok)
+    const std::optional<QString> given =
+        parser.isSet(options.name) ? std::optional<QString>(parser.value(options.name)) : std::nullopt;
+    const document::FontName name = document::fontNameFor(given, output);
+    writing.name = name.name.toLatin1();
+    if (name.ok())
         return true;
-    QString message = QString::fromLatin1(formats::compiled::nameCheckMessage(check));
-    if (!named)
-        message += QLatin1Char(' ') + QString::fromLatin1(formats::messages::kNameFromOutput).arg(output);
-    report(QStringLiteral("font name \"%1\"").arg(name), message);
+    report(QStringLiteral("font name \"%1\"").arg(name.name), name.error);
     return false;
 }
 

@@ -58,6 +58,9 @@ struct SourceResult {
 // kCellAscent - top + i + dy, its column j on cell column left + j + dx.
 constexpr int kCellAscent = 6;
 
+// The farthest a shift moves glyphs, in dots either way: the Import dialog's and fontconv's bound.
+constexpr int kMaxShift = 1000;
+
 struct FitOptions {
     int dx = 0; // whole dots right (negative: left)
     int dy = 0; // whole dots down (negative: up)

@@ -6,7 +6,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
-folders=(model formats link platform ui cli tests bench fuzz)
+folders=(model formats document link platform ui cli tests bench fuzz)
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     mapfile -t files < <(for folder in "${folders[@]}"; do git ls-files -- "$folder/*.h" "$folder/*.cpp"; done)
 else

@@ -12,8 +12,10 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "formats/freetypefont.h"
 #include "formats/messages.h"
 #include "formats/picturegrid.h"
+#include "formats/sourcefont.h"
 #include "platform/controls.h"
 #include "platform/modal.h"
 #include "ui/SheetPainter.h"
@@ -93,8 +95,8 @@ ImportDialog::ImportDialog(std::unique_ptr<formats::ImportedFile> own, formats::
     m_fitted = kind.can(formats::Capability::ReadSource);
     m_shift = new QGroupBox(QStringLiteral("Shift"), area);
     auto* shiftForm = new QFormLayout(m_shift);
-    m_dx = spinBox(m_shift, "dx", -64, 64, 0);
-    m_dy = spinBox(m_shift, "dy", -64, 64, 0);
+    m_dx = spinBox(m_shift, "dx", -formats::kMaxShift, formats::kMaxShift, 0);
+    m_dy = spinBox(m_shift, "dy", -formats::kMaxShift, formats::kMaxShift, 0);
     addRow(shiftForm, QStringLiteral("&Right:"), m_dx);
     addRow(shiftForm, QStringLiteral("&Down:"), m_dy);
 
@@ -127,7 +129,7 @@ ImportDialog::ImportDialog(std::unique_ptr<formats::ImportedFile> own, formats::
     }
 
     auto* sizeForm = new QFormLayout;
-    m_pixelSize = spinBox(area, "pixelSize", 0, 255, 0);
+    m_pixelSize = spinBox(area, "pixelSize", 0, formats::freetypefont::kMaxPixelSize, 0);
     m_pixelSize->setSpecialValueText(QStringLiteral("Auto"));
     addRow(sizeForm, QStringLiteral("&Pixel size:"), m_pixelSize);
     m_pixelSize->setVisible(sized);

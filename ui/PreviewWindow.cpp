@@ -19,7 +19,7 @@
 #include "platform/application.h"
 #include "platform/controls.h"
 #include "platform/modal.h"
-#include "ui/FontDocument.h"
+#include "document/FontDocument.h"
 
 // Paints the preview's screen picture, at its size.
 class PreviewWindow::ScreenView : public QWidget {

@@ -19,7 +19,7 @@
 #include "formats/messages.h"
 #include "platform/application.h"
 #include "platform/modal.h"
-#include "ui/FontDocument.h"
+#include "document/FontDocument.h"
 
 namespace {
 

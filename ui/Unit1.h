@@ -13,7 +13,7 @@
 #include "platform/form.h"
 #include "platform/image.h"
 #include "platform/menu.h"
-#include "ui/FontDocument.h"
+#include "document/FontDocument.h"
 #include "ui/SheetPainter.h"
 
 class QAction;

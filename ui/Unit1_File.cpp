@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bitset>
 
+#include "document/fontname.h"
 #include "formats/assembly.h"
 #include "formats/compiled.h"
 #include "formats/fileio.h"
@@ -69,15 +70,13 @@ bool TForm1::CompileFontTo(const QString& fileName, const QString& name) {
 }
 
 void TForm1::CombileC1Click() {
-    const std::optional<QString> text =
-        platform::modal().inputQuery({this, QStringLiteral("Compile"),
-                                      QStringLiteral("Enter the font name(1 to 8 characters)."), QString()});
+    const std::optional<QString> text = platform::modal().inputQuery(
+        {this, QStringLiteral("Compile"), QString::fromLatin1(document::kFontNamePrompt), QString()});
     if (!text)
         return;
-    // Checked by characters, as fontconv does: "ABCDEFGé" is 8 characters with an invalid one.
-    const formats::compiled::NameCheck check = formats::compiled::checkTypedName(*text);
-    if (check != formats::compiled::NameCheck::Ok) {
-        showError(QString::fromLatin1(formats::compiled::nameCheckMessage(check)));
+    const document::FontName name = document::checkFontName(*text);
+    if (!name.ok()) {
+        showError(name.error);
         return;
     }
     // "Complie" is no typo to fix: it is this program's own message, kept letter for letter.
@@ -297,9 +296,9 @@ void TForm1::CompileToT1Click() {
         return;
     // The font name is the file's base name, checked as Compile checks a typed one.
     const QString name = QFileInfo(SaveDialog1->FileName).completeBaseName();
-    const formats::compiled::NameCheck check = formats::compiled::checkTypedName(name);
-    if (check != formats::compiled::NameCheck::Ok) {
-        showError(QString::fromLatin1(formats::compiled::nameCheckMessage(check)));
+    const document::FontName check = document::checkFontName(name);
+    if (!check.ok()) {
+        showError(check.error);
         return;
     }
     if (CompileFontTo(SaveDialog1->FileName, name))

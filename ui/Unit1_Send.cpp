@@ -1,6 +1,7 @@
 // Send to Calculator in the File menu: the compiled font program sent through a link cable.
 #include <QMenu>
 
+#include "document/fontname.h"
 #include "formats/compiled.h"
 #include "link/calclink.h"
 #include "platform/menu.h"
@@ -19,13 +20,13 @@ void TForm1::buildSendMenu() {
 void TForm1::SendtoCalculatorL1Click() {
     const QString caption = QStringLiteral("Send to Calculator");
     // The name asked and checked as Compile asks and checks it.
-    const std::optional<QString> name = platform::modal().inputQuery(
-        {this, caption, QStringLiteral("Enter the font name(1 to 8 characters)."), QString()});
-    if (!name)
+    const std::optional<QString> typed = platform::modal().inputQuery(
+        {this, caption, QString::fromLatin1(document::kFontNamePrompt), QString()});
+    if (!typed)
         return;
-    const formats::compiled::NameCheck check = formats::compiled::checkTypedName(*name);
-    if (check != formats::compiled::NameCheck::Ok) {
-        showError(QString::fromLatin1(formats::compiled::nameCheckMessage(check)));
+    const document::FontName name = document::checkFontName(*typed);
+    if (!name.ok()) {
+        showError(name.error);
         return;
     }
     const std::optional<SendDialog::Choice> choice = SendDialog::ask(this);
@@ -34,11 +35,11 @@ void TForm1::SendtoCalculatorL1Click() {
 
     // The program exactly as Compile writes it.
     calclink::Request request;
-    request.program = formats::compiled::encode(model::dotsOf(Glyphs), name->toLatin1());
+    request.program = formats::compiled::encode(model::dotsOf(Glyphs), name.bytes);
     request.cable = choice->cable;
     request.port = choice->port;
     request.memory = choice->memory;
-    SendProgress progress(request, name->toUpper(), this);
+    SendProgress progress(request, name.name.toUpper(), this);
     progress.start();
     platform::modal().showModal(progress);
     const calclink::Result result = progress.wait();

@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "formats/bdf.h"
+#include "formats/freetypefont.h"
 #include "formats/importedfile.h"
 #include "formats/messages.h"
 #include "formats/sheetbitmap.h"
+#include "formats/sourcefont.h"
 #include "tests/support/fonts.h"
 #include "tests/support/scripted_seam.h"
 #include "tests/support/temp_folder.h"
@@ -122,6 +124,13 @@ TEST_F(ImportDialogTest, ThePictureFollowsTheGridFields) {
     EXPECT_EQ(dialog.pictureLabel()->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
               dialog.picture());
     EXPECT_EQ(dialog.summaryLabel()->text(), QStringLiteral("21 characters placed."));
+
+    // The shift and the pixel size reach as far as the reader and fontconv take them, no farther.
+    for (const QSpinBox* box : {dialog.dxBox(), dialog.dyBox()}) {
+        EXPECT_EQ(box->minimum(), -formats::kMaxShift);
+        EXPECT_EQ(box->maximum(), formats::kMaxShift);
+    }
+    EXPECT_EQ(dialog.pixelSizeBox()->maximum(), formats::freetypefont::kMaxPixelSize);
 
     // Shifted one dot left: the first column of every glyph falls off.
     dialog.dxBox()->setValue(-1);

@@ -8,9 +8,9 @@
 #include <random>
 #include <vector>
 
+#include "document/FontDocument.h"
 #include "model/charnames.h"
 #include "tests/support/fonts.h"
-#include "ui/FontDocument.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/FontDocument.h"
+#include "document/FontDocument.h"
 
 #include <QFileInfo>
 #include <QUndoStack>
