@@ -1,5 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing fontedit need, when missing.
+# Setting up never removes a package the machine has: a package written "a|b" is present when either
+# is installed (fontforge-nox and the FontForge window program, which Debian marks as conflicting,
+# both give the fontforge command the tests run) and only the first is installed otherwise; and
+# apt-get is told to stop rather than remove anything.
 set -euo pipefail
 
 packages=(
@@ -8,7 +12,7 @@ packages=(
     libfreetype-dev
     libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxext-dev libxdamage-dev libxfixes-dev libxcb1-dev zlib1g-dev
     fonts-ipafont-gothic
-    libtifiles-dev fontforge-nox xfonts-utils pcf2bdf
+    libtifiles-dev "fontforge-nox|fontforge" xfonts-utils pcf2bdf
     libticalcs-dev libticables-dev libusb-1.0-0-dev
     xfonts-base fonts-misaki fonts-creep2 fonts-dejavu-core
     xvfb xauth xdotool imagemagick git
@@ -16,11 +20,18 @@ packages=(
     clang libclang-rt-14-dev clang-format
 )
 
+installed() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+}
+
 missing=()
-for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$package")
-    fi
+for entry in "${packages[@]}"; do
+    IFS='|' read -r -a twins <<<"$entry"
+    present=false
+    for package in "${twins[@]}"; do
+        installed "$package" && present=true && break
+    done
+    $present || missing+=("${twins[0]}")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
@@ -32,4 +43,4 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 export DEBIAN_FRONTEND=noninteractive
 "${as_root[@]}" apt-get update -qq
-"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${as_root[@]}" apt-get install -y -qq --no-install-recommends --no-remove "${missing[@]}"
