@@ -13,13 +13,13 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "document/FontDocument.h"
 #include "formats/kinds.h"
 #include "formats/messages.h"
 #include "model/chartable.h"
 #include "platform/application.h"
 #include "platform/controls.h"
 #include "platform/modal.h"
-#include "document/FontDocument.h"
 
 // Paints the preview's screen picture, at its size.
 class PreviewWindow::ScreenView : public QWidget {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "document/FontDocument.h"
 #include "model/glyph.h"
 #include "model/transforms.h"
 #include "platform/controls.h"
@@ -13,7 +14,6 @@
 #include "platform/form.h"
 #include "platform/image.h"
 #include "platform/menu.h"
-#include "document/FontDocument.h"
 #include "ui/SheetPainter.h"
 
 class QAction;

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "formats/compiled.h"
@@ -302,6 +303,16 @@ TEST(CalculatorLink, TheUsersCablesAreTheRealOnesAndTheTestHookAloneReachesTheVi
 
     EXPECT_EQ(calclink::cableName(Cable::BlackSerial, 3), QStringLiteral("the black serial cable on port 3"));
     EXPECT_EQ(calclink::cableName(Cable::GreySerial, 1), QStringLiteral("the grey serial cable on port 1"));
+}
+
+// Under CTest each case runs in an IPC namespace of its own where the machine allows it, so that the
+// virtual link's shared memory is not the one another run of the suite or an emulator uses.
+TEST(CalculatorLink, TheLinkIsTheTestsOwnWhereTheMachineAllowsIt) {
+    if (qgetenv("FONTEDIT_OWN_IPC_NAMESPACE") != "1")
+        GTEST_SKIP() << "not started by CTest in a namespace of its own";
+    const std::string outer = qgetenv("FONTEDIT_OUTER_IPC_NAMESPACE").toStdString();
+    ASSERT_FALSE(outer.empty());
+    EXPECT_NE(std::filesystem::read_symlink("/proc/self/ns/ipc").string(), outer);
 }
 
 } // namespace
