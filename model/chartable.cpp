@@ -69,16 +69,36 @@ const std::array<char32_t, kGlyphCount> kCodePoints = {
 };
 // clang-format on
 
+namespace {
+
+// The characters in the order of their code points, for a lookup by halving.
+struct ByCodePoint {
+    char32_t codePoint;
+    int index;
+};
+
+const std::array<ByCodePoint, kGlyphCount>& charsByCodePoint() {
+    static const std::array<ByCodePoint, kGlyphCount> sorted = [] {
+        std::array<ByCodePoint, kGlyphCount> entries{};
+        for (int n = 0; n < kGlyphCount; ++n)
+            entries[static_cast<std::size_t>(n)] = {kCodePoints[static_cast<std::size_t>(n)], n};
+        std::sort(entries.begin(), entries.end(),
+                  [](const ByCodePoint& a, const ByCodePoint& b) { return a.codePoint < b.codePoint; });
+        return entries;
+    }();
+    return sorted;
+}
+
+} // namespace
+
 std::optional<int> charForCodePoint(char32_t codePoint) {
-    // Private use code points name their character directly; the others are few enough to search.
-    if (codePoint >= kPrivateUseBase && codePoint < kPrivateUseBase + kGlyphCount) {
-        const int index = static_cast<int>(codePoint - kPrivateUseBase);
-        return kCodePoints[index] == codePoint ? std::optional<int>(index) : std::nullopt;
-    }
-    const auto found = std::find(kCodePoints.begin(), kCodePoints.end(), codePoint);
-    if (found == kCodePoints.end())
+    const auto& sorted = charsByCodePoint();
+    const auto found =
+        std::lower_bound(sorted.begin(), sorted.end(), codePoint,
+                         [](const ByCodePoint& entry, char32_t c) { return entry.codePoint < c; });
+    if (found == sorted.end() || found->codePoint != codePoint)
         return std::nullopt;
-    return static_cast<int>(found - kCodePoints.begin());
+    return found->index;
 }
 
 std::vector<int> screenCodes(std::u32string_view text, bool newlineEscape, Unmapped unmapped) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -25,6 +26,16 @@ TEST(CharTable, IsOneToOneAndEverySlotRoundTrips) {
     EXPECT_EQ(model::charForCodePoint(0x20AC), std::nullopt); // the euro sign: no character
     EXPECT_EQ(model::charForCodePoint(0xE100), std::nullopt); // private use past the table
     EXPECT_EQ(model::charForCodePoint(0xE024), std::nullopt); // 36 has a Unicode character
+    // Before the least and past the greatest code point of the table, and just beside each code point.
+    EXPECT_EQ(model::charForCodePoint(0), std::nullopt);
+    EXPECT_EQ(model::charForCodePoint(0x10FFFF), std::nullopt);
+    for (int i = 0; i < model::kGlyphCount; ++i) {
+        for (const char32_t beside : {kCodePoints[i] - 1, kCodePoints[i] + 1}) {
+            if (std::find(kCodePoints.begin(), kCodePoints.end(), beside) == kCodePoints.end()) {
+                EXPECT_EQ(model::charForCodePoint(beside), std::nullopt) << i;
+            }
+        }
+    }
 }
 
 TEST(CharTable, PrintableAsciiStandsAtItsOwnCodeWhereTheNameIsThatCharacter) {
