@@ -261,7 +261,15 @@ Application::Application(int argc, char** argv)
 
 int Application::run(Form& mainForm) {
     mainForm.show();
+    if (m_ending)
+        return m_status;
     return exec();
+}
+
+void Application::end(int status) {
+    m_ending = true;
+    m_status = status;
+    exit(status);
 }
 
 QString programFolder() {

@@ -62,8 +62,15 @@ public:
     // Shows the main form (raising its show handler first) and dispatches events until it closes.
     int run(Form& mainForm);
 
+    // Ends every event loop running, a modal box's too, and the program's with them: also one asked for
+    // while the main form's show handler runs (a box shown on the way up), before the program's own
+    // loop has started, which then does not start.
+    void end(int status);
+
 private:
     QStringList m_parameters;
+    bool m_ending = false;
+    int m_status = 0;
 };
 
 // Whether a window can be shown at all: false, after one plain sentence on standard error that says

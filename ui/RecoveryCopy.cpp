@@ -7,11 +7,13 @@
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QStorageInfo>
+#include <QSysInfo>
 #include <QWidget>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <signal.h>
 #include <vector>
 
 #include "document/FontDocument.h"
@@ -68,6 +70,7 @@ QString newBase() {
 // The information file: one "key=value" line each, UTF-8. "fromdots" is the font of the file the work
 // came from, its row bytes in hexadecimal, so that a restored work goes on being compared with it.
 struct Info {
+    bool known = false; // read from an information file that names the work's origin
     QDateTime time;
     QString from;
     int current = 0;
@@ -131,6 +134,7 @@ Info decodeInfo(const QByteArray& bytes, const QDateTime& fallbackTime) {
             if (time.isValid())
                 info.time = time;
         } else if (key == QLatin1String("from")) {
+            info.known = true;
             info.from = value;
         } else if (key == QLatin1String("current") && ok && number >= 0 && number < model::kGlyphCount) {
             info.current = number;
@@ -212,13 +216,13 @@ void RecoveryCopy::write() {
         }
         m_lock = std::move(lock);
     }
-    formats::WriteResult result = formats::fonttext::write(copyPath(), model::dotsOf(m_document.glyphs()));
-    if (result.ok()) {
-        const View view = m_view();
-        const Info info{QDateTime::currentDateTime(), m_document.fileName(), view.current, view.dotSize,
-                        m_document.glyphsDiffering(), m_document.fileFont()};
-        result = formats::writeFile(infoPath(), encodeInfo(info));
-    }
+    // The information first: a disk that fills up between the two files leaves no copy without it.
+    const View view = m_view();
+    const Info info{true,         QDateTime::currentDateTime(), m_document.fileName(), view.current,
+                    view.dotSize, m_document.glyphsDiffering(), m_document.fileFont()};
+    formats::WriteResult result = formats::writeFile(infoPath(), encodeInfo(info));
+    if (result.ok())
+        result = formats::fonttext::write(copyPath(), model::dotsOf(m_document.glyphs()));
     if (!result.ok()) {
         tellFault(formats::messages::failure(result, formats::messages::Shown::OneLine));
         return;
@@ -247,24 +251,54 @@ void RecoveryCopy::tellFault(const QString& reason) {
 
 namespace {
 
+// A copy whose editor no longer runs, as the start finds it: its lock taken, or, in a folder that cannot
+// be written, why it cannot be (the copy is offered all the same, and stays).
+struct StaleCopyLock {
+    std::unique_ptr<QLockFile> lock;
+    QString readOnly; // why the folder cannot be written; empty when the lock is held
+    bool stale() const { return lock || !readOnly.isEmpty(); }
+};
+
+// Whether the editor that wrote a lock still runs, when the lock cannot be taken to find out: a lock
+// naming a process of this machine that still runs is its editor's.
+bool lockHeldByRunningEditor(const QString& path) {
+    if (!QFileInfo::exists(path))
+        return false;
+    QLockFile lock(path);
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (!lock.getLockInfo(&pid, &host, &application))
+        return false;
+    return pid > 0 && host == QSysInfo::machineHostName() && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
+
 // Takes the lock of a copy whose editor no longer runs; nothing while one runs (or another start is
 // asking about the copy). A lock whose process is gone, on this machine, Qt finds stale by itself.
 // Any other lock that no running process holds (the system's lock on the file is free: a lock naming
 // another machine, or this one under an earlier name, an empty or unreadable one, one whose process ID
 // now belongs to another editor) is stale too; a lock a moment old is left alone, its editor may be
-// making it.
-std::unique_ptr<QLockFile> staleLock(const QString& base) {
-    auto lock = std::make_unique<QLockFile>(base + QStringLiteral(".lock"));
+// making it. In a folder that cannot be written no lock can be taken: a copy whose lock names no
+// running editor is offered without one.
+StaleCopyLock staleLock(const QString& base) {
+    const QString path = base + QStringLiteral(".lock");
+    auto lock = std::make_unique<QLockFile>(path);
     lock->setStaleLockTime(0); // stale only when its editor no longer runs
     if (lock->tryLock(0))
-        return lock;
-    const QFileInfo file(base + QStringLiteral(".lock"));
+        return {std::move(lock), {}};
+    const QString readOnly = whyNotWritable(QFileInfo(base).path());
+    if (!readOnly.isEmpty()) {
+        if (lockHeldByRunningEditor(path))
+            return {};
+        return {nullptr, readOnly};
+    }
+    const QFileInfo file(path);
     if (lock->error() != QLockFile::LockFailedError ||
         file.lastModified().secsTo(QDateTime::currentDateTime()) < 2)
-        return nullptr;
+        return {};
     if (!lock->removeStaleLockFile() || !lock->tryLock(0))
-        return nullptr;
-    return lock;
+        return {};
+    return {std::move(lock), {}};
 }
 
 // Moves an unreadable copy and its information file into the folder "unreadable" beside the copies,
@@ -307,6 +341,7 @@ void RecoveryCopy::offerStaleCopies() {
         Info info;
         model::FontDots dots;
         std::unique_ptr<QLockFile> lock; // held while it is asked about
+        QString readOnly;                // why its folder cannot be written: the copy stays
     };
     std::vector<Stale> stale;
     QStringList unreadable; // what the start says of the copies set aside
@@ -315,8 +350,8 @@ void RecoveryCopy::offerStaleCopies() {
         const QString base = file.absolutePath() + QLatin1Char('/') + file.completeBaseName();
         if (base == m_base)
             continue;
-        std::unique_ptr<QLockFile> lock = staleLock(base);
-        if (!lock)
+        StaleCopyLock lock = staleLock(base);
+        if (!lock.stale())
             continue;
         const formats::ReadResult read = formats::fonttext::read(file.absoluteFilePath());
         if (!read.ok()) {
@@ -340,7 +375,7 @@ void RecoveryCopy::offerStaleCopies() {
             for (std::size_t g = 0; g < read.dots.size(); ++g)
                 info.differing += read.dots[g] != (*info.fromDots)[g] ? 1 : 0;
         }
-        stale.push_back({base, info, read.dots, std::move(lock)});
+        stale.push_back({base, info, read.dots, std::move(lock.lock), lock.readOnly});
     }
     if (!unreadable.isEmpty())
         platform::modal().messageBox(
@@ -358,18 +393,34 @@ void RecoveryCopy::offerStaleCopies() {
               [](const Stale& a, const Stale& b) { return a.info.time > b.info.time; });
     Stale* lastRestored = nullptr; // the copy restored last: its work is the window's
     for (Stale& copy : stale) {
-        const QString from = copy.info.from.isEmpty()
-                                 ? QStringLiteral("a new font (no file)")
-                                 : QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(copy.info.from));
-        const QString text =
-            QStringLiteral("Unsaved work from %1 was kept.\nIt was made on %2; %3 from that font.\n\n"
-                           "Yes makes it the working font, as one step that Undo takes back.\n"
-                           "Discard deletes it.\n"
-                           "Escape or the close button keeps it for the next start.\n\nRestore it?")
-                .arg(from, QLocale::system().toString(copy.info.time, QLocale::ShortFormat),
-                     glyphsDiffer(copy.info.differing));
+        // A copy without its information file is told as such: where it came from and how much of it
+        // differs are not known.
+        const QString made = QLocale::system().toString(copy.info.time, QLocale::ShortFormat);
+        QString text;
+        if (!copy.info.known) {
+            text = QStringLiteral("Unsaved work was kept, but not where it came from: its information "
+                                  "file is missing.\nIt was made on %1.\n\n")
+                       .arg(made);
+        } else {
+            const QString from = copy.info.from.isEmpty()
+                                     ? QStringLiteral("a new font (no file)")
+                                     : QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(copy.info.from));
+            text = QStringLiteral("Unsaved work from %1 was kept.\nIt was made on %2; %3 from that font.\n\n")
+                       .arg(from, made, glyphsDiffer(copy.info.differing));
+        }
+        text += QStringLiteral("Yes makes it the working font, as one step that Undo takes back.\n");
+        if (copy.readOnly.isEmpty())
+            text += QStringLiteral("Discard deletes it.\n"
+                                   "Escape or the close button keeps it for the next start.\n\nRestore it?");
+        else
+            text +=
+                QStringLiteral("It cannot be deleted: its folder \"%1\" cannot be written (%2). It stays, "
+                               "and is offered again at the next start.\n\nRestore it?")
+                    .arg(QDir::toNativeSeparators(QFileInfo(copy.base).path()), copy.readOnly);
         platform::MessageRequest request{m_window, text, QStringLiteral("Restore"),
-                                         platform::Buttons::YesDiscard, platform::Icon::None};
+                                         copy.readOnly.isEmpty() ? platform::Buttons::YesDiscard
+                                                                 : platform::Buttons::YesNo,
+                                         platform::Icon::None};
         request.defaultYes = true;
         const platform::Answer answer = platform::modal().messageBox(request);
         if (answer == platform::Answer::Yes) {

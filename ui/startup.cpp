@@ -67,11 +67,11 @@ extern "C" void onEndingSignal(int) {
     errno = saved;
 }
 
-void endOnSignals(QObject* parent) {
+void endOnSignals(platform::Application* application) {
     if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return; // the signals keep ending the program at once, the temporary files removed
-    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, parent);
-    QObject::connect(notifier, &QSocketNotifier::activated, parent, [] {
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, application);
+    QObject::connect(notifier, &QSocketNotifier::activated, application, [application] {
         char bytes[16];
         while (::read(signalPipe[0], bytes, sizeof bytes) > 0) {
         }
@@ -79,7 +79,8 @@ void endOnSignals(QObject* parent) {
             if (Form1 && Form1->Recovery)
                 Form1->Recovery->flush();
         });
-        QCoreApplication::exit(0); // every event loop, a modal box's too
+        // Every event loop, a modal box's too; a box on the way up ends the start-up with it.
+        application->end(0);
     });
     for (const int number : {SIGTERM, SIGINT, SIGHUP}) {
         struct sigaction action = {};

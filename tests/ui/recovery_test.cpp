@@ -623,6 +623,28 @@ TEST_F(Recovery, EveryCopyAnEditorCanLeaveIsOfferedWhenItsEditorIsGone) {
     }
 }
 
+// A copy whose information file is missing (a disk that filled up, a file removed by hand) is offered as
+// of unknown origin, with no count of differing glyphs: never as new work that differs from nothing.
+TEST_F(Recovery, ACopyWithoutItsInformationIsOfferedAsOfUnknownOrigin) {
+    startClear();
+    form.reset();
+    const QString base = RecoveryCopy::folder() + QStringLiteral("/alone");
+    const model::FontDots kept = testsupport::randomFont(61);
+    writeCopy(base, kept, QDateTime::currentDateTime(), path(QStringLiteral("origin.8xfont")), 3);
+    ASSERT_TRUE(QFile::remove(base + QStringLiteral(".info")));
+    seam.messageAnswers = {platform::Answer::Yes};
+    TForm1& f = restart();
+    const std::vector<platform::MessageRequest> questions = restoreQuestions();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_TRUE(questions[0].text.startsWith(QStringLiteral(
+        "Unsaved work was kept, but not where it came from: its information file is missing.")))
+        << questions[0].text.toStdString();
+    EXPECT_FALSE(questions[0].text.contains(QStringLiteral("glyphs"))) << questions[0].text.toStdString();
+    EXPECT_FALSE(questions[0].text.contains(QStringLiteral("origin.8xfont")));
+    EXPECT_EQ(questions[0].buttons, platform::Buttons::YesDiscard);
+    EXPECT_TRUE(model::dotsOf(f.Glyphs) == kept);
+}
+
 // A folder that cannot be written: the user is told once, with the reason, and the copy is written
 // after a later change once the disk takes it again. The warning is told once per process, so each
 // case runs in a process of its own.
@@ -630,14 +652,30 @@ class RecoveryFault : public Recovery {
 protected:
     enum class Disk { Full, RoomForTheLockOnly, ReadOnly };
 
+    // Runs the checks in the case's own process and ends it with status 0 when every one passed; its
+    // failures are kept and written to the standard error, which the test that started the process shows.
+    [[noreturn]] static void runChecked(const std::function<void()>& checks) {
+        ::testing::TestPartResultArray results;
+        {
+            ::testing::ScopedFakeTestPartResultReporter reporter(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &results);
+            checks();
+        }
+        int failed = 0;
+        for (int i = 0; i < results.size(); ++i) {
+            const ::testing::TestPartResult& result = results.GetTestPartResult(i);
+            if (result.failed()) {
+                ++failed;
+                std::fprintf(stderr, "%s:%d: %s\n", result.file_name(), result.line_number(),
+                             result.message());
+            }
+        }
+        std::exit(failed == 0 ? 0 : 1);
+    }
+
     // Runs in the case's own process: ends it with status 0 when every check passed.
     [[noreturn]] void runCase(Disk kind, int reason) {
-        // Its failures are kept and written to the standard error, which the test that started the
-        // process shows.
-        ::testing::TestPartResultArray results;
-        ::testing::ScopedFakeTestPartResultReporter reporter(
-            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &results);
-        [&] {
+        runChecked([&] {
             TForm1& f = startClear();
             EXPECT_TRUE(QDir().mkpath(dataHome()));
             SmallDisk disk(dataHome(), 256);
@@ -669,19 +707,50 @@ protected:
             EXPECT_EQ(readAll(f.Recovery->copyPath()), formats::fonttext::encode(model::dotsOf(f.Glyphs)));
             EXPECT_EQ(seam.messages().size(), 1u);
             form.reset(); // before the disk goes
-        }();
-        int failed = 0;
-        for (int i = 0; i < results.size(); ++i) {
-            const ::testing::TestPartResult& result = results.GetTestPartResult(i);
-            if (result.failed()) {
-                ++failed;
-                std::fprintf(stderr, "%s:%d: %s\n", result.file_name(), result.line_number(),
-                             result.message());
-            }
-        }
-        std::exit(failed == 0 ? 0 : 1);
+        });
     }
 };
+
+// Copies in a folder that cannot be written are still offered: Yes restores the work, the copy stays
+// where it is, and the question says so and why, with Yes and No (nothing it could delete).
+TEST_F(RecoveryFault, ACopyInAFolderThatCannotBeWrittenIsOfferedAndStays) {
+    {
+        QTemporaryDir probeFolder;
+        SmallDisk probe(probeFolder.path(), 64);
+        if (!probe.mounted())
+            GTEST_SKIP() << probe.why();
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(runChecked([&] {
+                    startClear();
+                    form.reset();
+                    ASSERT_TRUE(QDir().mkpath(dataHome()));
+                    SmallDisk disk(dataHome(), 256);
+                    ASSERT_TRUE(disk.mounted()) << disk.why();
+                    const QString base = RecoveryCopy::folder() + QStringLiteral("/kept");
+                    const model::FontDots kept = testsupport::randomFont(62);
+                    writeCopy(base, kept, QDateTime::currentDateTime(), QString(), 5);
+                    writeLockOfEndedEditor(base);
+                    ASSERT_TRUE(disk.makeReadOnly());
+                    seam.messageAnswers = {platform::Answer::Yes};
+                    TForm1& f = restart();
+                    const std::vector<platform::MessageRequest> questions = restoreQuestions();
+                    ASSERT_EQ(questions.size(), 1u);
+                    const QString text = questions[0].text;
+                    EXPECT_TRUE(text.contains(
+                        QStringLiteral("It cannot be deleted: its folder \"%1\" cannot be written (%2).")
+                            .arg(QDir::toNativeSeparators(RecoveryCopy::folder()),
+                                 QString::fromLocal8Bit(std::strerror(EROFS)))))
+                        << text.toStdString();
+                    EXPECT_FALSE(text.contains(QStringLiteral("Discard"))) << text.toStdString();
+                    EXPECT_EQ(questions[0].buttons, platform::Buttons::YesNo);
+                    EXPECT_TRUE(model::dotsOf(f.Glyphs) == kept);
+                    EXPECT_EQ(f.CurrentChar, 5);
+                    EXPECT_TRUE(QFile::exists(base + QStringLiteral(".8xfont")));
+                    form.reset(); // before the disk goes
+                }),
+                ::testing::ExitedWithCode(0), "");
+}
 
 TEST_F(RecoveryFault, ToldOnceWithTheReasonAndWrittenOnceTheDiskTakesItAgain) {
     {

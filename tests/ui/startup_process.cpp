@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "formats/fonttext.h"
+#include "platform/modal.h"
 #include "tests/support/fonts.h"
 #include "tests/support/scripted_seam.h"
 #include "tests/support/signal_at_rename.h"
@@ -172,6 +173,44 @@ TEST_F(StartUpProcess, ASignalWhileACommandWritesLeavesNoTemporaryFile) {
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join(QLatin1Char(' ')).toStdString(),
                   "default.8xfont " + std::string(c.file));
         QFile::remove(target);
+    }
+}
+
+// A signal ends the editor at any moment of the start-up too: while the box that says the start-up font
+// cannot be opened waits for the user, SIGTERM, SIGINT or SIGHUP ends the box and the editor with it,
+// with status 0, and the program's own event loop never starts.
+TEST_F(StartUpProcess, ASignalWhileTheStartUpFontsErrorIsShownEndsTheEditor) {
+    for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signalNumber);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (const int number : {SIGTERM, SIGINT, SIGHUP})
+                std::signal(number, SIG_DFL);
+            platform::setModalSeam(nullptr); // the real box, with its own event loop
+            runAndExit({"--version"}, [signalNumber](TForm1&) {
+                // Raised once the box is up: the window is shown, and the box with it, after this.
+                QTimer::singleShot(300, [signalNumber] {
+                    if (!QApplication::activeModalWidget())
+                        std::fprintf(stderr, "no box is shown\n");
+                    ::raise(signalNumber);
+                });
+            });
+        }
+        int status = 0;
+        pid_t ended = 0;
+        for (int waited = 0; waited < 200 && ended == 0; ++waited) {
+            ended = ::waitpid(child, &status, WNOHANG);
+            if (ended == 0)
+                ::usleep(50 * 1000);
+        }
+        if (ended == 0) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            ADD_FAILURE() << "still running 10 s after the signal";
+            continue;
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     }
 }
 
