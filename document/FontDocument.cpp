@@ -41,6 +41,16 @@ FontDocument::~FontDocument() {
     m_history->disconnect(this);
 }
 
+void FontDocument::reset() {
+    for (model::Font& font : m_fonts)
+        for (int i = 0; i < model::kGlyphCount; ++i)
+            font[static_cast<std::size_t>(i)] = {model::kCharNames[static_cast<std::size_t>(i)], {}};
+    m_clipboard = {};
+    m_step = Step();
+    m_unannounced.reset();
+    m_history->clear();
+}
+
 void FontDocument::openStep() {
     Q_EMIT stepOpening();
     if (m_step.open)

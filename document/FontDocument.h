@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "document/glyphclipboard.h"
+#include "document/selection.h"
 #include "model/glyph.h"
 #include "model/transforms.h"
 
@@ -52,6 +54,15 @@ public:
     model::Font& font(Table table) { return m_fonts[table == Table::Working ? 0 : 1]; }
     // The history; steps are small (row bytes of the glyphs they changed), so it has no limit.
     QUndoStack* undoStack() const { return m_history; }
+    // The characters the commands act on, and the glyph clipboard of Cut, Copy and Paste.
+    document::Selection& selection() { return m_selection; }
+    const document::Selection& selection() const { return m_selection; }
+    document::GlyphClipboard& clipboard() { return m_clipboard; }
+    const document::GlyphClipboard& clipboard() const { return m_clipboard; }
+
+    // A new work: both fonts blank with their characters' names, the clipboard one blank glyph, no history
+    // and no step open. Nothing is announced: whoever shows the fonts draws them whole afterwards.
+    void reset();
 
     // ---- The edit path ----
     // Opens a step, or goes on with the one open. stepOpening() is announced first, so that a step
@@ -116,4 +127,6 @@ private:
     GlyphSet m_unannounced; // glyphs changed and not yet announced
     model::FontDots m_fileFont{};
     QString m_fileName;
+    document::Selection m_selection;
+    document::GlyphClipboard m_clipboard;
 };

@@ -8,7 +8,6 @@
 #include <QUndoStack>
 
 #include "formats/kinds.h"
-#include "model/charnames.h"
 #include "platform/modal.h"
 #include "ui/RecoveryCopy.h"
 #include "ui/title.h"
@@ -300,13 +299,7 @@ void TForm1::FormShow() {
     SpeedButton9->setGeometry(SpeedButton9->x(), 314, 49, 22);
     Label1->move(Label1->x(), 0);
     Label1->setFontPoints(9);
-    ClipDots = {};
-    for (int i = 0; i < model::kGlyphCount; ++i) {
-        Glyphs[i].Name = model::kCharNames[i];
-        DefaultGlyphs[i].Name = model::kCharNames[i];
-        Glyphs[i].Dots = {};
-        DefaultGlyphs[i].Dots = {};
-    }
+    Document->reset(); // blank fonts, an empty clipboard
     // Deliberate: the window is laid out at the largest dot size first. The image controls make their
     // rasters at their first drawing and never remake them, so the sheet's raster is big enough for
     // every dot size; then the start-up size of 4 pixels.
@@ -316,14 +309,11 @@ void TForm1::FormShow() {
     // The start-up font: the one argument, else "default.8xfont" in the current directory.
     const QString fileName =
         m_arguments.size() == 1 ? m_arguments.constFirst() : QStringLiteral("default.8xfont");
-    Document->setFileFont(model::dotsOf(Glyphs), QString()); // until a file is read: the blank font
-    LoadFontFile(fileName);
+    // Start-up shows the failure's first line alone: the tests pin "File open error!" here.
+    const document::Outcome opened = document::openStartFont(*Document, fileName);
+    if (!opened.ok)
+        showError(opened.message);
     SelectChar(CurrentChar);
-    UndoStack->clear(); // the history starts at the start-up font
     // Unsaved work of an editor that ended without saving it is offered once the window is up.
     QTimer::singleShot(0, Recovery, [this] { Recovery->offerStaleCopies(); });
-}
-
-void TForm1::FontFileMatched(const QString& fileName) {
-    Document->matchFile(fileName);
 }

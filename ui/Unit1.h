@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "document/FontDocument.h"
+#include "document/editcommands.h"
+#include "document/filecommands.h"
 #include "model/glyph.h"
 #include "model/transforms.h"
 #include "platform/controls.h"
@@ -25,14 +27,12 @@ class PreviewWindow;
 class RecoveryCopy;
 namespace formats {
 enum class Kind;
-struct ImportOptions;
 struct ImportResult;
 } // namespace formats
 
 // The main window: shows the font document (the working and the default font, the edit path and its
-// history: FontDocument) and forwards its edits to it; owns the glyph clipboard, the current character,
-// the selection, the strokes, the dot size and the bitmap mode. Its members are grouped by the file
-// that defines them.
+// history, the selection and the glyph clipboard: FontDocument) and forwards its commands to it; owns
+// the strokes, the dot size and the bitmap mode. Its members are grouped by the file that defines them.
 class TForm1 : public platform::Form {
     Q_OBJECT
 public:
@@ -47,15 +47,15 @@ public:
     FontDocument* const Document;
     // The font tables, in their declared order.
     model::Font& Glyphs;
-    int CurrentChar = 0;
+    // The current character: the document's selection's.
+    int& CurrentChar{Document->selection().current};
     int DotSize = 0;
     bool MonochromeBmp = false;
-    model::GlyphDots ClipDots{};
     model::Font& DefaultGlyphs;
-    // The run that Cut or Copy took from a selected run, in code order; empty after they took one
-    // glyph. It is the clipboard while its first glyph is ClipDots: a glyph put into ClipDots by other
-    // means is the clipboard again.
-    std::vector<model::GlyphDots> ClipRun;
+    // The glyph clipboard of Cut, Copy and Paste (one glyph or a run), the document's; ClipDots is its
+    // glyph, the first of a run.
+    document::GlyphClipboard& Clipboard{Document->clipboard()};
+    const model::GlyphDots& ClipDots() const { return Clipboard.glyph(); }
 
     // Controls.
     platform::Image* Image1;
@@ -116,8 +116,6 @@ public:
 
     // The copy of unsaved work, kept in the per-user data folder (RecoveryCopy.h).
     RecoveryCopy* Recovery = nullptr;
-    // The working font has just been read from or written to this font file (the document's file font).
-    void FontFileMatched(const QString& fileName);
 
     // ---- The views (Unit1_View.cpp): sizes, painting, presses, strokes, the dot-size items, keys
     // and navigation (the Prev, Next and Jump buttons and the keys that move the cursor) ----
@@ -125,9 +123,10 @@ public:
     void SelectChar(int n);
     // The selected run of characters, SelFirst to SelLast in code order. Commands act on the current
     // character alone unless a run of more than one is selected.
-    int SelFirst = 0;
-    int SelLast = 0;
-    bool RunSelected() const { return SelLast > SelFirst; }
+    // Both are the document's selection's.
+    int& SelFirst{Document->selection().first};
+    int& SelLast{Document->selection().last};
+    bool RunSelected() const { return Document->selection().runSelected(); }
     // Selects the run between two characters in code order, as a right-button drag from anchor to
     // current does, and makes current the current character. SelectChar(n) selects n alone.
     void SelectRun(int anchor, int current);
@@ -200,12 +199,12 @@ public:
     QRect EditorDotRect(int c, int r) const;
 
     // ---- The file commands (Unit1_File.cpp) ----
+    // Each forwards to the document's file command (document/filecommands.h) and shows a failure.
     void LoadFontFile(const QString& fileName);
     void SaveFontFile(const QString& fileName);
+    // Compile: the name checked, the program written into the program's folder, "Complie completed!"
+    // shown; whether it was written.
     bool CompileFont(const QString& name);
-    // Writes the compiled font program to the path under the font name; a failure is shown.
-    bool CompileFontTo(const QString& fileName, const QString& name);
-    int WordByteSum(std::uint16_t word);
     void DecompileFont(const QString& fileName);
     void SaveAsm(const QString& fileName, int alignment);
     void SaveBitmap(const QString& fileName, int scale);
@@ -231,13 +230,8 @@ public:
     void Exit1Click();
     // Import: the file chosen, read once, its options chosen in the import dialog (ImportDialog).
     void ImportI1Click();
-    // Reads a font of an imported kind (formats::importFile) and lays its glyphs over the working
-    // font as one step: each character the file has a glyph for takes it (only the selected ones when
-    // a run is selected), every other glyph stays. Then the summary of what was placed, kept, left
-    // out and cut is shown; a refusal is shown instead and changes nothing.
-    void ImportFont(const QString& fileName);
-    void ImportFont(const QString& fileName, const formats::ImportOptions& options);
-    // The same with the file already read: Import shows its dialog of options on the bytes first.
+    // Lays an import's glyphs over the working font as one step (document::mergeImport), then shows
+    // the summary of what was placed, kept, left out and cut; a refusal is shown instead.
     void MergeImport(const QString& fileName, const formats::ImportResult& result);
 
     // ---- The edit commands, the one edit path, undo and redo (Unit1_Edit.cpp) ----
@@ -275,18 +269,14 @@ public:
     void UndoU1Click();
     void RedoO1Click();
 
-    // The one edit path, the document's (FontDocument), through these forwarders. Every change of the
-    // dots (a press, a stroke, a command, Open, Decompile, Import) opens a step, changes glyphs through
-    // it and commits it; a committed step that kept no glyph is not recorded. A new step first ends a
-    // stroke under way, which is a step of its own.
+    // The one edit path, the document's (FontDocument): the presses and strokes of the views go through
+    // these forwarders, the commands through the document's edit and file commands. Every change of the
+    // dots opens a step, changes glyphs through it and commits it; a committed step that kept no glyph
+    // is not recorded. A new step first ends a stroke under way, which is a step of its own.
     using FontTable = FontDocument::Table;
     // Every change to the fonts is one step of UndoStack, the document's history.
     QUndoStack* const UndoStack;
     void OpenStep();
-    // Keeps a glyph in the open step as it is now, so that it is recorded even when no dot of it
-    // changes (a command on the current glyph is a step of that glyph).
-    void KeepGlyph(FontTable table, int index);
-    void ChangeGlyph(FontTable table, int index, const model::GlyphDots& dots);
     void ChangeDot(const GlyphDot& dot, std::uint8_t value);
     void CommitStep();
     // Has the document announce the glyphs changed since its last announcement (a stroke shows each of
@@ -299,12 +289,6 @@ public:
     // Replaces the working font's dots, and the default font's when defaultGlyphs is given, as one
     // step. Names stay as they are.
     void ReplaceFont(const model::FontDots& glyphs, const model::FontDots* defaultGlyphs = nullptr);
-
-    using KeptGlyph = FontDocument::KeptGlyph;
-    using KeptGlyphs = FontDocument::KeptGlyphs;
-    // Undo and redo: exchanges the kept rows with the font's and shows them. A step of one working
-    // glyph makes it current.
-    void ExchangeGlyphs(KeptGlyphs& kept);
 
     // ---- Help and version (Unit1_Help.cpp) ----
     HelpWindow* HelpWindow1 = nullptr; // the document without a desktop viewer; made when first shown
@@ -395,8 +379,9 @@ private:
         QPoint last;            // the last dot passed, in the view's dot coordinates
     };
     Stroke m_stroke;
-    // The right-button drag on the sheet that selects a run: the character it began on, -1 when none.
-    int m_selAnchor = -1;
+    // The right-button drag on the sheet that selects a run: the character it began on, -1 when none
+    // (the document's selection's anchor).
+    int& m_selAnchor{Document->selection().anchor};
     Marks m_marked;
     // SelectChar without changing the selection: frames, the glyph editor view, the caption.
     void ShowChar(int n);
@@ -411,16 +396,16 @@ private:
     void StrokeTo(QPoint dot);
     void EndStroke();
 
+    // ---- The file commands (Unit1_File.cpp) ----
+    // Shows a command's failure ("Error"); whether it succeeded.
+    bool ShowFailure(const document::Outcome& outcome);
+    // Compile's and Compile To's: the failure, or the report "Complie completed!" ("Compiling").
+    void ShowCompiled(const document::Outcome& outcome);
+
     // ---- The edit commands and the one edit path (Unit1_Edit.cpp) ----
     bool confirm();
-    // An operation on glyphs first to last, as one step; each is kept, so the step is theirs.
-    template <class Transform> void EditGlyphs(int first, int last, Transform&& transform);
-    // A single-glyph operation on the current glyph, or on every glyph of the selected run.
-    template <class Transform> void EditSelected(Transform&& transform);
-    // What Paste writes: the run on the clipboard, or ClipDots alone.
-    std::vector<model::GlyphDots> ClipboardGlyphs() const;
     // An all-glyph operation after the confirmation.
-    template <class Transform> void EditAll(Transform&& transform);
+    void EditAll(document::GlyphOperation operation);
     // The one writer of the Undo and Redo items' enabled state.
     void UpdateUndoItems();
 
@@ -428,14 +413,7 @@ private:
     void buildPreviewMenus();
 
     // ---- Comparing with another font (Unit1_Compare.cpp) ----
-    struct ComparedFont {
-        model::FontDots dots{};
-        std::bitset<model::kGlyphCount> has; // the characters the file has a glyph for
-        QString fileName;
-    };
-    std::optional<ComparedFont> m_compared;
-    // The font read, or nothing after its failure has been shown.
-    std::optional<ComparedFont> ReadComparedFont(const QString& fileName);
+    std::optional<document::ComparedFont> m_compared;
     // Whether dot (r, c) of the current glyph is set in the compared font.
     bool GhostDot(int c, int r) const;
     // After a change of the dots: the frames follow.

@@ -1,19 +1,8 @@
 // The File menu: the font text file, the compiled font program, Import, the assembly source, the
-// bitmap, and the exports.
-#include <QFileInfo>
-#include <algorithm>
-#include <bitset>
-
-#include "document/fontname.h"
-#include "formats/assembly.h"
-#include "formats/compiled.h"
-#include "formats/fileio.h"
-#include "formats/fonttext.h"
-#include "formats/importedfile.h"
+// bitmap, and the exports. Each handler asks for the file and forwards to the document's file commands
+// (document/filecommands.h), then shows what came of it.
+#include "document/filecommands.h"
 #include "formats/kinds.h"
-#include "formats/messages.h"
-#include "formats/picturegrid.h"
-#include "formats/sheetbitmap.h"
 #include "platform/application.h"
 #include "platform/modal.h"
 #include "ui/ImportDialog.h"
@@ -29,109 +18,48 @@ void askFor(platform::FileDialog* dialog, formats::Kind kind) {
 
 } // namespace
 
+bool TForm1::ShowFailure(const document::Outcome& outcome) {
+    if (!outcome.ok)
+        showError(outcome.text());
+    return outcome.ok;
+}
+
+void TForm1::ShowCompiled(const document::Outcome& outcome) {
+    if (ShowFailure(outcome))
+        platform::modal().messageBox({this, outcome.message, QStringLiteral("Compiling"),
+                                      platform::Buttons::Ok, platform::Icon::None});
+}
+
 void TForm1::LoadFontFile(const QString& fileName) {
-    const formats::ReadResult result = formats::fonttext::read(fileName);
-    if (!result.ok()) {
-        showError(formats::messages::readMessage(result.status));
-        return;
-    }
-    ReplaceFont(result.dots, &result.dots); // one step: undo brings back both tables
-    FontFileMatched(fileName);
+    ShowFailure(document::openFontText(*Document, fileName));
 }
 
 void TForm1::SaveFontFile(const QString& fileName) {
-    const formats::WriteResult result = formats::fonttext::write(fileName, model::dotsOf(Glyphs));
-    if (!result.ok()) {
-        showError(formats::messages::writeMessage(result.status));
-        return;
-    }
-    FontFileMatched(fileName);
-}
-
-int TForm1::WordByteSum(std::uint16_t word) {
-    return formats::compiled::wordByteSum(word);
+    ShowFailure(document::saveFontText(*Document, fileName));
 }
 
 bool TForm1::CompileFont(const QString& name) {
-    // The name passed the Compile command's checks: letters and digits only, so it names a file
-    // inside the program's folder and nowhere else.
-    return CompileFontTo(platform::programFolder() + name + QStringLiteral(".8xp"), name);
-}
-
-bool TForm1::CompileFontTo(const QString& fileName, const QString& name) {
-    const formats::WriteResult result =
-        formats::compiled::write(fileName, model::dotsOf(Glyphs), name.toLatin1());
-    if (!result.ok()) {
-        showError(formats::messages::writeMessage(result.status));
-        return false;
-    }
-    FontFileMatched(fileName);
-    return true;
+    const document::Outcome outcome = document::compile(*Document, platform::programFolder(), name);
+    ShowCompiled(outcome);
+    return outcome.ok;
 }
 
 void TForm1::CombileC1Click() {
     const std::optional<QString> text = platform::modal().inputQuery(
         {this, QStringLiteral("Compile"), QString::fromLatin1(document::kFontNamePrompt), QString()});
-    if (!text)
-        return;
-    const document::FontName name = document::checkFontName(*text);
-    if (!name.ok()) {
-        showError(name.error);
-        return;
-    }
-    // "Complie" is no typo to fix: it is this program's own message, kept letter for letter.
-    if (CompileFont(*text))
-        platform::modal().messageBox({this, QStringLiteral("Complie completed!"), QStringLiteral("Compiling"),
-                                      platform::Buttons::Ok, platform::Icon::None});
+    if (text)
+        CompileFont(*text);
 }
 
 void TForm1::DecompileFont(const QString& fileName) {
-    const formats::ReadResult result = formats::compiled::read(fileName);
-    if (!result.ok()) {
-        showError(formats::messages::readMessage(result.status));
-        return;
-    }
-    ReplaceFont(result.dots);
-    FontFileMatched(fileName);
-}
-
-// ---- Import ----
-
-void TForm1::ImportFont(const QString& fileName) {
-    ImportFont(fileName, formats::ImportOptions{});
-}
-
-void TForm1::ImportFont(const QString& fileName, const formats::ImportOptions& options) {
-    MergeImport(fileName, formats::importFile(fileName, options));
+    ShowFailure(document::decompile(*Document, fileName));
 }
 
 void TForm1::MergeImport(const QString& fileName, const formats::ImportResult& result) {
-    if (!result.ok()) {
-        showError(formats::messages::failure(result, formats::messages::Shown::Box));
-        return;
-    }
-    // The file's glyphs replace their characters, among the selected ones when a run is selected.
-    std::bitset<model::kGlyphCount> scope;
-    if (RunSelected()) {
-        for (int n = std::max(SelFirst, 0); n <= std::min(SelLast, model::kGlyphCount - 1); ++n)
-            scope.set(static_cast<std::size_t>(n));
-    } else {
-        scope.set();
-    }
-    const std::bitset<model::kGlyphCount> replaced = result.fit.placed & scope;
-    OpenStep();
-    for (int n = 0; n < model::kGlyphCount; ++n)
-        if (replaced.test(static_cast<std::size_t>(n)))
-            ChangeGlyph(FontTable::Working, n, result.fit.dots[static_cast<std::size_t>(n)]);
-    CommitStep();
-    // Only a font the file gave every glyph of is one that the file holds.
-    if (replaced.all())
-        FontFileMatched(fileName);
-    platform::modal().messageBox(
-        {this,
-         formats::messages::importSummary(result.fit, scope, formats::messages::Others::Kept,
-                                          formats::messages::Shown::Box),
-         QStringLiteral("Import"), platform::Buttons::Ok, platform::Icon::Information});
+    const document::Outcome outcome = document::mergeImport(*Document, fileName, result);
+    if (ShowFailure(outcome))
+        platform::modal().messageBox({this, outcome.message, QStringLiteral("Import"), platform::Buttons::Ok,
+                                      platform::Icon::Information});
 }
 
 void TForm1::ImportI1Click() {
@@ -141,47 +69,29 @@ void TForm1::ImportI1Click() {
     if (!OpenDialog1->Execute())
         return;
     const QString fileName = OpenDialog1->FileName;
-    // Read once (a FIFO gives its bytes only once); the dialog tries its options on the bytes read.
-    const formats::FileBytes read = formats::readAtMost(fileName, formats::importReadLimit());
-    if (!read.ok()) {
-        showError(formats::messages::failure(formats::ImportResult{read.status, read.detail, {}},
-                                             formats::messages::Shown::Box));
+    document::ImportSource source = document::readImport(fileName);
+    if (!ShowFailure(source.refused) || !source.ok())
         return;
-    }
-    // The glyphs are read from the bytes once for every choice of the options, not once for each look.
-    formats::ImportedFile file(fileName, read.bytes);
-    // A file no option can make readable is refused at once. A picture goes to the dialog, which reads
-    // it as a grid, and so does a font of several sizes too large at the one chosen by itself.
-    if (!formats::picturegrid::pictureSize(file.bytes()).has_value()) {
-        const formats::ImportResult& plain = file.result({});
-        if (!plain.ok() && !(file.takesPixelSize() && plain.status == formats::ReadStatus::TooLarge)) {
-            MergeImport(fileName, plain);
-            return;
-        }
-    }
     const std::optional<formats::ImportOptions> options =
-        ImportDialog::ask(this, file, model::dotsOf(Glyphs));
+        ImportDialog::ask(this, *source.file, model::dotsOf(Glyphs));
     if (!options)
         return;
-    MergeImport(fileName, file.result(*options));
+    MergeImport(fileName, source.file->result(*options));
     SelectChar(CurrentChar);
 }
 
 void TForm1::SaveAsm(const QString& fileName, int alignment) {
-    const formats::WriteResult result = formats::assembly::write(
-        fileName, model::dotsOf(Glyphs),
-        alignment == 1 ? formats::assembly::Alignment::Left : formats::assembly::Alignment::Right);
-    if (!result.ok())
-        showError(formats::messages::writeMessage(result.status));
+    ShowFailure(document::saveAssembly(*Document, fileName,
+                                       alignment == 1 ? formats::assembly::Alignment::Left
+                                                      : formats::assembly::Alignment::Right));
 }
 
 void TForm1::SaveBitmap(const QString& fileName, int scale) {
-    const formats::WriteResult result =
-        formats::sheetbitmap::write(fileName, model::dotsOf(Glyphs), scale, MonochromeBmp);
-    // Deliberately no message box of our own: unlike the other writers, a failed bitmap is raised
-    // as an exception and shown by the application's standard error box.
-    if (!result.ok())
-        throw platform::Exception(formats::messages::cannotWriteFile(fileName, result));
+    // Unlike the other writers, a failed bitmap is raised as an exception and shown by the
+    // application's standard error box.
+    const document::Outcome outcome = document::saveBitmap(*Document, fileName, scale, MonochromeBmp);
+    if (!outcome.ok)
+        throw platform::Exception(outcome.message);
 }
 
 void TForm1::Open1Click() {
@@ -196,9 +106,8 @@ void TForm1::Open1Click() {
 void TForm1::SaveS1Click() {
     SaveDialog1->Title = QStringLiteral("Save to 8xfont file...");
     askFor(SaveDialog1, formats::Kind::FontText);
-    if (!SaveDialog1->Execute())
-        return;
-    SaveFontFile(SaveDialog1->FileName);
+    if (SaveDialog1->Execute())
+        SaveFontFile(SaveDialog1->FileName);
 }
 
 void TForm1::DecompileD1Click() {
@@ -213,17 +122,15 @@ void TForm1::DecompileD1Click() {
 void TForm1::RightalignedR1Click() {
     SaveDialog1->Title = QStringLiteral("Save As ASM file(Right aligned)...");
     askFor(SaveDialog1, formats::Kind::Assembly);
-    if (!SaveDialog1->Execute())
-        return;
-    SaveAsm(SaveDialog1->FileName, 0);
+    if (SaveDialog1->Execute())
+        SaveAsm(SaveDialog1->FileName, 0);
 }
 
 void TForm1::LeftalignedL1Click() {
     SaveDialog1->Title = QStringLiteral("Save As ASM file(Left aligned)...");
     askFor(SaveDialog1, formats::Kind::Assembly);
-    if (!SaveDialog1->Execute())
-        return;
-    SaveAsm(SaveDialog1->FileName, 1);
+    if (SaveDialog1->Execute())
+        SaveAsm(SaveDialog1->FileName, 1);
 }
 
 void TForm1::N1001Click() {
@@ -263,10 +170,7 @@ void TForm1::ExportFile(formats::Kind kind, const QString& title, bool calculato
     formats::WriteOptions options;
     options.scale = kPngSheetScale;
     options.calculatorOrder = calculatorOrder;
-    const formats::WriteResult result =
-        formats::fileKind(kind).write(SaveDialog1->FileName, model::dotsOf(Glyphs), options);
-    if (!result.ok())
-        showError(formats::messages::failure(result, formats::messages::Shown::Box));
+    ShowFailure(document::exportFont(*Document, kind, SaveDialog1->FileName, options));
 }
 
 void TForm1::BDFFontB1Click() {
@@ -292,18 +196,8 @@ void TForm1::PNGSheetP1Click() {
 void TForm1::CompileToT1Click() {
     SaveDialog1->Title = QStringLiteral("Compile To...");
     askFor(SaveDialog1, formats::Kind::Compiled);
-    if (!SaveDialog1->Execute())
-        return;
-    // The font name is the file's base name, checked as Compile checks a typed one.
-    const QString name = QFileInfo(SaveDialog1->FileName).completeBaseName();
-    const document::FontName check = document::checkFontName(name);
-    if (!check.ok()) {
-        showError(check.error);
-        return;
-    }
-    if (CompileFontTo(SaveDialog1->FileName, name))
-        platform::modal().messageBox({this, QStringLiteral("Complie completed!"), QStringLiteral("Compiling"),
-                                      platform::Buttons::Ok, platform::Icon::None});
+    if (SaveDialog1->Execute())
+        ShowCompiled(document::compileTo(*Document, SaveDialog1->FileName));
 }
 
 void TForm1::Exit1Click() {

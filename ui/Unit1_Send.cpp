@@ -1,8 +1,7 @@
 // Send to Calculator in the File menu: the compiled font program sent through a link cable.
 #include <QMenu>
 
-#include "document/fontname.h"
-#include "formats/compiled.h"
+#include "document/filecommands.h"
 #include "link/calclink.h"
 #include "platform/menu.h"
 #include "platform/modal.h"
@@ -24,22 +23,21 @@ void TForm1::SendtoCalculatorL1Click() {
         {this, caption, QString::fromLatin1(document::kFontNamePrompt), QString()});
     if (!typed)
         return;
-    const document::FontName name = document::checkFontName(*typed);
-    if (!name.ok()) {
-        showError(name.error);
+    const document::SendProgram program = document::sendProgram(*Document, *typed);
+    if (!program.name.ok()) {
+        showError(program.name.error);
         return;
     }
     const std::optional<SendDialog::Choice> choice = SendDialog::ask(this);
     if (!choice)
         return;
 
-    // The program exactly as Compile writes it.
     calclink::Request request;
-    request.program = formats::compiled::encode(model::dotsOf(Glyphs), name.bytes);
+    request.program = program.bytes;
     request.cable = choice->cable;
     request.port = choice->port;
     request.memory = choice->memory;
-    SendProgress progress(request, name.name.toUpper(), this);
+    SendProgress progress(request, program.name.name.toUpper(), this);
     progress.start();
     platform::modal().showModal(progress);
     const calclink::Result result = progress.wait();

@@ -98,15 +98,12 @@ void TForm1::DrawEditorDot(int c, int r, std::uint8_t value) {
 }
 
 void TForm1::SelectChar(int n) {
-    m_selAnchor = -1;
-    SelFirst = n;
-    SelLast = n;
+    Document->selection().selectChar(n);
     ShowChar(n);
 }
 
 void TForm1::SelectRun(int anchor, int current) {
-    SelFirst = std::min(anchor, current);
-    SelLast = std::max(anchor, current);
+    Document->selection().selectRun(anchor, current);
     ShowChar(current);
 }
 

@@ -66,7 +66,7 @@ TEST_F(ClipboardCommands, RunCopiedAndPastedAtAnotherCharacterAsOneStep) {
               formats::glyphclip::encodeGlyphs({{65, font[65]}, {66, font[66]}, {67, font[67]}}));
     EXPECT_TRUE(data->text().startsWith(QStringLiteral("65\n")));
     EXPECT_TRUE(data->hasImage());
-    EXPECT_EQ(f.ClipDots, GlyphDots{});
+    EXPECT_EQ(f.ClipDots(), GlyphDots{});
 
     select(f, 200, 200);
     const int stepsBefore = f.UndoStack->count();

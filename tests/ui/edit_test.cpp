@@ -133,7 +133,7 @@ struct Snapshot {
 
     explicit Snapshot(const TForm1& form)
         : glyphs(model::dotsOf(form.Glyphs)), defaults(model::dotsOf(form.DefaultGlyphs)),
-          clip(form.ClipDots), sheet(form.Image1->raster()), editor(form.Image2->raster()),
+          clip(form.ClipDots()), sheet(form.Image1->raster()), editor(form.Image2->raster()),
           current(form.CurrentChar), caption(form.Label1->caption()) {
         for (int g = 0; g < 256; ++g) {
             names.push_back(form.Glyphs[g].Name);
@@ -242,7 +242,7 @@ TEST_P(SingleGlyph, ChangesOnlyTheCurrentGlyphAndRepaintsIt) {
     expected[kChar] = op.result(kAsymmetric, before.defaults[kChar], before.clip);
     EXPECT_EQ(model::dotsOf(f.Glyphs), expected);
     EXPECT_EQ(model::dotsOf(f.DefaultGlyphs), before.defaults);
-    EXPECT_EQ(f.ClipDots, op.takesClipboard ? kAsymmetric : before.clip);
+    EXPECT_EQ(f.ClipDots(), op.takesClipboard ? kAsymmetric : before.clip);
     expectNamesAsBuilt(f);
     EXPECT_EQ(f.CurrentChar, kChar);
     EXPECT_EQ(f.Label1->caption(), before.caption);
@@ -270,7 +270,7 @@ TEST_F(EditCommands, PasteKeepsTheClipboardSoEveryPasteGivesTheSameDots) {
         const QImage editor = f.Image2->raster();
         f.PasteV1Click();
         EXPECT_EQ(f.Glyphs[target].Dots, kAsymmetric);
-        EXPECT_EQ(f.ClipDots, kAsymmetric);
+        EXPECT_EQ(f.ClipDots(), kAsymmetric);
         EXPECT_EQ(editorDifference(f, editor, kAsymmetric), "");
     }
     EXPECT_EQ(f.Glyphs[kChar].Dots, kAsymmetric);
@@ -393,7 +393,7 @@ TEST_P(AllGlyphs, OkChangesEveryGlyphAndShowsTheCurrentOneAgain) {
         expected[g] = GetParam().result(before.glyphs[g], before.defaults[g]);
     EXPECT_EQ(model::dotsOf(f.Glyphs), expected);
     EXPECT_EQ(model::dotsOf(f.DefaultGlyphs), before.defaults);
-    EXPECT_EQ(f.ClipDots, before.clip);
+    EXPECT_EQ(f.ClipDots(), before.clip);
     expectNamesAsBuilt(f);
     EXPECT_EQ(f.CurrentChar, kChar);
     EXPECT_EQ(f.Label1->caption(), before.caption);

@@ -1,5 +1,8 @@
 #include <sys/mount.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "formats/assembly.h"
 #include "formats/bdf.h"
 #include "formats/cheader.h"
@@ -72,16 +75,22 @@ TEST_F(FileCommands, FilesThatCannotBeLoadedChangeNothing) {
     other.write(otherProgram);
     other.close();
 
+    // A file that cannot be opened: the system's reason on the second line. A file of the wrong
+    // contents: the message alone.
+    const QString missing = QLatin1Char('\n') + QString::fromLocal8Bit(std::strerror(ENOENT));
     const struct {
         QAction* command;
         QString file;
         const char* message;
+        QString reason;
     } cases[] = {
-        {f().Open1, path(QStringLiteral("missing.8xfont")), formats::messages::kFileOpenError},
-        {f().Open1, garbage.fileName(), formats::messages::kNotFontTextFile},
-        {f().DecompileD1, path(QStringLiteral("missing.8xp")), formats::messages::kFileOpenError},
-        {f().DecompileD1, notTi.fileName(), formats::messages::kNotTiFile},
-        {f().DecompileD1, other.fileName(), formats::messages::kNotFontProgram},
+        {f().Open1, path(QStringLiteral("missing.8xfont")), formats::messages::kFileOpenError, missing},
+        {f().Open1, path(QStringLiteral("no/such/folder/a.8xfont")), formats::messages::kFileOpenError,
+         missing},
+        {f().Open1, garbage.fileName(), formats::messages::kNotFontTextFile, {}},
+        {f().DecompileD1, path(QStringLiteral("missing.8xp")), formats::messages::kFileOpenError, missing},
+        {f().DecompileD1, notTi.fileName(), formats::messages::kNotTiFile, {}},
+        {f().DecompileD1, other.fileName(), formats::messages::kNotFontProgram, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
@@ -90,7 +99,7 @@ TEST_F(FileCommands, FilesThatCannotBeLoadedChangeNothing) {
         c.command->trigger();
         const auto messages = seam.messages();
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].text, QString::fromLatin1(c.message));
+        EXPECT_EQ(messages[0].text, QString::fromLatin1(c.message) + c.reason);
         EXPECT_EQ(messages[0].caption, QStringLiteral("Error"));
         EXPECT_EQ(messages[0].icon, platform::Icon::None);
         EXPECT_EQ(model::dotsOf(f().Glyphs), glyphsBefore);
@@ -389,6 +398,40 @@ TEST_F(FileCommands, ExportsWriteEveryKind) {
     EXPECT_EQ(seam.messages()[0].caption, QStringLiteral("Error"));
 }
 
+// Save As, the assembly exports and Compile To into a folder that does not exist, or onto a folder:
+// "File open error!" and the reason on the next line; nothing is written.
+TEST_F(FileCommands, WritersThatCannotCreateTheirFileSayWhy) {
+    const QString noFolder = path(QStringLiteral("no/such/folder"));
+    const QString aFolder = path(QStringLiteral("taken.8xfont"));
+    ASSERT_TRUE(QDir().mkpath(aFolder));
+    const QString open = QString::fromLatin1(formats::messages::kFileOpenError) + QLatin1Char('\n');
+    const QString missing = open + QString::fromLocal8Bit(std::strerror(ENOENT));
+    const struct {
+        QAction* command;
+        QString file;
+        QString text;
+    } cases[] = {
+        {f().SaveS1, noFolder + QStringLiteral("/font.8xfont"), missing},
+        {f().SaveS1, aFolder, open + aFolder + QStringLiteral(" is a folder")},
+        {f().RightalignedR1, noFolder + QStringLiteral("/right.z80"), missing},
+        {f().LeftalignedL1, noFolder + QStringLiteral("/left.asm"), missing},
+        {f().CompileToT1, noFolder + QStringLiteral("/FONT.8xp"), missing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        seam.clear();
+        seam.fileAnswers = {c.file};
+        seam.messageAnswers = {platform::Answer::Yes}; // replacing the folder "taken.8xfont"
+        c.command->trigger();
+        const auto messages = seam.messages();
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.back().text, c.text);
+        EXPECT_EQ(messages.back().caption, QStringLiteral("Error"));
+    }
+    EXPECT_FALSE(QFileInfo::exists(noFolder));
+    EXPECT_TRUE(QFileInfo(aFolder).isDir());
+}
+
 // Compile To: the file's base name is the font name, checked as Compile checks a typed one.
 TEST_F(FileCommands, CompileToRefusesAFileNameThatIsNoFontName) {
     const struct {
@@ -415,7 +458,7 @@ TEST_F(FileCommands, CompileToRefusesAFileNameThatIsNoFontName) {
     }
 }
 
-// A failed write never costs the old file: the text formats say "File write error!", the bitmap's
+// A failed write never costs the old file: the text formats say "File write error!" and why, the bitmap's
 // failure reaches the standard error box.
 TEST_F(FileCommands, FullDiskKeepsTheOldFile) {
     const QString mountPoint = path(QStringLiteral("small"));
@@ -436,7 +479,8 @@ TEST_F(FileCommands, FullDiskKeepsTheOldFile) {
     f().SaveFontFile(file);
     auto messages = seam.messages();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, QStringLiteral("File write error!"));
+    EXPECT_EQ(messages[0].text,
+              QStringLiteral("File write error!\n") + QString::fromLocal8Bit(std::strerror(ENOSPC)));
     EXPECT_EQ(messages[0].caption, QStringLiteral("Error"));
     EXPECT_EQ(readAll(file), QByteArray("the old font"));
 

@@ -45,8 +45,8 @@ protected:
 
 // Every command that writes a file, at each size it writes (the compiled program, the two-colour
 // bitmaps inside and beyond the 16 KiB file buffer, the colour bitmap, the texts, the exports), onto a
-// disk with no free page, and with room for only part of the file (a short write): the text formats say
-// "File write error!", an export says it with the system's reason on the next line, the bitmap's
+// disk with no free page, and with room for only part of the file (a short write): the text formats and
+// the exports say "File write error!" with the system's reason on the next line, the bitmap's
 // failure reaches the standard error box with the system's reason, not "Unknown error"; the old file
 // stays byte for byte and nothing else is left.
 TEST_F(FullDisk, EveryWriterKeepsTheOldFileAndSaysSo) {
@@ -112,10 +112,8 @@ TEST_F(FullDisk, EveryWriterKeepsTheOldFileAndSaysSo) {
                       QStringLiteral("Cannot write file \"%1\"").arg(QDir::toNativeSeparators(target)) +
                           bitmapError);
         } else {
-            const bool exported = form->ExportE1->actions().contains(c.command);
             EXPECT_EQ(messages[0].text,
-                      exported ? textError + QLatin1Char('\n') + QString::fromLocal8Bit(std::strerror(ENOSPC))
-                               : textError);
+                      textError + QLatin1Char('\n') + QString::fromLocal8Bit(std::strerror(ENOSPC)));
             EXPECT_EQ(messages[0].caption, QStringLiteral("Error"));
         }
         EXPECT_EQ(readAll(target), old);

@@ -142,7 +142,7 @@ protected:
             why << "Glyphs differ; ";
         if (model::dotsOf(f.DefaultGlyphs) != m.defaults)
             why << "DefaultGlyphs differ; ";
-        if (f.ClipDots != m.clip)
+        if (f.ClipDots() != m.clip)
             why << "ClipDots differ; ";
         if (f.CurrentChar != m.current)
             why << "CurrentChar " << f.CurrentChar << " != " << m.current << "; ";
@@ -644,12 +644,20 @@ protected:
                                                ? prefix + QString::fromLocal8Bit(std::strerror(ENOSPC)) + "."
                                                : prefix + "*");
             } else {
-                expectedMessages.push_back(QString::fromLatin1(t.where == Target::ReadOnly
-                                                                   ? formats::messages::kFileOpenError
-                                                                   : formats::messages::kFileWriteError));
+                // The system's reason on the next line: on a full disk its own, on a read-only one the
+                // words for an existing file or the system's for a new one.
+                expectedMessages.push_back(t.where == Target::ReadOnly
+                                               ? QString::fromLatin1(formats::messages::kFileOpenError) +
+                                                     "\n*"
+                                               : diskFull());
             }
         }
         command();
+    }
+
+    static QString diskFull() {
+        return QString::fromLatin1(formats::messages::kFileWriteError) + "\n" +
+               QString::fromLocal8Bit(std::strerror(ENOSPC));
     }
 
     void fileCommand() {
@@ -714,7 +722,7 @@ protected:
             if (check != formats::compiled::NameCheck::Ok) {
                 expectedMessages.push_back(QString::fromLatin1(formats::compiled::nameCheckMessage(check)));
             } else if (programsFull) {
-                expectedMessages.push_back(QString::fromLatin1(formats::messages::kFileWriteError));
+                expectedMessages.push_back(diskFull());
             } else {
                 m.files[QDir(programs).filePath(name + ".8xp")] =
                     formats::compiled::encode(m.glyphs, name.toLatin1());
@@ -737,7 +745,8 @@ protected:
         const QString path = pickFile(QStringLiteral(".8xfont"), {work + "/missing.8xfont"});
         const auto it = m.files.find(path);
         if (it == m.files.end()) {
-            expectedMessages.push_back(QString::fromLatin1(formats::messages::kFileOpenError));
+            expectedMessages.push_back(QString::fromLatin1(formats::messages::kFileOpenError) + "\n" +
+                                       QString::fromLocal8Bit(std::strerror(ENOENT)));
         } else {
             const formats::ReadResult read = formats::fonttext::decode(it->second);
             const FontDots glyphs = m.glyphs, defaults = m.defaults;
@@ -755,7 +764,8 @@ protected:
         const QString path = pickFile(QStringLiteral(".8xp"), {work + "/missing.8xp"});
         const auto it = m.files.find(path);
         if (it == m.files.end()) {
-            expectedMessages.push_back(QString::fromLatin1(formats::messages::kFileOpenError));
+            expectedMessages.push_back(QString::fromLatin1(formats::messages::kFileOpenError) + "\n" +
+                                       QString::fromLocal8Bit(std::strerror(ENOENT)));
         } else {
             const formats::ReadResult read = formats::compiled::decode(it->second);
             const FontDots glyphs = m.glyphs;

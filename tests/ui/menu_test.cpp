@@ -244,12 +244,12 @@ TEST_F(Menus, EditShortcutsRunTheirCommands) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     for (const Case& c : cases) {
         SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
-        f.ClipDots = {};
+        f.Clipboard = {};
         f.Glyphs[40].Dots = glyph;
         f.SelectChar(40);
         QTest::keyClick(&f, c.key, Qt::ControlModifier);
         EXPECT_EQ(f.Glyphs[40].Dots, c.dots);
-        EXPECT_EQ(f.ClipDots, c.clipboardTakesTheGlyph ? glyph : GlyphDots{});
+        EXPECT_EQ(f.ClipDots(), c.clipboardTakesTheGlyph ? glyph : GlyphDots{});
         EXPECT_EQ(f.CurrentChar, 40);
     }
 }

@@ -386,8 +386,7 @@ TEST_P(RunCommands, ActOnEveryGlyphOfTheRunAsOneStep) {
         f.UndoStack->undo();
     ASSERT_EQ(model::dotsOf(f.Glyphs), before);
     f.UndoStack->clear();
-    f.ClipDots = {};
-    f.ClipRun.clear();
+    f.Clipboard = {};
 
     f.SelectRun(kLast, kFirst);
     run(f);
@@ -417,8 +416,8 @@ TEST_F(Selection, CopyAndCutKeepTheWholeRunOnTheClipboard) {
 
     f.SelectRun(48, 57);
     f.CopyC1->trigger();
-    EXPECT_EQ(f.ClipRun, digits);
-    EXPECT_EQ(f.ClipDots, before[48]);
+    EXPECT_EQ(f.Clipboard.glyphs(), digits);
+    EXPECT_EQ(f.ClipDots(), before[48]);
     EXPECT_EQ(f.UndoStack->count(), 0);
 
     // Onto the small digits, 128 to 137: a right press there, then Paste.
@@ -432,7 +431,7 @@ TEST_F(Selection, CopyAndCutKeepTheWholeRunOnTheClipboard) {
 
     f.SelectRun(100, 102);
     f.CutC1->trigger();
-    EXPECT_EQ(f.ClipRun, std::vector<GlyphDots>(before.begin() + 100, before.begin() + 103));
+    EXPECT_EQ(f.Clipboard.glyphs(), std::vector<GlyphDots>(before.begin() + 100, before.begin() + 103));
     for (int g = 100; g <= 102; ++g)
         EXPECT_EQ(f.Glyphs[g].Dots, GlyphDots{}) << g;
     EXPECT_EQ(f.UndoStack->count(), 2);
@@ -440,12 +439,12 @@ TEST_F(Selection, CopyAndCutKeepTheWholeRunOnTheClipboard) {
     f.UndoU1->trigger();
     f.UndoU1->trigger();
     EXPECT_EQ(model::dotsOf(f.Glyphs), before);
-    EXPECT_EQ(f.ClipRun.size(), 3u); // undo leaves the clipboard as it is
+    EXPECT_EQ(f.Clipboard.glyphs().size(), 3u); // undo leaves the clipboard as it is
 
     // Copy of one glyph makes the clipboard that glyph alone again.
     f.SelectChar(7);
     f.CopyC1->trigger();
-    EXPECT_TRUE(f.ClipRun.empty());
+    EXPECT_EQ(f.Clipboard.glyphs(), std::vector<GlyphDots>{before[7]});
     f.SelectChar(9);
     f.PasteV1->trigger();
     EXPECT_EQ(f.Glyphs[9].Dots, before[7]);

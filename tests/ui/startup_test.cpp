@@ -28,7 +28,7 @@ TEST_F(StartUp, MissingDefaultFontIsReportedThenTheWindowStartsClear) {
     EXPECT_EQ(f.CurrentChar, 0);
     EXPECT_EQ(f.DotSize, 4);
     EXPECT_TRUE(f.MonochromeBmp);
-    EXPECT_EQ(f.ClipDots, model::GlyphDots{});
+    EXPECT_EQ(f.ClipDots(), model::GlyphDots{});
     EXPECT_EQ(model::dotsOf(f.Glyphs), model::FontDots{});
     EXPECT_EQ(model::dotsOf(f.DefaultGlyphs), model::FontDots{});
     EXPECT_EQ(f.Label1->text(), QStringLiteral("0  (None)"));
