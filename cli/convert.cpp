@@ -80,7 +80,7 @@ bool nameOf(const QCommandLineParser& parser, const Options& options, const QStr
 std::optional<model::FontDots> readFont(const QString& path, bool& knownKind) {
     knownKind = formats::kindBySuffix(path, formats::kReadable) != nullptr;
     if (!knownKind) {
-        report(path, QStringLiteral("cannot read this kind of file."));
+        report(path, QString::fromLatin1(formats::messages::kCannotReadKind));
         return std::nullopt;
     }
     return readInput(path, {});

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "formats/freetypefont.h"
+#include "formats/messages.h"
 #include "formats/picturegrid.h"
 #include "formats/sourcefont.h"
 #include "model/chartable.h"
@@ -153,7 +154,7 @@ const FileKind* inputOf(const QCommandLineParser& parser, const Options& options
                         InputOptions& reading, QString& wrong) {
     const FileKind* kind = formats::kindBySuffix(input, formats::kReadable);
     if (!kind) {
-        wrong = QStringLiteral("%1: cannot read this kind of file.").arg(input);
+        wrong = input + QStringLiteral(": ") + QString::fromLatin1(formats::messages::kCannotReadKind);
         return nullptr;
     }
     // Each option of reading, the kinds it applies to, and what it says of another (%1 the option,
@@ -186,7 +187,8 @@ const FileKind* inputOf(const QCommandLineParser& parser, const Options& options
     if (parser.isSet(options.base)) {
         reading.base = parser.value(options.base);
         if (reading.base.isEmpty() || !formats::kindBySuffix(reading.base, formats::kReadable)) {
-            wrong = QStringLiteral("--base %1: cannot read this kind of file.").arg(reading.base);
+            wrong = QStringLiteral("--base %1: ").arg(reading.base) +
+                    QString::fromLatin1(formats::messages::kCannotReadKind);
             return nullptr;
         }
     }
@@ -235,7 +237,7 @@ const FileKind* outputOf(const QCommandLineParser& parser, const Options& option
     const FileKind* kind = screen ? &formats::fileKind(formats::Kind::CalcScreen)
                                   : formats::kindBySuffix(output, formats::Capability::Write);
     if (!kind) {
-        wrong = QStringLiteral("%1: cannot write this kind of file.").arg(output);
+        wrong = output + QStringLiteral(": ") + QString::fromLatin1(formats::messages::kCannotWriteKind);
         return nullptr;
     }
     if (!kind->supportsSuffix(output)) {

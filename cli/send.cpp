@@ -28,7 +28,8 @@ std::optional<int> sendCommand(const QCommandLineParser& parser, const SendArgum
         return usageError(QStringLiteral("--send takes one font file and no OUTPUT."));
     const QString& font = paths[0];
     if (!formats::kindBySuffix(font, formats::kReadable))
-        return usageError(QStringLiteral("%1: cannot read this kind of file.").arg(font));
+        return usageError(font + QStringLiteral(": ") +
+                          QString::fromLatin1(formats::messages::kCannotReadKind));
     const calclink::CableInfo* cable = calclink::cableByOption(parser.value(arguments.cable));
     if (!cable)
         return usageError(QStringLiteral("--cable takes silverlink, directlink, grey or black, not \"%1\".")

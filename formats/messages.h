@@ -26,6 +26,9 @@ inline constexpr char kFontTooLarge[] = "This font is too large for the 5 x 7 ce
 inline constexpr char kNameLength[] = "Please enter 1 to 8 characters.";
 inline constexpr char kNameInvalid[] = "Including invalid character(s).\nPlease use [A-Za-z0-9].";
 inline constexpr char kNameFirstDigit[] = "The first character must be an alphabet.";
+// fontconv's words for a file whose extension names no kind it reads, or writes.
+inline constexpr char kCannotReadKind[] = "cannot read this kind of file.";
+inline constexpr char kCannotWriteKind[] = "cannot write this kind of file.";
 // fontconv's hint after a failed name check when the name came from the output file (%1).
 inline constexpr char kNameFromOutput[] = "The name comes from %1; give one with --name.";
 
