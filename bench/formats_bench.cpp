@@ -23,6 +23,7 @@
 #include "formats/compiled.h"
 #include "formats/fonttext.h"
 #include "formats/freetypefont.h"
+#include "formats/importing.h"
 #include "formats/kinds.h"
 #include "formats/sheetbitmap.h"
 #include "tests/support/fonts.h"

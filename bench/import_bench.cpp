@@ -19,6 +19,7 @@
 #include <chrono>
 #include <vector>
 
+#include "formats/importing.h"
 #include "formats/kinds.h"
 #include "tests/support/fonts.h"
 #include "tests/support/offscreen_editor.h"

@@ -7,6 +7,7 @@
 
 #include "formats/codepage.h"
 #include "formats/fileio.h"
+#include "formats/messages.h"
 #include "model/charnames.h"
 #include "model/chartable.h"
 
@@ -270,8 +271,8 @@ private:
         while (m_lines.next(line)) {
             if (line.keyword == "ENDFONT") {
                 if (glyphs != m_expectedGlyphs)
-                    return malformed(line, QStringLiteral("CHARS gives %1 glyphs, but the font has %2")
-                                               .arg(m_expectedGlyphs)
+                    return malformed(line, QStringLiteral("CHARS gives %1, but the font has %2")
+                                               .arg(messages::count(m_expectedGlyphs, "glyph", "glyphs"))
                                                .arg(glyphs));
                 // A font with nothing for the 256 characters would import nothing at all.
                 if (std::find(m_seen.begin(), m_seen.end(), true) == m_seen.end())
@@ -377,9 +378,9 @@ private:
             ++rows;
         }
         if (rows != box->height)
-            return malformed(line, QStringLiteral("%1 has %2 bitmap rows, but its BBX height is %3")
+            return malformed(line, QStringLiteral("%1 has %2, but its BBX height is %3")
                                        .arg(glyphText(name, encoding))
-                                       .arg(rows)
+                                       .arg(messages::count(rows, "bitmap row", "bitmap rows"))
                                        .arg(box->height));
         m_font.glyphs.push_back(std::move(glyph));
         return {};

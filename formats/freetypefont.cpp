@@ -18,6 +18,7 @@
 #include <zlib.h>
 
 #include "formats/codepage.h"
+#include "formats/messages.h"
 #include "model/chartable.h"
 #include "model/glyph.h"
 
@@ -90,7 +91,9 @@ Inflated inflateGzip(QByteArrayView bytes) {
         out.truncate(qsizetype(size));
         return {out, {}};
     case Z_BUF_ERROR: // no more input, and the stream not at its end
-        return {{}, QStringLiteral("The compressed font ends early, after %1 bytes inflated").arg(size)};
+        return {{},
+                QStringLiteral("The compressed font ends early, after %1 inflated")
+                    .arg(messages::count(qint64(size), "byte", "bytes"))};
     case Z_MEM_ERROR:
         return {{}, QStringLiteral("There is not enough memory to inflate the font")};
     default:
@@ -142,12 +145,11 @@ QString cutTable(QByteArrayView bytes) {
         }
         const quint32 offset = *number(*cut + 8, 4);
         return QStringLiteral(
-                   "The font ends early: its table '%1' lies at bytes %2 to %3, but the file has %4 "
-                   "bytes")
+                   "The font ends early: its table '%1' lies at bytes %2 to %3, but the file has %4")
             .arg(tag)
             .arg(offset)
             .arg(qint64(offset) + qint64(*number(*cut + 12, 4)))
-            .arg(bytes.size());
+            .arg(messages::count(bytes.size(), "byte", "bytes"));
     }
     return {};
 }
@@ -453,8 +455,8 @@ QString chooseSize(FT_Face face, int asked) {
     const int size = asked > 0 ? asked : capitalSize(face);
     const FT_Error error = FT_Set_Pixel_Sizes(face, 0, FT_UInt(size));
     return error == 0 ? QString()
-                      : QStringLiteral("The font cannot be rendered at %1 pixels: %2")
-                            .arg(size)
+                      : QStringLiteral("The font cannot be rendered at %1: %2")
+                            .arg(messages::count(size, "pixel", "pixels"))
                             .arg(errorText(error));
 }
 

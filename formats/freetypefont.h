@@ -2,7 +2,7 @@
 
 #include <QByteArrayView>
 
-#include "formats/kinds.h"
+#include "formats/options.h"
 #include "formats/sourcefont.h"
 
 // The fonts FreeType reads, as glyphs placed by the baseline and the glyph origin: PCF (gzip-compressed

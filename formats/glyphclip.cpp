@@ -5,6 +5,7 @@
 #include <QStringView>
 #include <algorithm>
 
+#include "formats/messages.h"
 #include "formats/picturegrid.h"
 #include "model/charnames.h"
 #include "model/transforms.h"
@@ -26,7 +27,7 @@ Decoded refused(QString reason) {
 }
 
 QString glyphCountText(qsizetype n) {
-    return n == 1 ? QStringLiteral("1 glyph") : QStringLiteral("%1 glyphs").arg(n);
+    return messages::count(n, "glyph", "glyphs");
 }
 
 // A code line of the text form: the code, and with names a space and the character's name as shown
@@ -169,8 +170,8 @@ Decoded decodeGlyphs(const QByteArray& bytes) {
                            .arg(kLayoutVersion));
     const int n = static_cast<std::uint8_t>(bytes[1]) + 1;
     if (bytes.size() != kHeaderBytes + qsizetype{kBytesPerGlyph} * n)
-        return refused(QStringLiteral("the editor's glyph data is %1 bytes long, not %2 for %3")
-                           .arg(bytes.size())
+        return refused(QStringLiteral("the editor's glyph data is %1 long, not %2 for %3")
+                           .arg(messages::count(bytes.size(), "byte", "bytes"))
                            .arg(kHeaderBytes + qsizetype{kBytesPerGlyph} * n)
                            .arg(glyphCountText(n)));
     Decoded decoded;
@@ -229,8 +230,8 @@ Decoded decodeText(const QString& text) {
                 return refused(QStringLiteral("the text ends within a glyph, at line %1").arg(i));
             const QString& row = lines[i];
             if (row.size() != model::kGlyphWidth)
-                return refused(at(i) + QStringLiteral(" of the text has %1 characters, not %2 dots")
-                                           .arg(row.size())
+                return refused(at(i) + QStringLiteral(" of the text has %1, not %2 dots")
+                                           .arg(messages::count(row.size(), "character", "characters"))
                                            .arg(model::kGlyphWidth));
             for (int c = 0; c < model::kGlyphWidth; ++c) {
                 if (row[c] != QLatin1Char('#') && row[c] != QLatin1Char('.'))

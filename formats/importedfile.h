@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-#include "formats/kinds.h"
+#include "formats/importing.h"
 
 namespace formats {
 

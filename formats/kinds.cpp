@@ -242,17 +242,10 @@ const std::array<FileKind, 13> kKinds = {{
 }};
 // clang-format on
 
-// The largest file any imported kind reads, and the first imported kind.
-std::pair<qint64, const FileKind*> importLimits() {
-    qint64 most = 0;
-    const FileKind* first = nullptr;
-    for (const FileKind& kind : kKinds) {
-        if (kind.can(Capability::Import)) {
-            most = std::max(most, kind.maxBytes);
-            first = first ? first : &kind;
-        }
-    }
-    return {most, first};
+// The first imported kind, in the table's order: the one whose extension Import's dialog adds.
+const FileKind& firstImported() {
+    return *std::find_if(kKinds.begin(), kKinds.end(),
+                         [](const FileKind& kind) { return kind.can(Capability::Import); });
 }
 
 QString patterns(const FileKind& kind) {
@@ -308,68 +301,7 @@ QString importFilter() {
 }
 
 QString importDefaultSuffix() {
-    return importLimits().second->defaultSuffix();
-}
-
-// The imported kind of the bytes, else of the suffix, else the first imported kind.
-const FileKind& importedKind(QByteArrayView bytes, const QString& path) {
-    const auto importedWhere = [](const auto& test) -> const FileKind* {
-        const auto found = std::find_if(kKinds.begin(), kKinds.end(), [&test](const FileKind& kind) {
-            return kind.can(Capability::Import) && test(kind);
-        });
-        return found == kKinds.end() ? nullptr : &*found;
-    };
-    const FileKind* chosen =
-        importedWhere([&bytes](const FileKind& kind) { return kind.supportsFile(bytes); });
-    if (!chosen)
-        chosen = importedWhere([&path](const FileKind& kind) { return kind.supportsSuffix(path); });
-    return chosen ? *chosen : *importLimits().second;
-}
-
-qint64 importReadLimit() {
-    // One byte more than any reader takes tells a file at the limit from a larger one.
-    return importLimits().first + 1;
-}
-
-ImportResult importFile(const QString& path, const ImportOptions& options) {
-    const FileBytes file = readAtMost(path, importReadLimit());
-    if (!file.ok())
-        return {file.status, file.detail, {}};
-    return importBytes(file.bytes, path, options);
-}
-
-SourceResult importSource(QByteArrayView bytes, const QString& path, const ImportOptions& options) {
-    const FileKind& told = importedKind(bytes, path);
-    // A BMP is the font sheet bitmap, read whole, unless a grid is given: then it is a picture like
-    // any other.
-    const FileKind& kind = options.grid && !told.can(Capability::ReadSource) && told.takes(Setting::Grid)
-                               ? fileKind(Kind::Picture)
-                               : told;
-    SourceResult source;
-    if (kind.can(Capability::ReadSource)) {
-        source = kind.decodeSource(bytes, options);
-        if (!source.ok())
-            return source;
-    } else {
-        // A kind read whole has a glyph for every character.
-        const ReadResult read = kind.decodeFile(bytes);
-        if (!read.ok())
-            return {read.status, {}, read.detail};
-        source.font = cellFont(read.dots);
-    }
-    if (const QString why = tooLarge(source.font); !why.isEmpty())
-        return {ReadStatus::TooLarge, {}, why};
-    return source;
-}
-
-ImportResult importFit(const SourceResult& source, const FitOptions& shift) {
-    if (!source.ok())
-        return {source.status, source.detail, {}};
-    return {ReadStatus::Ok, {}, fit(source.font, shift)};
-}
-
-ImportResult importBytes(QByteArrayView bytes, const QString& path, const ImportOptions& options) {
-    return importFit(importSource(bytes, path, options), options.fit);
+    return firstImported().defaultSuffix();
 }
 
 } // namespace formats

@@ -1,20 +1,19 @@
 #pragma once
 
-#include <QByteArray>
 #include <QFlags>
 #include <QString>
 #include <span>
-#include <vector>
 
-#include "formats/assembly.h"
+#include "formats/options.h"
 #include "formats/result.h"
 #include "formats/sourcefont.h"
-#include <optional>
 
 // The file kinds, in one table: what each kind can be used for (read whole, imported, written), the
 // settings it takes, its extensions and default extension, the filter of its file dialogs, how its
 // files are told from their first bytes, its readers and its writer, and the words fontconv's help
 // says of it. fontconv, the editor's dialogs and Import all go by it, so they agree on what a file is.
+// What the settings carry is in options.h; reading a file by the table (Import, any readable font) in
+// importing.h.
 namespace formats {
 
 // In the order of the table, which is the order Import and fontconv's help list the kinds in.
@@ -56,50 +55,6 @@ enum class Setting : unsigned {
     CalculatorOrder = 1u << 7, // glyphs by the characters' numbers (WriteOptions::calculatorOrder)
 };
 Q_DECLARE_FLAGS(Settings, Setting)
-
-// What some writers need besides the dots.
-struct WriteOptions {
-    QByteArray name; // the compiled font program's variable name, checked by compiled::checkTypedName
-    assembly::Alignment alignment = assembly::Alignment::Right;
-    int scale = 1; // pixels a dot (a screen pixel), from 1 to the kind's maxScale
-    bool monochrome = true;
-    // A BDF font's glyphs encoded by the characters' numbers, in a FontSpecific character set, rather
-    // than by their Unicode code points.
-    bool calculatorOrder = false;
-    // The calculator screen: the characters it shows (model::screenCodes), its cells' height (8 or 7)
-    // and whether its dots are light on dark.
-    std::vector<int> text;
-    int cellHeight = 8;
-    bool inverse = false;
-};
-
-// A picture read as a grid of cells. Sizes, origin and gap are in pixels of the picture; each cell's
-// glyph is its top-left 5 x 7 dots of `scale` x `scale` pixels, a dot being set when its pixels are
-// darker than `threshold` percent lightness.
-struct GridOptions {
-    int cellWidth = 6;
-    int cellHeight = 8;
-    int x = 0; // the first cell's top-left pixel
-    int y = 0;
-    int gap = 0; // pixels between cells, across and down
-    int scale = 1;
-    int first = 0; // the character of the first cell; the cells follow row by row
-    int threshold = 50;
-};
-
-// How Import reads a file besides its bytes.
-struct ImportOptions {
-    FitOptions fit;                  // moves the whole font before the cut
-    std::optional<GridOptions> grid; // a picture as a grid of cells (without: the font sheet's layout)
-    int pixelSize = 0;               // FreeType fonts: the strike, or the rendering height; 0 chooses
-};
-
-struct ImportResult {
-    ReadStatus status = ReadStatus::Ok;
-    QString detail;
-    FitResult fit; // the glyphs placed, and what was left out or cut
-    bool ok() const { return status == ReadStatus::Ok; }
-};
 
 // The capabilities by which fontconv reads a file: read whole, or imported.
 constexpr Capabilities kReadable{Capability::ReadWhole, Capability::Import};
@@ -160,26 +115,10 @@ const FileKind* kindBySuffix(const QString& path,
 QString importFilter();
 QString importDefaultSuffix();
 
-// The most bytes Import reads of a file (formats::readAtMost), so that whoever reads the bytes
-// once for importBytes (the import dialog) reads what importFile would.
-qint64 importReadLimit();
-
-// Import: the file read once (a FIFO within one deadline), its kind told from the bytes read among
-// the imported kinds, else by its suffix, else the first imported kind (BDF), whose reader then
-// refuses it with a reason; its glyphs fitted into the cell (a kind read whole gives 256 glyphs of
-// 5 x 7 by character number, moved by the shift too). A font whose glyphs are all far larger than the
-// cell is refused (ReadStatus::TooLarge, sourcefont.h's tooLarge).
-ImportResult importFile(const QString& path, const ImportOptions& options);
-// The same on bytes already read from the path (the import dialog reads once and tries options).
-ImportResult importBytes(QByteArrayView bytes, const QString& path, const ImportOptions& options);
-// importBytes in its two parts, for whoever tries several shifts on one reading (ImportedFile): the
-// glyphs read with every option but the shift (a font too large refused), then fitted with the shift.
-SourceResult importSource(QByteArrayView bytes, const QString& path, const ImportOptions& options);
-ImportResult importFit(const SourceResult& source, const FitOptions& shift);
-// The kind Import reads the bytes as without options (a BMP read with a grid is a picture).
-const FileKind& importedKind(QByteArrayView bytes, const QString& path);
-
 } // namespace formats
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(formats::Capabilities)
 Q_DECLARE_OPERATORS_FOR_FLAGS(formats::Settings)
+
+// The editor's files that take the import flow through this header.
+#include "formats/importing.h" // IWYU pragma: export

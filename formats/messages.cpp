@@ -5,6 +5,10 @@
 
 namespace formats::messages {
 
+QString count(qint64 n, const char* one, const char* many) {
+    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+}
+
 QString readMessage(ReadStatus status) {
     switch (status) {
     case ReadStatus::Ok:
@@ -71,30 +75,29 @@ QString failure(const ImportResult& result, Shown shown) {
     return failure(readMessage(result.status), result.status == ReadStatus::OpenFailed, result.detail, shown);
 }
 
+QString failure(const FontRead& result, Shown shown) {
+    return failure(readMessage(result.status), result.status == ReadStatus::OpenFailed, result.detail, shown);
+}
+
+QString sentence(const QString& what, const QString& reason) {
+    return withReason(what, reason, QStringLiteral(": ")) + QLatin1Char('.');
+}
+
 QString failure(const WriteResult& result, Shown shown) {
     return failure(writeMessage(result.status), result.status == WriteStatus::OpenFailed, result.detail,
                    shown);
 }
-
-namespace {
-
-// "1 glyph", "95 glyphs".
-QString counted(qsizetype count, const char* one, const char* many) {
-    return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? one : many));
-}
-
-} // namespace
 
 QString importSummary(const FitResult& fit, const std::bitset<model::kGlyphCount>& scope, Others others,
                       Shown shown) {
     const std::bitset<model::kGlyphCount> placed = fit.placed & scope;
     const bool everything = scope.all();
     QStringList sentences;
-    sentences +=
-        everything ? QStringLiteral("%1 placed.").arg(counted(qsizetype(placed.count()), "glyph", "glyphs"))
-                   : QStringLiteral("%1 placed in the %2.")
-                         .arg(counted(qsizetype(placed.count()), "glyph", "glyphs"),
-                              counted(qsizetype(scope.count()), "selected character", "selected characters"));
+    sentences += everything
+                     ? QStringLiteral("%1 placed.").arg(count(qsizetype(placed.count()), "glyph", "glyphs"))
+                     : QStringLiteral("%1 placed in the %2.")
+                           .arg(count(qsizetype(placed.count()), "glyph", "glyphs"),
+                                count(qsizetype(scope.count()), "selected character", "selected characters"));
     // Glyphs the file holds for the scope but that cannot be read: named, and not counted as missing.
     std::bitset<model::kGlyphCount> unreadable;
     QStringList unreadableNames;
@@ -108,9 +111,8 @@ QString importSummary(const FitResult& fit, const std::bitset<model::kGlyphCount
     }
     const std::size_t missing = scope.count() - placed.count() - unreadable.count();
     if (missing > 0) {
-        const QString characters =
-            counted(qsizetype(missing), everything ? "character" : "selected character",
-                    everything ? "characters" : "selected characters");
+        const QString characters = count(qsizetype(missing), everything ? "character" : "selected character",
+                                         everything ? "characters" : "selected characters");
         sentences +=
             QStringLiteral("%1 %2 no glyph in the file and %3.")
                 .arg(characters, QLatin1String(missing == 1 ? "has" : "have"),
@@ -127,22 +129,22 @@ QString importSummary(const FitResult& fit, const std::bitset<model::kGlyphCount
                                             return unreadable.test(std::size_t(glyph.character));
                                         });
         sentences += QStringLiteral("%1 of the file cannot be read (%2) and %3 not placed: %4.")
-                         .arg(counted(qsizetype(unreadable.count()), "glyph", "glyphs"), first->why,
+                         .arg(count(qsizetype(unreadable.count()), "glyph", "glyphs"), first->why,
                               QLatin1String(unreadable.count() == 1 ? "was" : "were"), named);
     }
     const std::size_t outside = (fit.placed & ~scope).count();
     if (outside > 0)
-        sentences += QStringLiteral("%1 of the file %2 for characters outside the selection and %3 not used.")
-                         .arg(counted(qsizetype(outside), "glyph", "glyphs"),
-                              QLatin1String(outside == 1 ? "is" : "are"),
-                              QLatin1String(outside == 1 ? "was" : "were"));
+        sentences +=
+            QStringLiteral("%1 of the file %2 for characters outside the selection and %3 not used.")
+                .arg(count(qsizetype(outside), "glyph", "glyphs"), QLatin1String(outside == 1 ? "is" : "are"),
+                     QLatin1String(outside == 1 ? "was" : "were"));
     if (fit.withoutPlace > 0) {
         QString named = fit.firstWithoutPlace.join(QStringLiteral(", "));
         const int more = fit.withoutPlace - int(fit.firstWithoutPlace.size());
         if (more > 0)
             named += QStringLiteral(" and %1 more").arg(more);
         sentences += QStringLiteral("%1 of the file %2 no place in the font: %3.")
-                         .arg(counted(fit.withoutPlace, "glyph", "glyphs"),
+                         .arg(count(fit.withoutPlace, "glyph", "glyphs"),
                               QLatin1String(fit.withoutPlace == 1 ? "has" : "have"), named);
     }
     qint64 cutDots = 0;
@@ -155,24 +157,24 @@ QString importSummary(const FitResult& fit, const std::bitset<model::kGlyphCount
     }
     if (cutDots > 0)
         sentences += QStringLiteral("%1 outside the cell %2 cut from %3.")
-                         .arg(counted(cutDots, "dot", "dots"), QLatin1String(cutDots == 1 ? "was" : "were"),
-                              counted(glyphsCut, "glyph", "glyphs"));
+                         .arg(count(cutDots, "dot", "dots"), QLatin1String(cutDots == 1 ? "was" : "were"),
+                              count(glyphsCut, "glyph", "glyphs"));
     return sentences.join(shown == Shown::Box ? QStringLiteral("\n") : QStringLiteral(" "));
 }
 
-QString notInFont(int count) {
-    return QStringLiteral("%1 not in the font").arg(counted(count, "character", "characters"));
+QString notInFont(int characters) {
+    return QStringLiteral("%1 not in the font").arg(count(characters, "character", "characters"));
 }
 
 QString importLine(const FitResult& fit) {
     QString line =
-        QStringLiteral("%1 placed").arg(counted(qsizetype(fit.placed.count()), "character", "characters"));
+        QStringLiteral("%1 placed").arg(count(qsizetype(fit.placed.count()), "character", "characters"));
     if (fit.glyphsCut > 0)
         line += QStringLiteral(", %1 cut (%2)")
-                    .arg(counted(fit.glyphsCut, "glyph", "glyphs"), counted(fit.cutDots, "dot", "dots"));
+                    .arg(count(fit.glyphsCut, "glyph", "glyphs"), count(fit.cutDots, "dot", "dots"));
     if (fit.withoutPlace > 0)
         line += QStringLiteral(", %1 without a place (%2)")
-                    .arg(counted(fit.withoutPlace, "glyph", "glyphs"),
+                    .arg(count(fit.withoutPlace, "glyph", "glyphs"),
                          fit.firstWithoutPlace.join(QStringLiteral(", ")));
     return line + QLatin1Char('.');
 }

@@ -3,7 +3,7 @@
 #include <QString>
 #include <bitset>
 
-#include "formats/kinds.h"
+#include "formats/importing.h"
 #include "formats/result.h"
 #include "formats/sourcefont.h"
 
@@ -26,8 +26,15 @@ inline constexpr char kFontTooLarge[] = "This font is too large for the 5 x 7 ce
 inline constexpr char kNameLength[] = "Please enter 1 to 8 characters.";
 inline constexpr char kNameInvalid[] = "Including invalid character(s).\nPlease use [A-Za-z0-9].";
 inline constexpr char kNameFirstDigit[] = "The first character must be an alphabet.";
+// fontconv's words for a file whose extension names no kind it reads, or writes.
+inline constexpr char kCannotReadKind[] = "cannot read this kind of file.";
+inline constexpr char kCannotWriteKind[] = "cannot write this kind of file.";
 // fontconv's hint after a failed name check when the name came from the output file (%1).
 inline constexpr char kNameFromOutput[] = "The name comes from %1; give one with --name.";
+
+// "1 glyph", "2 glyphs": a number and its noun, singular for 1 and plural for any other. Every text that
+// counts something says it through here.
+QString count(qint64 n, const char* one, const char* many);
 
 // The message for a reader's status (empty for Ok); the reason in the result's detail is not part of it.
 QString readMessage(ReadStatus status);
@@ -48,6 +55,10 @@ enum class Shown {
 QString failure(const ReadResult& result, Shown shown);
 QString failure(const WriteResult& result, Shown shown);
 QString failure(const ImportResult& result, Shown shown);
+QString failure(const FontRead& result, Shown shown);
+
+// A failure in a sentence of its own: "what failed: the reason." or, without a reason, "what failed.".
+QString sentence(const QString& what, const QString& reason);
 
 // The error raised when the font sheet bitmap cannot be written: "Cannot write file "path". reason".
 QString cannotWriteFile(const QString& path, const WriteResult& result);

@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-#include "formats/kinds.h"
+#include "formats/options.h"
 #include "formats/sourcefont.h"
 
 // A picture (PNG, GIF or BMP) read as a grid of glyph cells: cells of cellWidth x cellHeight pixels

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "formats/fileio.h"
+#include "formats/messages.h"
 
 namespace formats::sheetbitmap {
 
@@ -92,8 +93,8 @@ QString colourTableMissing(QByteArrayView bytes) {
     const std::int64_t pixelOffset = static_cast<std::uint32_t>(littleEndian(bytes, 10, 4));
     if (pixelOffset - tableStart >= entries * (os2 ? 3 : 4))
         return {};
-    return QStringLiteral("The picture has %1 bit(s) per pixel but no colour table for them")
-        .arg(bitsPerPixel);
+    return QStringLiteral("The picture has %1 per pixel but no colour table for them")
+        .arg(messages::count(bitsPerPixel, "bit", "bits"));
 }
 
 ReadResult wrongSize(std::int64_t width, std::int64_t height) {

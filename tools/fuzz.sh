@@ -10,7 +10,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 build=${FONTEDIT_FUZZ_BUILD:-$top/build-fuzz}
-targets=(fonttext compiled sheetbitmap bdf freetype picturegrid)
+targets=(fonttext compiled sheetbitmap bdf freetype picturegrid glyphclip)
 
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DFONTEDIT_FUZZ=ON -DFONTEDIT_TESTS=OFF -DFONTEDIT_WERROR=ON >/dev/null

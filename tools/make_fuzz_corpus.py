@@ -3,7 +3,8 @@
 
 Every file kind the readers take is made from data/default.8xfont with fontconv, then cut at each
 of its structural boundaries (the end of a header, a line, a glyph, a row of pixels), so that the
-fuzzer starts from real files and from every way one can end early.
+fuzzer starts from real files and from every way one can end early. The paste forms of glyphclip_fuzz
+are made from the font's text art: a glyph, two and all 256 in each form.
 
 Usage:
     tools/make_fuzz_corpus.py --fontconv build/cli/fontconv [--font data/default.8xfont] [--out fuzz/corpus]
@@ -13,8 +14,10 @@ import argparse
 import hashlib
 import os
 import shutil
+import struct
 import subprocess
 import tempfile
+import zlib
 
 
 def convert(fontconv, font, folder, name, *options):
@@ -120,6 +123,66 @@ def recoded(bdf, registry, encoding):
     return b"\n".join(out)
 
 
+def text_glyphs(art):
+    """The glyphs of fontconv's text art, in order: each its code line and its 7 rows of '#' and '.'."""
+    blocks = art.decode("utf-8").split("\n\n")
+    return [block.split("\n") for block in blocks if block.strip()]
+
+
+def row_bytes(rows):
+    """A glyph's rows as the editor's private clipboard form carries them: column 0 in bit 4."""
+    return bytes(sum(16 >> c for c, dot in enumerate(row) if dot == "#") for row in rows)
+
+
+def png(width, height, dark, scale):
+    """A grey PNG of the glyphs' dots, `dark` giving whether a dot is set, each dot scale x scale pixels."""
+    rows = b""
+    for y in range(height * scale):
+        rows += b"\0" + bytes(0 if dark(x // scale, y // scale) else 255 for x in range(width * scale))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    header = struct.pack(">IIBBBBB", width * scale, height * scale, 8, 0, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows)) +
+            chunk(b"IEND", b""))
+
+
+def glyphclip_seeds(art):
+    """Each paste form behind its mode byte (0 the private data, 1 text, 2 a picture, 3 a paste from a
+    clipboard offering the forms of the next byte's bits: 1 private, 2 text, 4 PNG): of the glyphs
+    of characters 65 and 66, one glyph, and the whole font."""
+    glyphs = text_glyphs(art)
+    two = glyphs[65:67]
+
+    def private(chosen):
+        return bytes([1, len(chosen) - 1]) + b"".join(
+            bytes([int(g[0].split(" ")[0])]) + row_bytes(g[1:8]) for g in chosen)
+
+    def text(chosen):
+        return "".join("\n".join(g) + "\n\n" for g in chosen).encode("utf-8")
+
+    def picture(chosen, scale):
+        def dark(x, y):
+            return x % 6 < 5 and chosen[x // 6][1 + y][x % 6] == "#"
+        return png(6 * len(chosen) - 1, 7, dark, scale)
+
+    seeds = {
+        "private-2": b"\0" + private(two),
+        "private-1": b"\0" + private(two[:1]),
+        "private-256": b"\0" + private(glyphs),
+        "text-2": b"\1" + text(two),
+        "text-2-crlf": b"\1" + text(two).replace(b"\n", b"\r\n"),
+        "text-256": b"\1" + text(glyphs),
+        "picture-2": b"\2" + picture(two, 1),
+        "picture-2-scale3": b"\2" + picture(two, 3),
+        "paste-private": b"\3\7" + private(two),
+        "paste-text": b"\3\6" + text(two),
+        "paste-picture": b"\3\4" + picture(two, 2),
+    }
+    return seeds
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--fontconv", required=True)
@@ -139,6 +202,8 @@ def main():
             "sheetbitmap_fuzz": bitmap_seeds(pictures),
             "bdf_fuzz": bdf_seeds(conv("font.bdf")),
             "picturegrid_fuzz": picturegrid_seeds({f"sheet{s}": conv(f"sheet{s}.png", "--scale", str(s)) for s in (1, 4)}),
+            "glyphclip_fuzz": glyphclip_seeds(subprocess.run([os.path.abspath(args.fontconv), "--text-art", "--", font],
+                                                             check=True, capture_output=True).stdout),
         }
     for target, seeds in corpora.items():
         folder = os.path.join(args.out, target)

@@ -54,11 +54,6 @@ QString whyNotWritable(const QString& folder) {
     return error == 0 ? QString() : QString::fromLocal8Bit(std::strerror(error));
 }
 
-// "what failed: the reason." or "what failed."
-QString failure(const QString& what, const QString& reason) {
-    return formats::messages::withReason(what, reason, QStringLiteral(": ")) + QLatin1Char('.');
-}
-
 QString newBase() {
     static int windows = 0;
     return RecoveryCopy::folder() + QStringLiteral("/%1-%2-%3")
@@ -199,19 +194,19 @@ void RecoveryCopy::write() {
     }
     const QString where = folder();
     if (!QDir().mkpath(where)) {
-        tellFault(
-            failure(QStringLiteral("the folder \"%1\" cannot be made").arg(QDir::toNativeSeparators(where)),
-                    whyNotWritable(where)));
+        tellFault(formats::messages::sentence(
+            QStringLiteral("the folder \"%1\" cannot be made").arg(QDir::toNativeSeparators(where)),
+            whyNotWritable(where)));
         return;
     }
     if (!m_lock) {
         auto lock = std::make_unique<QLockFile>(m_base + QStringLiteral(".lock"));
         lock->setStaleLockTime(0); // stale only when its editor no longer runs
         if (!lock->tryLock(0)) {
-            tellFault(
-                failure(QStringLiteral("\"%1\" cannot be locked")
-                            .arg(QDir::toNativeSeparators(m_base + QStringLiteral(".lock"))),
-                        lock->error() == QLockFile::LockFailedError ? QString() : whyNotWritable(where)));
+            tellFault(formats::messages::sentence(
+                QStringLiteral("\"%1\" cannot be locked")
+                    .arg(QDir::toNativeSeparators(m_base + QStringLiteral(".lock"))),
+                lock->error() == QLockFile::LockFailedError ? QString() : whyNotWritable(where)));
             return;
         }
         m_lock = std::move(lock);

@@ -12,6 +12,7 @@
 
 #include "formats/bdf.h"
 #include "formats/fonttext.h"
+#include "formats/importing.h"
 #include "formats/kinds.h"
 #include "model/chartable.h"
 #include "tests/cli/fontconv_run.h"

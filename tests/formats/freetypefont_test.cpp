@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "formats/fileio.h"
+#include "formats/importing.h"
 #include "formats/kinds.h"
 #include "formats/messages.h"
 #include "model/chartable.h"

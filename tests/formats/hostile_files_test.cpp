@@ -18,6 +18,7 @@
 #include "formats/compiled.h"
 #include "formats/fileio.h"
 #include "formats/fonttext.h"
+#include "formats/importing.h"
 #include "formats/kinds.h"
 #include "formats/sheetbitmap.h"
 #include "tests/support/temp_folder.h"

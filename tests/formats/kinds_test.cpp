@@ -1,3 +1,4 @@
+#include "formats/importing.h"
 #include "formats/kinds.h"
 
 #include <QFile>

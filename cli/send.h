@@ -4,14 +4,10 @@
 #include <QCommandLineParser>
 #include <QList>
 #include <QString>
-#include <functional>
 #include <optional>
 
-#include "formats/kinds.h"
-#include "model/glyph.h"
-
-// fontconv --send: the compiled font program of a font file sent to a calculator.
-namespace calclink {
+// fontconv --send: the compiled font program of a font file sent to a calculator through link/.
+namespace fontconv {
 
 struct SendArguments {
     QCommandLineOption send{
@@ -34,17 +30,10 @@ struct SendArguments {
     QList<QCommandLineOption> all() const { return {send, cable, port, archive}; }
 };
 
-struct SendHooks {
-    std::function<int(const QString& what)> usageError; // reports a usage error, returns its status
-    std::function<void(const QString& subject, QString message)> report; // one line on the standard error
-    // The dots of a font file of a kind fontconv reads, a failure reported.
-    std::function<std::optional<model::FontDots>(const formats::FileKind& kind, const QString& path)> read;
-};
-
 // Nothing when neither --send nor an option of it is given; else the exit status of the send: 0 when
 // the calculator took the whole program, 1 when it did not (or the font could not be read, or the
-// name is no font name), 2 for a usage error.
+// name is no font name), 2 for a usage error. Failures are told on the standard error.
 std::optional<int> sendCommand(const QCommandLineParser& parser, const SendArguments& arguments,
-                               const QCommandLineOption& nameOption, const SendHooks& hooks);
+                               const QCommandLineOption& nameOption);
 
-} // namespace calclink
+} // namespace fontconv
