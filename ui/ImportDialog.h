@@ -37,9 +37,9 @@ public:
     static constexpr int kPictureHeight = 16 * model::kGlyphHeight * kPitch + 1; // 337
     static constexpr QRgb kPlacedDot = 0xFF000000;                               // a dot of the file
     static constexpr QRgb kKeptDot = 0xFF909090; // a dot of the working font's glyph, kept
-    static constexpr QRgb kClear = SheetPainter::kWhite;
-    static constexpr QRgb kDotGrid = SheetPainter::kSilver;
-    static constexpr QRgb kCharGrid = SheetPainter::kRed;
+    static constexpr QRgb kClear = SheetPainter::kClearDotColour;
+    static constexpr QRgb kDotGrid = SheetPainter::kDotGridColour;
+    static constexpr QRgb kCharGrid = SheetPainter::kCharGridColour;
 
     // Asks through the modal seam how to read the file into the working font; nothing when the user
     // cancels. The file's result with the options returned is the one the dialog showed last.

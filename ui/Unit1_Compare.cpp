@@ -37,15 +37,6 @@ const formats::FileKind* wholeKindOf(const QString& path) {
 
 } // namespace
 
-void TForm1::buildCompareMenu() {
-    CompareWithW1 =
-        MainMenu1->addItem(FileF1, QStringLiteral("CompareWithW1"), QStringLiteral("Compare With(&W)..."),
-                           [this] { CompareWithW1Click(); });
-    CompareWithW1->setCheckable(true);
-    FileF1->insertAction(N1, CompareWithW1);
-    connect(this, &TForm1::FontChanged, this, [this] { CompareChanged(); });
-}
-
 std::optional<TForm1::ComparedFont> TForm1::ReadComparedFont(const QString& fileName) {
     ComparedFont font;
     font.fileName = fileName;
