@@ -14,12 +14,12 @@
 #include <optional>
 #include <vector>
 
+#include "document/FontDocument.h"
 #include "formats/fileio.h"
 #include "formats/fonttext.h"
 #include "formats/messages.h"
 #include "platform/application.h"
 #include "platform/modal.h"
-#include "document/FontDocument.h"
 
 namespace {
 
