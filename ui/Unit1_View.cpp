@@ -1,4 +1,5 @@
-// The views: their sizes, painting, presses, strokes, the dot-size items, keys and navigation.
+// The views in the window: their layout, the forwards to them, what a press on them selects, the
+// dot-size items, keys and navigation.
 #include <QAction>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
