@@ -1,18 +1,20 @@
 #pragma once
 
-// platform/: the window class library ui/ is written against (VCL), rebuilt on Qt 6 Widgets and
-// reduced to what the program uses. This is its main header: the application object and the
+// platform/: the small window layer ui/ is written against, on Qt 6 Widgets: forms whose client area
+// has a size in pixels, image controls with a persistent raster, labels, speed buttons, the main menu,
+// dialogs, file dialogs and the modal seam. This is its main header: the application object and the
 // handler boundary.
 //
 // Names: the layer uses the project's modern style (types PascalCase, functions and variables
-// camelCase, members m_name, constants kName, namespace platform) except where it mirrors a VCL
-// name that ui/ speaks: the classes Form, Image, Label, LinkLabel, SpeedButton, Button, MainMenu,
-// FileDialog and Application, the public fields Form::ModalResult and FileDialog's Title, Filter,
-// DefaultExt, FileName, FilterIndex and OverwritePrompt, and FileDialog::Execute().
+// camelCase, members m_name, constants kName, namespace platform) except for the names ui/ speaks and
+// the tests pin: the classes Form, Image, Label, LinkLabel, SpeedButton, Button, MainMenu, FileDialog
+// and Application, the public fields Form::ModalResult and FileDialog's Title, Filter, DefaultExt,
+// FileName, FilterIndex and OverwritePrompt, and FileDialog::Execute().
 
 #include <QApplication>
 #include <QString>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 
 namespace platform {
@@ -45,6 +47,21 @@ template <class Handler> void runHandler(Handler&& handler) {
     }
 }
 
+// Connects a control's signal to a handler that runs through runHandler. The handler takes the
+// signal's arguments, or none.
+template <class Sender, class Signal, class Handler>
+QMetaObject::Connection connectHandler(Sender* sender, Signal signal, QObject* context, Handler handler) {
+    return QObject::connect(sender, signal, context,
+                            [handler = std::move(handler)](const auto&... arguments) {
+                                runHandler([&] {
+                                    if constexpr (std::is_invocable_v<const Handler&, decltype(arguments)...>)
+                                        handler(arguments...);
+                                    else
+                                        handler();
+                                });
+                            });
+}
+
 // The application object: title, the windows it creates, the event loop.
 class Application : public QApplication {
 public:
@@ -53,7 +70,6 @@ public:
     Application(int argc, char** argv);
 
     void setTitle(const QString& title) { setApplicationTitle(title); }
-    QString title() const { return applicationTitle(); }
 
     // The command-line parameters after the program's name, as the platform split them. Named so as
     // not to hide QCoreApplication::arguments(), which holds only the program's name here.

@@ -67,10 +67,16 @@ void Label::setFontPoints(int points) {
     setFont(f);
 }
 
+namespace {
+
+constexpr QRgb kLinkColour = 0xFF0000FF; // the text of a link
+
+} // namespace
+
 LinkLabel::LinkLabel(QWidget* parent) : Label(parent) {
     setCursor(Qt::PointingHandCursor);
     QPalette p = palette();
-    p.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    p.setColor(QPalette::WindowText, kLinkColour);
     setPalette(p);
     QFont f = font();
     f.setUnderline(true);

@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "platform/application.h"
 #include "platform/modal.h"
 
 namespace {
@@ -26,11 +27,13 @@ protected:
         switch (event->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            m_window.findNext(event->modifiers() & Qt::ShiftModifier ? QTextDocument::FindBackward
-                                                                     : QTextDocument::FindFlags());
+            platform::runHandler([&] {
+                m_window.findNext(event->modifiers() & Qt::ShiftModifier ? QTextDocument::FindBackward
+                                                                         : QTextDocument::FindFlags());
+            });
             return;
         case Qt::Key_Escape:
-            m_window.closeFind();
+            platform::runHandler([this] { m_window.closeFind(); });
             return;
         default:
             QLineEdit::keyPressEvent(event);
@@ -79,19 +82,22 @@ HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window), m_browser(n
 
     auto* openFind = new QAction(this);
     openFind->setShortcut(QKeySequence::Find);
-    connect(openFind, &QAction::triggered, this, &HelpWindow::openFind);
+    platform::connectHandler(openFind, &QAction::triggered, this, [this] { this->openFind(); });
     auto* findAgain = new QAction(this);
     findAgain->setShortcut(QKeySequence::FindNext);
-    connect(findAgain, &QAction::triggered, this, [this] { findNext(); });
+    platform::connectHandler(findAgain, &QAction::triggered, this, [this] { findNext(); });
     auto* findBack = new QAction(this);
     findBack->setShortcut(QKeySequence::FindPrevious);
-    connect(findBack, &QAction::triggered, this, [this] { findNext(QTextDocument::FindBackward); });
+    platform::connectHandler(findBack, &QAction::triggered, this,
+                             [this] { findNext(QTextDocument::FindBackward); });
     addActions({openFind, findAgain, findBack});
 
-    connect(next, &QPushButton::clicked, this, [this] { findNext(); });
-    connect(previous, &QPushButton::clicked, this, [this] { findNext(QTextDocument::FindBackward); });
-    connect(m_findField, &QLineEdit::textEdited, this, &HelpWindow::findAsTyped);
-    connect(m_browser, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
+    // The controls' handlers run through the handler boundary.
+    platform::connectHandler(next, &QPushButton::clicked, this, [this] { findNext(); });
+    platform::connectHandler(previous, &QPushButton::clicked, this,
+                             [this] { findNext(QTextDocument::FindBackward); });
+    platform::connectHandler(m_findField, &QLineEdit::textEdited, this, [this] { findAsTyped(); });
+    platform::connectHandler(m_browser, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
         const QUrl target = m_browser->source().resolved(link);
         if (target.isLocalFile() && target.adjusted(QUrl::RemoveFragment) == m_browser->source())
             m_browser->scrollToAnchor(target.fragment());

@@ -16,6 +16,7 @@
 #include "formats/messages.h"
 #include "formats/picturegrid.h"
 #include "formats/sourcefont.h"
+#include "platform/application.h"
 #include "platform/controls.h"
 #include "platform/modal.h"
 #include "ui/SheetPainter.h"
@@ -73,8 +74,7 @@ ImportDialog::ImportDialog(const QString& path, const QByteArray& bytes, const m
 
 ImportDialog::ImportDialog(std::unique_ptr<formats::ImportedFile> own, formats::ImportedFile* file,
                            const model::FontDots& font, QWidget* owner)
-    : platform::Form(platform::Form::BorderIcons::CloseOnly, owner), m_own(std::move(own)),
-      m_file(file ? *file : *m_own), m_font(font) {
+    : platform::Dialog(owner), m_own(std::move(own)), m_file(file ? *file : *m_own), m_font(font) {
     setObjectName(QStringLiteral("ImportDialog"));
     setWindowTitle(QStringLiteral("Import"));
     setFont(platform::designFont());
@@ -138,13 +138,11 @@ ImportDialog::ImportDialog(std::unique_ptr<formats::ImportedFile> own, formats::
     m_summary = new QLabel(area);
     m_summary->setObjectName(QStringLiteral("summary"));
     m_summary->setWordWrap(true);
-    m_ok = new QPushButton(QStringLiteral("OK"), area);
-    m_ok->setObjectName(QStringLiteral("ok"));
-    m_ok->setDefault(true);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), area);
-    m_cancel->setObjectName(QStringLiteral("cancel"));
-    connect(m_ok, &QPushButton::clicked, this, [this] { close(1); });
-    connect(m_cancel, &QPushButton::clicked, this, [this] { close(0); });
+    auto* ok = new QPushButton(QStringLiteral("OK"), area);
+    ok->setObjectName(QStringLiteral("ok"));
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), area);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    setButtons(ok, cancel);
 
     auto* fields = new QVBoxLayout;
     fields->addWidget(m_shift);
@@ -156,8 +154,8 @@ ImportDialog::ImportDialog(std::unique_ptr<formats::ImportedFile> own, formats::
     top->addLayout(fields);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(area);
     layout->addLayout(top);
     layout->addWidget(m_summary);
@@ -165,8 +163,8 @@ ImportDialog::ImportDialog(std::unique_ptr<formats::ImportedFile> own, formats::
 
     for (QSpinBox* box :
          {m_dx, m_dy, m_cellWidth, m_cellHeight, m_x, m_y, m_gap, m_scale, m_first, m_threshold, m_pixelSize})
-        connect(box, &QSpinBox::valueChanged, this, &ImportDialog::refresh);
-    connect(m_grid, &QGroupBox::toggled, this, &ImportDialog::refresh);
+        platform::connectHandler(box, &QSpinBox::valueChanged, this, [this] { refresh(); });
+    platform::connectHandler(m_grid, &QGroupBox::toggled, this, [this] { refresh(); });
     setResizable(true);
     // Before any picture is drawn, the layout asks the least room for it.
     const QSize around = aroundPicture();
@@ -241,7 +239,7 @@ void ImportDialog::refresh() {
     drawPicture();
     m_summary->setText(summary());
     m_summary->setStyleSheet(m_result.ok() ? QString() : QStringLiteral("color: #c00000"));
-    m_ok->setEnabled(m_result.ok());
+    okButton()->setEnabled(m_result.ok());
 }
 
 void ImportDialog::drawPicture() {
@@ -262,26 +260,5 @@ bool ImportDialog::eventFilter(QObject* watched, QEvent* event) {
             drawPicture();
         }
     }
-    return platform::Form::eventFilter(watched, event);
-}
-
-void ImportDialog::close(int modalResult) {
-    ModalResult = modalResult;
-    platform::Form::close();
-}
-
-void ImportDialog::keyPressEvent(QKeyEvent* event) {
-    // Enter takes the options when Import can; Escape cancels. A spin box passes both on.
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (m_ok->isEnabled())
-            close(1);
-        return;
-    case Qt::Key_Escape:
-        close(0);
-        return;
-    default:
-        platform::Form::keyPressEvent(event);
-    }
+    return platform::Dialog::eventFilter(watched, event);
 }

@@ -9,7 +9,7 @@
 #include "formats/importedfile.h"
 #include "formats/kinds.h"
 #include "model/glyph.h"
-#include "platform/form.h"
+#include "platform/dialog.h"
 #include "ui/SheetPainter.h"
 
 class QGroupBox;
@@ -24,7 +24,7 @@ class QSpinBox;
 // an option (and its glyphs read again only when an option other than the shift changes): the glyphs
 // placed in black over the working font's other glyphs in grey, and under it what was placed, cut and
 // left out, or why the file is refused (OK is disabled then).
-class ImportDialog : public platform::Form {
+class ImportDialog : public platform::Dialog {
     Q_OBJECT
 public:
     // The sheet picture: the font sheet as the sheet view draws it, at 2 pixels a dot and more as the
@@ -37,9 +37,9 @@ public:
     static constexpr int kPictureHeight = 16 * model::kGlyphHeight * kPitch + 1; // 337
     static constexpr QRgb kPlacedDot = 0xFF000000;                               // a dot of the file
     static constexpr QRgb kKeptDot = 0xFF909090; // a dot of the working font's glyph, kept
-    static constexpr QRgb kClear = SheetPainter::kWhite;
-    static constexpr QRgb kDotGrid = SheetPainter::kSilver;
-    static constexpr QRgb kCharGrid = SheetPainter::kRed;
+    static constexpr QRgb kClear = SheetPainter::kClearDotColour;
+    static constexpr QRgb kDotGrid = SheetPainter::kDotGridColour;
+    static constexpr QRgb kCharGrid = SheetPainter::kCharGridColour;
 
     // Asks through the modal seam how to read the file into the working font; nothing when the user
     // cancels. The file's result with the options returned is the one the dialog showed last.
@@ -57,8 +57,6 @@ public:
     formats::ImportOptions options() const;
     // The file read with them, and whether Import takes it (OK is enabled).
     const formats::ImportResult& result() const { return m_result; }
-    // The file the dialog reads.
-    const formats::ImportedFile& file() const { return m_file; }
     bool acceptable() const { return m_result.ok(); }
     // The sheet as the import will leave it, at the dot size its room gives, and the line under it.
     const QImage& picture() const { return m_picture; }
@@ -84,11 +82,8 @@ public:
     QSpinBox* pixelSizeBox() const { return m_pixelSize; }
     QLabel* pictureLabel() const { return m_pictureLabel; }
     QLabel* summaryLabel() const { return m_summary; }
-    QPushButton* okButton() const { return m_ok; }
-    QPushButton* cancelButton() const { return m_cancel; }
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -103,7 +98,6 @@ private:
     int openingDotSize(QWidget* owner, QSize around) const;
     // What the dialog holds besides the picture, in pixels across and down, as its layout asks.
     QSize aroundPicture() const;
-    void close(int modalResult);
 
     std::unique_ptr<formats::ImportedFile> m_own; // the file, when the dialog was given its bytes
     formats::ImportedFile& m_file;
@@ -128,6 +122,4 @@ private:
     QSpinBox* m_pixelSize;
     QLabel* m_pictureLabel;
     QLabel* m_summary;
-    QPushButton* m_ok;
-    QPushButton* m_cancel;
 };

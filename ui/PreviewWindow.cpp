@@ -97,11 +97,12 @@ PreviewWindow::PreviewWindow(const FontDocument& document, QWidget* owner)
     m_saveDialog.OverwritePrompt = true;
 
     connect(&document, &FontDocument::glyphsChanged, this, &PreviewWindow::fontChanged);
-    connect(m_text, &QPlainTextEdit::textChanged, this, &PreviewWindow::textChanged);
-    connect(m_zoom, &QSpinBox::valueChanged, this, &PreviewWindow::settingsChanged);
-    connect(m_cell, &QComboBox::currentIndexChanged, this, &PreviewWindow::settingsChanged);
-    connect(m_inverse, &QCheckBox::toggled, this, &PreviewWindow::settingsChanged);
-    connect(m_save, &QPushButton::clicked, this, [this] { platform::runHandler([this] { savePicture(); }); });
+    // The controls' handlers run through the handler boundary.
+    platform::connectHandler(m_text, &QPlainTextEdit::textChanged, this, [this] { textChanged(); });
+    platform::connectHandler(m_zoom, &QSpinBox::valueChanged, this, [this] { settingsChanged(); });
+    platform::connectHandler(m_cell, &QComboBox::currentIndexChanged, this, [this] { settingsChanged(); });
+    platform::connectHandler(m_inverse, &QCheckBox::toggled, this, [this] { settingsChanged(); });
+    platform::connectHandler(m_save, &QPushButton::clicked, this, [this] { savePicture(); });
     settingsChanged();
 }
 

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "platform/application.h"
 #include "platform/controls.h"
 #include "platform/modal.h"
 
@@ -32,8 +33,7 @@ std::optional<SendDialog::Choice> SendDialog::ask(QWidget* owner) {
     return dialog.choice();
 }
 
-SendDialog::SendDialog(const std::vector<calclink::Cable>& found, QWidget* owner)
-    : platform::Form(platform::Form::BorderIcons::CloseOnly, owner) {
+SendDialog::SendDialog(const std::vector<calclink::Cable>& found, QWidget* owner) : platform::Dialog(owner) {
     setObjectName(QStringLiteral("SendDialog"));
     setWindowTitle(QStringLiteral("Send to Calculator"));
     setFont(platform::designFont());
@@ -66,13 +66,11 @@ SendDialog::SendDialog(const std::vector<calclink::Cable>& found, QWidget* owner
     memory->addButton(m_archive);
     m_ram->setChecked(true);
 
-    m_send = new QPushButton(QStringLiteral("Send"), area);
-    m_send->setObjectName(QStringLiteral("send"));
-    m_send->setDefault(true);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), area);
-    m_cancel->setObjectName(QStringLiteral("cancel"));
-    connect(m_send, &QPushButton::clicked, this, [this] { close(1); });
-    connect(m_cancel, &QPushButton::clicked, this, [this] { close(0); });
+    auto* send = new QPushButton(QStringLiteral("Send"), area);
+    send->setObjectName(QStringLiteral("send"));
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), area);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    setButtons(send, cancel);
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("&Cable:"), m_cable);
@@ -84,8 +82,8 @@ SendDialog::SendDialog(const std::vector<calclink::Cable>& found, QWidget* owner
     form->addRow(QStringLiteral("Store in:"), where);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(m_send);
-    buttons->addWidget(m_cancel);
+    buttons->addWidget(send);
+    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(area);
     layout->addLayout(form);
     layout->addLayout(buttons);
@@ -99,29 +97,10 @@ SendDialog::Choice SendDialog::choice() const {
     return choice;
 }
 
-void SendDialog::close(int modalResult) {
-    ModalResult = modalResult;
-    platform::Form::close();
-}
-
-void SendDialog::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        close(1);
-        return;
-    case Qt::Key_Escape:
-        close(0);
-        return;
-    default:
-        platform::Form::keyPressEvent(event);
-    }
-}
-
 // ---- The progress ----
 
 SendProgress::SendProgress(const calclink::Request& request, const QString& variable, QWidget* owner)
-    : platform::Form(platform::Form::BorderIcons::CloseOnly, owner), m_transfer(request) {
+    : platform::Dialog(owner), m_transfer(request) {
     setObjectName(QStringLiteral("SendProgress"));
     setWindowTitle(QStringLiteral("Send to Calculator"));
     setFont(platform::designFont());
@@ -138,18 +117,18 @@ SendProgress::SendProgress(const calclink::Request& request, const QString& vari
     m_bar->setRange(0, 1000);
     m_bar->setValue(0);
     m_bar->setTextVisible(false);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), area);
-    m_cancel->setObjectName(QStringLiteral("cancel"));
-    connect(m_cancel, &QPushButton::clicked, this, [this] { cancel(); });
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), area);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    setButtons(nullptr, cancel);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(m_cancel);
+    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(area);
     layout->addWidget(m_label);
     layout->addWidget(m_bar);
     layout->addLayout(buttons);
     m_timer.setInterval(kPollMilliseconds);
-    connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
+    platform::connectHandler(&m_timer, &QTimer::timeout, this, [this] { poll(); });
 }
 
 void SendProgress::start() {
@@ -157,9 +136,9 @@ void SendProgress::start() {
     m_timer.start();
 }
 
-void SendProgress::cancel() {
+void SendProgress::reject() {
     m_transfer.cancel();
-    m_cancel->setEnabled(false);
+    cancelButton()->setEnabled(false);
     m_label->setText(QStringLiteral("Cancelling..."));
 }
 
@@ -168,24 +147,15 @@ void SendProgress::poll() {
     if (!m_transfer.finished())
         return;
     m_timer.stop();
-    ModalResult = 1;
-    platform::Form::close();
+    accept();
 }
 
 void SendProgress::closeEvent(QCloseEvent* event) {
     // Deliberately kept open until the send has ended: the calculator may be half way through.
     if (!m_transfer.finished()) {
-        cancel();
+        reject();
         event->ignore();
         return;
     }
-    platform::Form::closeEvent(event);
-}
-
-void SendProgress::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        cancel();
-        return;
-    }
-    platform::Form::keyPressEvent(event);
+    platform::Dialog::closeEvent(event);
 }

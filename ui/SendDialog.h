@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "link/calclink.h"
-#include "platform/form.h"
+#include "platform/dialog.h"
 
 class QComboBox;
 class QLabel;
@@ -17,7 +17,7 @@ class QSpinBox;
 // Send to Calculator's dialog: the cable (the USB cables the link library finds are marked and the
 // first of them chosen) and its port, and RAM or Archive. It remembers nothing: each showing starts
 // from the same choices.
-class SendDialog : public platform::Form {
+class SendDialog : public platform::Dialog {
     Q_OBJECT
 public:
     struct Choice {
@@ -37,27 +37,20 @@ public:
     QSpinBox* portBox() const { return m_port; }
     QRadioButton* ramButton() const { return m_ram; }
     QRadioButton* archiveButton() const { return m_archive; }
-    QPushButton* sendButton() const { return m_send; }
-    QPushButton* cancelButton() const { return m_cancel; }
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    // The dialog's OK button.
+    QPushButton* sendButton() const { return okButton(); }
 
 private:
-    void close(int modalResult);
-
     QComboBox* m_cable;
     QSpinBox* m_port;
     QRadioButton* m_ram;
     QRadioButton* m_archive;
-    QPushButton* m_send;
-    QPushButton* m_cancel;
 };
 
 // The send under way: what goes where, a progress bar and Cancel. The libraries work on a helper
 // thread; this window polls it and closes itself when the send has ended. Closing it or Escape asks
 // the send to stop, as Cancel does, and the window stays until the send has ended.
-class SendProgress : public platform::Form {
+class SendProgress : public platform::Dialog {
     Q_OBJECT
 public:
     SendProgress(const calclink::Request& request, const QString& variable, QWidget* owner = nullptr);
@@ -70,19 +63,18 @@ public:
 
     QLabel* label() const { return m_label; }
     QProgressBar* bar() const { return m_bar; }
-    QPushButton* cancelButton() const { return m_cancel; }
+
+    // Cancel asks the send to stop; the window closes when it has ended.
+    void reject() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void cancel();
     void poll();
 
     calclink::Transfer m_transfer;
     QTimer m_timer;
     QLabel* m_label;
     QProgressBar* m_bar;
-    QPushButton* m_cancel;
 };

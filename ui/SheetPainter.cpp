@@ -42,15 +42,15 @@ void SheetPainter::paintGrid() const {
     const int W = width();
     const int H = height();
     const int p = pitch();
-    std::vector<Square> fills{{span(0, 0, W - 1, H - 1), kWhite}};
+    std::vector<Square> fills{{span(0, 0, W - 1, H - 1), kClearDotColour}};
     for (int x = 0; x < W; x += p)
-        fills.push_back({span(x, 0, x, H - 1), kSilver});
+        fills.push_back({span(x, 0, x, H - 1), kDotGridColour});
     for (int y = 0; y < H; y += p)
-        fills.push_back({span(0, y, W - 1, y), kSilver});
+        fills.push_back({span(0, y, W - 1, y), kDotGridColour});
     for (int x = 0; x < W; x += model::kGlyphWidth * p)
-        fills.push_back({span(x, 0, x, H - 1), kRed});
+        fills.push_back({span(x, 0, x, H - 1), kCharGridColour});
     for (int y = 0; y < H; y += model::kGlyphHeight * p)
-        fills.push_back({span(0, y, W - 1, y), kRed});
+        fills.push_back({span(0, y, W - 1, y), kCharGridColour});
     m_fill(fills);
 }
 

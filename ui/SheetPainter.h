@@ -19,10 +19,10 @@
 // grid columns 5p (n mod 16) and 5p (n mod 16 + 1) and the rows 7p (n div 16) and 7p (n div 16 + 1).
 class SheetPainter {
 public:
-    static constexpr QRgb kBlack = 0xFF000000;
-    static constexpr QRgb kWhite = 0xFFFFFFFF;
-    static constexpr QRgb kSilver = 0xFFC0C0C0;
-    static constexpr QRgb kRed = 0xFFFF0000;
+    static constexpr QRgb kSetDotColour = 0xFF000000;   // a set dot
+    static constexpr QRgb kClearDotColour = 0xFFFFFFFF; // a clear dot, and the sheet under the grids
+    static constexpr QRgb kDotGridColour = 0xFFC0C0C0;  // the grid between the dots
+    static constexpr QRgb kCharGridColour = 0xFFFF0000; // the grid between the characters
 
     // Fills rectangles of pixels with their colours, in order.
     using Surface = std::function<void(std::span<const platform::Image::Fill> fills)>;

@@ -37,15 +37,17 @@ TForm1::TForm1(QStringList arguments, QWidget* parent)
     setClientSize(630, 505);
 
     QWidget* area = client();
-    Image1 = new platform::Image(area);
+    Image1 = new SheetView(*Document, area);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(8, 0, 73, 73);
     Image1->setOnMouseDown([this](int button, int x, int y) { Image1MouseDown(button, x, y); });
     Image1->setOnMouseMove([this](int x, int y) { Image1MouseMove(x, y); });
     Image1->setOnMouseUp([this](int button, int x, int y) { Image1MouseUp(button, x, y); });
-    Image2 = new platform::Image(area);
+    Image2 = new GlyphEditorView(*Document, area);
     Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setGeometry(352, 24, kEditorWidth, kEditorHeight);
+    Image2->setGeometry(352, 24, GlyphEditorView::kWidth, GlyphEditorView::kHeight);
+    Image2->pairWith(*Image1);
+    Image2->setGhost([this](int c, int r) { return GhostDot(c, r); });
     Image2->setOnMouseDown([this](int button, int x, int y) { Image2MouseDown(button, x, y); });
     Image2->setOnMouseMove([this](int x, int y) { Image2MouseMove(x, y); });
     Image2->setOnMouseUp([this](int button, int x, int y) { Image2MouseUp(button, x, y); });
@@ -89,10 +91,8 @@ TForm1::TForm1(QStringList arguments, QWidget* parent)
     connect(Document, &FontDocument::stepOpening, this, &TForm1::EndStroke);
     connect(Document, &FontDocument::glyphReturned, this, &TForm1::SelectChar);
     buildMenu();
-    buildPreviewMenus();
-    buildClipboardMenu();
-    buildSendMenu();
-    buildCompareMenu();
+    // The frames of a comparison follow every change of the dots.
+    connect(this, &TForm1::FontChanged, this, [this] { CompareChanged(); });
     setFocusPolicy(Qt::StrongFocus);
 
     Recovery = new RecoveryCopy(*Document, this, [this] { return RecoveryCopy::View{CurrentChar, DotSize}; });
@@ -110,167 +110,173 @@ TForm1::~TForm1() {
     delete OpenDialog1;
 }
 
+namespace {
+
+// One entry of the menu: a submenu (menu), an item (action with its handler) or a separator (action,
+// no handler), under its parent menu (none: the menu bar), in the order the user sees them.
+struct MenuEntry {
+    QMenu* TForm1::*parent;
+    QMenu* TForm1::*menu;
+    QAction* TForm1::*action;
+    const char* name;
+    const char* caption;
+    void (TForm1::*handler)();
+    QKeySequence shortcut;
+    enum class Check { None, Off, On } check;
+};
+
+using Check = MenuEntry::Check;
+
+MenuEntry submenu(QMenu* TForm1::*parent, QMenu* TForm1::*menu, const char* name, const char* caption) {
+    return {parent, menu, nullptr, name, caption, nullptr, {}, Check::None};
+}
+
+MenuEntry item(QMenu* TForm1::*parent, QAction* TForm1::*action, const char* name, const char* caption,
+               void (TForm1::*handler)(), QKeySequence shortcut = {}, Check check = Check::None) {
+    return {parent, nullptr, action, name, caption, handler, std::move(shortcut), check};
+}
+
+MenuEntry separator(QMenu* TForm1::*parent, QAction* TForm1::*action, const char* name) {
+    return {parent, nullptr, action, name, nullptr, nullptr, {}, Check::None};
+}
+
+QKeySequence ctrl(Qt::Key key) {
+    return QKeySequence(Qt::CTRL | key);
+}
+QKeySequence ctrlShift(Qt::Key key) {
+    return QKeySequence(Qt::CTRL | Qt::SHIFT | key);
+}
+QKeySequence alt(Qt::Key key) {
+    return QKeySequence(Qt::ALT | key);
+}
+
+} // namespace
+
 void TForm1::buildMenu() {
+    using T = TForm1;
+    // clang-format off
+    const MenuEntry entries[] = {
+        submenu(nullptr, &T::FileF1, "FileF1", "File(&F)"),
+        item(&T::FileF1, &T::Open1, "Open1", "Open(&O)...", &T::Open1Click),
+        item(&T::FileF1, &T::SaveS1, "SaveS1", "Save As(&S)...", &T::SaveS1Click),
+        separator(&T::FileF1, &T::N3, "N3"),
+        item(&T::FileF1, &T::CombileC1, "CombileC1", "Compile(&C)...", &T::CombileC1Click),
+        item(&T::FileF1, &T::DecompileD1, "DecompileD1", "Decompile(&D)...", &T::DecompileD1Click),
+        item(&T::FileF1, &T::ImportI1, "ImportI1", "Import(&I)...", &T::ImportI1Click),
+        item(&T::FileF1, &T::CompareWithW1, "CompareWithW1", "Compare With(&W)...", &T::CompareWithW1Click, {},
+             Check::Off),
+        separator(&T::FileF1, &T::N1, "N1"),
+        submenu(&T::FileF1, &T::SavetoBMP1, "SavetoBMP1", "Save As BMP(&B)"),
+        item(&T::SavetoBMP1, &T::N1001, "N1001", "&100%...", &T::N1001Click),
+        item(&T::SavetoBMP1, &T::N2001, "N2001", "&200%...", &T::N2001Click),
+        item(&T::SavetoBMP1, &T::N3001, "N3001", "&300%...", &T::N3001Click),
+        item(&T::SavetoBMP1, &T::N4001, "N4001", "&400%...", &T::N4001Click),
+        // "Monochro" is the item's own caption, spelt so on purpose.
+        item(&T::SavetoBMP1, &T::N1bitbitmap1, "N1bitbitmap1", "&Monochro BMP", &T::N1bitbitmap1Click, {},
+             Check::On),
+        submenu(&T::FileF1, &T::Saveto1, "Saveto1", "Save As ASM(&A)"),
+        item(&T::Saveto1, &T::RightalignedR1, "RightalignedR1", "Right aligned(&R)...", &T::RightalignedR1Click),
+        item(&T::Saveto1, &T::LeftalignedL1, "LeftalignedL1", "Left aligned(&L)...", &T::LeftalignedL1Click),
+        submenu(&T::FileF1, &T::ExportE1, "ExportE1", "Export(&E)"),
+        item(&T::ExportE1, &T::BDFFontB1, "BDFFontB1", "BDF Font(&B)...", &T::BDFFontB1Click),
+        item(&T::ExportE1, &T::BDFCalculatorOrder1, "BDFCalculatorOrder1", "BDF Font (Calculator Order)(&O)...",
+             &T::BDFCalculatorOrder1Click),
+        item(&T::ExportE1, &T::CHeaderC1, "CHeaderC1", "C Header(&C)...", &T::CHeaderC1Click),
+        item(&T::ExportE1, &T::HexLinesH1, "HexLinesH1", "Hex Lines(&H)...", &T::HexLinesH1Click),
+        item(&T::ExportE1, &T::PNGSheetP1, "PNGSheetP1", "PNG Sheet(&P)...", &T::PNGSheetP1Click),
+        item(&T::ExportE1, &T::CompileToT1, "CompileToT1", "Compile To(&T)...", &T::CompileToT1Click),
+        item(&T::FileF1, &T::SendtoCalculatorL1, "SendtoCalculatorL1", "Send to Calculator(&L)...",
+             &T::SendtoCalculatorL1Click),
+        separator(&T::FileF1, &T::N2, "N2"),
+        item(&T::FileF1, &T::Exit1, "Exit1", "Exit(&X)", &T::Exit1Click),
+
+        submenu(nullptr, &T::EditE1, "EditE1", "Edit(&E)"),
+        item(&T::EditE1, &T::UndoU1, "UndoU1", "Undo(&U)", &T::UndoU1Click, ctrl(Qt::Key_Z)),
+        item(&T::EditE1, &T::RedoO1, "RedoO1", "Redo(&O)", &T::RedoO1Click, ctrlShift(Qt::Key_Z)),
+        separator(&T::EditE1, &T::N9, "N9"),
+        item(&T::EditE1, &T::CutC1, "CutC1", "Cut(&X)", &T::CutC1Click, ctrl(Qt::Key_X)),
+        item(&T::EditE1, &T::CopyC1, "CopyC1", "Copy(&C)", &T::CopyC1Click, ctrl(Qt::Key_C)),
+        item(&T::EditE1, &T::PasteV1, "PasteV1", "Paste(&V)", &T::PasteV1Click, ctrl(Qt::Key_V)),
+        item(&T::EditE1, &T::CopytoOtherProgramsE1, "CopytoOtherProgramsE1", "Copy to Other Programs(&E)",
+             &T::CopytoOtherProgramsE1Click, ctrlShift(Qt::Key_C)),
+        item(&T::EditE1, &T::PastefromOtherProgramsI1, "PastefromOtherProgramsI1", "Paste from Other Programs(&I)",
+             &T::PastefromOtherProgramsI1Click, ctrlShift(Qt::Key_V)),
+        separator(&T::EditE1, &T::N4, "N4"),
+        item(&T::EditE1, &T::DefaultZ1, "DefaultZ1", "Default(&D)", &T::DefaultZ1Click, ctrl(Qt::Key_D)),
+        item(&T::EditE1, &T::ClearQ1, "ClearQ1", "Clear(&Q)", &T::ClearQ1Click, ctrl(Qt::Key_Q)),
+        item(&T::EditE1, &T::InverseR1, "InverseR1", "Inverse(&R)", &T::InverseR1Click, ctrl(Qt::Key_R)),
+        item(&T::EditE1, &T::BoldB1, "BoldB1", "Bold(&B)", &T::BoldB1Click, ctrl(Qt::Key_B)),
+        separator(&T::EditE1, &T::N7, "N7"),
+        item(&T::EditE1, &T::FlipHorizontal1, "FlipHorizontal1", "Flip Horizontal(&H)", &T::FlipHorizontal1Click,
+             ctrl(Qt::Key_H)),
+        item(&T::EditE1, &T::FlipVertical1, "FlipVertical1", "Flip Vertical(&T)", &T::FlipVertical1Click,
+             ctrl(Qt::Key_T)),
+        item(&T::EditE1, &T::Rotate180Y1, "Rotate180Y1", "Rotate 180(&Y)", &T::Rotate180Y1Click, ctrl(Qt::Key_Y)),
+        separator(&T::EditE1, &T::N5, "N5"),
+        submenu(&T::EditE1, &T::ALLA1, "ALLA1", "ALL(&A)"),
+        item(&T::ALLA1, &T::DefaultAll1, "DefaultAll1", "Default...", &T::DefaultAll1Click),
+        item(&T::ALLA1, &T::ClearAll1, "ClearAll1", "Clear...", &T::ClearAll1Click),
+        item(&T::ALLA1, &T::InverseAll1, "InverseAll1", "Inverse...", &T::InverseAll1Click),
+        item(&T::ALLA1, &T::BoldAll1, "BoldAll1", "Bold(&B)...", &T::BoldAll1Click),
+        separator(&T::ALLA1, &T::N8, "N8"),
+        item(&T::ALLA1, &T::FlipHorizontal2, "FlipHorizontal2", "Flip Horizontal...", &T::FlipHorizontal2Click),
+        item(&T::ALLA1, &T::FlipVertical2, "FlipVertical2", "Flip Vertical...", &T::FlipVertical2Click),
+        item(&T::ALLA1, &T::Rotate1801, "Rotate1801", "Rotate 180...", &T::Rotate1801Click),
+        separator(&T::ALLA1, &T::N10, "N10"),
+        item(&T::ALLA1, &T::MoveUp1, "MoveUp1", "Move Up...", &T::MoveUp1Click),
+        item(&T::ALLA1, &T::MoveDown1, "MoveDown1", "Move Down...", &T::MoveDown1Click),
+        item(&T::ALLA1, &T::MoveLeft1, "MoveLeft1", "Move Left...", &T::MoveLeft1Click),
+        item(&T::ALLA1, &T::MoveRight1, "MoveRight1", "Move Right...", &T::MoveRight1Click),
+        separator(&T::EditE1, &T::N6, "N6"),
+        submenu(&T::EditE1, &T::Dotssize1, "Dotssize1", "Dots size(&S)"),
+        item(&T::Dotssize1, &T::N2px1, "N2px1", "&2 px", &T::N2px1Click, {}, Check::Off),
+        item(&T::Dotssize1, &T::N3px1, "N3px1", "&3 px", &T::N3px1Click, {}, Check::Off),
+        item(&T::Dotssize1, &T::N4px1, "N4px1", "&4 px", &T::N4px1Click, {}, Check::Off),
+        item(&T::Dotssize1, &T::N5px1, "N5px1", "&5 px", &T::N5px1Click, {}, Check::Off),
+        item(&T::Dotssize1, &T::N6px1, "N6px1", "&6 px", &T::N6px1Click, {}, Check::Off),
+        item(&T::Dotssize1, &T::N7px1, "N7px1", "&7 px", &T::N7px1Click, {}, Check::Off),
+        item(&T::Dotssize1, &T::N8px1, "N8px1", "&8 px", &T::N8px1Click, {}, Check::Off),
+        submenu(&T::EditE1, &T::MoveM1, "MoveM1", "Move(&M)"),
+        item(&T::MoveM1, &T::UpU1, "UpU1", "Up(&U)", &T::UpU1Click, alt(Qt::Key_Up)),
+        item(&T::MoveM1, &T::DownD1, "DownD1", "Down(&D)", &T::DownD1Click, alt(Qt::Key_Down)),
+        item(&T::MoveM1, &T::LeftL1, "LeftL1", "Left(&L)", &T::LeftL1Click, alt(Qt::Key_Left)),
+        item(&T::MoveM1, &T::RightR1, "RightR1", "Right(&R)", &T::RightR1Click, alt(Qt::Key_Right)),
+        separator(&T::EditE1, &T::N11, "N11"),
+        item(&T::EditE1, &T::GoToG1, "GoToG1", "Go To(&G)...", &T::GoToG1Click, ctrl(Qt::Key_G)),
+        item(&T::EditE1, &T::SelectL1, "SelectL1", "Select(&L)...", &T::SelectL1Click, ctrl(Qt::Key_L)),
+
+        submenu(nullptr, &T::ViewV1, "ViewV1", "View(&V)"),
+        item(&T::ViewV1, &T::CalculatorPreviewP1, "CalculatorPreviewP1", "Calculator Preview(&P)...",
+             &T::CalculatorPreviewP1Click, QKeySequence(Qt::Key_F2)),
+
+        submenu(nullptr, &T::HelpH1, "HelpH1", "Help(&H)"),
+        item(&T::HelpH1, &T::Help1, "Help1", "Help(&H)...", &T::Help1Click),
+        item(&T::HelpH1, &T::Version1, "Version1", "Version(&A)...", &T::Version1Click),
+    };
+    // clang-format on
+
     MainMenu1 = new platform::MainMenu(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    platform::MainMenu* m = MainMenu1;
-    const auto ctrl = [](Qt::Key key) { return QKeySequence(Qt::CTRL | key); };
-
-    FileF1 = m->addSubmenu(nullptr, QStringLiteral("FileF1"), QStringLiteral("File(&F)"));
-    Open1 =
-        m->addItem(FileF1, QStringLiteral("Open1"), QStringLiteral("Open(&O)..."), [this] { Open1Click(); });
-    SaveS1 = m->addItem(FileF1, QStringLiteral("SaveS1"), QStringLiteral("Save As(&S)..."),
-                        [this] { SaveS1Click(); });
-    N3 = m->addSeparator(FileF1, QStringLiteral("N3"));
-    CombileC1 = m->addItem(FileF1, QStringLiteral("CombileC1"), QStringLiteral("Compile(&C)..."),
-                           [this] { CombileC1Click(); });
-    DecompileD1 = m->addItem(FileF1, QStringLiteral("DecompileD1"), QStringLiteral("Decompile(&D)..."),
-                             [this] { DecompileD1Click(); });
-    ImportI1 = m->addItem(FileF1, QStringLiteral("ImportI1"), QStringLiteral("Import(&I)..."),
-                          [this] { ImportI1Click(); });
-    N1 = m->addSeparator(FileF1, QStringLiteral("N1"));
-    SavetoBMP1 = m->addSubmenu(FileF1, QStringLiteral("SavetoBMP1"), QStringLiteral("Save As BMP(&B)"));
-    N1001 =
-        m->addItem(SavetoBMP1, QStringLiteral("N1001"), QStringLiteral("&100%..."), [this] { N1001Click(); });
-    N2001 =
-        m->addItem(SavetoBMP1, QStringLiteral("N2001"), QStringLiteral("&200%..."), [this] { N2001Click(); });
-    N3001 =
-        m->addItem(SavetoBMP1, QStringLiteral("N3001"), QStringLiteral("&300%..."), [this] { N3001Click(); });
-    N4001 =
-        m->addItem(SavetoBMP1, QStringLiteral("N4001"), QStringLiteral("&400%..."), [this] { N4001Click(); });
-    // "Monochro" is the item's own caption, spelt so on purpose.
-    N1bitbitmap1 = m->addItem(SavetoBMP1, QStringLiteral("N1bitbitmap1"), QStringLiteral("&Monochro BMP"),
-                              [this] { N1bitbitmap1Click(); });
-    N1bitbitmap1->setCheckable(true);
-    N1bitbitmap1->setChecked(true);
-    Saveto1 = m->addSubmenu(FileF1, QStringLiteral("Saveto1"), QStringLiteral("Save As ASM(&A)"));
-    RightalignedR1 = m->addItem(Saveto1, QStringLiteral("RightalignedR1"),
-                                QStringLiteral("Right aligned(&R)..."), [this] { RightalignedR1Click(); });
-    LeftalignedL1 = m->addItem(Saveto1, QStringLiteral("LeftalignedL1"),
-                               QStringLiteral("Left aligned(&L)..."), [this] { LeftalignedL1Click(); });
-    ExportE1 = m->addSubmenu(FileF1, QStringLiteral("ExportE1"), QStringLiteral("Export(&E)"));
-    BDFFontB1 = m->addItem(ExportE1, QStringLiteral("BDFFontB1"), QStringLiteral("BDF Font(&B)..."),
-                           [this] { BDFFontB1Click(); });
-    BDFCalculatorOrder1 = m->addItem(ExportE1, QStringLiteral("BDFCalculatorOrder1"),
-                                     QStringLiteral("BDF Font (Calculator Order)(&O)..."),
-                                     [this] { BDFCalculatorOrder1Click(); });
-    CHeaderC1 = m->addItem(ExportE1, QStringLiteral("CHeaderC1"), QStringLiteral("C Header(&C)..."),
-                           [this] { CHeaderC1Click(); });
-    HexLinesH1 = m->addItem(ExportE1, QStringLiteral("HexLinesH1"), QStringLiteral("Hex Lines(&H)..."),
-                            [this] { HexLinesH1Click(); });
-    PNGSheetP1 = m->addItem(ExportE1, QStringLiteral("PNGSheetP1"), QStringLiteral("PNG Sheet(&P)..."),
-                            [this] { PNGSheetP1Click(); });
-    CompileToT1 = m->addItem(ExportE1, QStringLiteral("CompileToT1"), QStringLiteral("Compile To(&T)..."),
-                             [this] { CompileToT1Click(); });
-    N2 = m->addSeparator(FileF1, QStringLiteral("N2"));
-    Exit1 = m->addItem(FileF1, QStringLiteral("Exit1"), QStringLiteral("Exit(&X)"), [this] { Exit1Click(); });
-
-    EditE1 = m->addSubmenu(nullptr, QStringLiteral("EditE1"), QStringLiteral("Edit(&E)"));
-    UndoU1 = m->addItem(
-        EditE1, QStringLiteral("UndoU1"), QStringLiteral("Undo(&U)"), [this] { UndoU1Click(); },
-        ctrl(Qt::Key_Z));
-    RedoO1 = m->addItem(
-        EditE1, QStringLiteral("RedoO1"), QStringLiteral("Redo(&O)"), [this] { RedoO1Click(); },
-        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    for (const MenuEntry& entry : entries) {
+        QMenu* const parent = entry.parent ? this->*entry.parent : nullptr;
+        const QString name = QString::fromLatin1(entry.name);
+        if (entry.menu) {
+            this->*entry.menu = MainMenu1->addSubmenu(parent, name, QString::fromLatin1(entry.caption));
+            continue;
+        }
+        if (!entry.handler) {
+            this->*entry.action = MainMenu1->addSeparator(parent, name);
+            continue;
+        }
+        QAction* const action = MainMenu1->addItem(
+            parent, name, QString::fromLatin1(entry.caption),
+            [this, handler = entry.handler] { (this->*handler)(); }, entry.shortcut);
+        action->setCheckable(entry.check != Check::None);
+        action->setChecked(entry.check == Check::On);
+        this->*entry.action = action;
+    }
     UpdateUndoItems();
     connect(Document, &FontDocument::undoStateChanged, this, [this] { UpdateUndoItems(); });
-    N9 = m->addSeparator(EditE1, QStringLiteral("N9"));
-    CutC1 = m->addItem(
-        EditE1, QStringLiteral("CutC1"), QStringLiteral("Cut(&X)"), [this] { CutC1Click(); },
-        ctrl(Qt::Key_X));
-    CopyC1 = m->addItem(
-        EditE1, QStringLiteral("CopyC1"), QStringLiteral("Copy(&C)"), [this] { CopyC1Click(); },
-        ctrl(Qt::Key_C));
-    PasteV1 = m->addItem(
-        EditE1, QStringLiteral("PasteV1"), QStringLiteral("Paste(&V)"), [this] { PasteV1Click(); },
-        ctrl(Qt::Key_V));
-    N4 = m->addSeparator(EditE1, QStringLiteral("N4"));
-    DefaultZ1 = m->addItem(
-        EditE1, QStringLiteral("DefaultZ1"), QStringLiteral("Default(&D)"), [this] { DefaultZ1Click(); },
-        ctrl(Qt::Key_D));
-    ClearQ1 = m->addItem(
-        EditE1, QStringLiteral("ClearQ1"), QStringLiteral("Clear(&Q)"), [this] { ClearQ1Click(); },
-        ctrl(Qt::Key_Q));
-    InverseR1 = m->addItem(
-        EditE1, QStringLiteral("InverseR1"), QStringLiteral("Inverse(&R)"), [this] { InverseR1Click(); },
-        ctrl(Qt::Key_R));
-    BoldB1 = m->addItem(
-        EditE1, QStringLiteral("BoldB1"), QStringLiteral("Bold(&B)"), [this] { BoldB1Click(); },
-        ctrl(Qt::Key_B));
-    N7 = m->addSeparator(EditE1, QStringLiteral("N7"));
-    FlipHorizontal1 = m->addItem(
-        EditE1, QStringLiteral("FlipHorizontal1"), QStringLiteral("Flip Horizontal(&H)"),
-        [this] { FlipHorizontal1Click(); }, ctrl(Qt::Key_H));
-    FlipVertical1 = m->addItem(
-        EditE1, QStringLiteral("FlipVertical1"), QStringLiteral("Flip Vertical(&T)"),
-        [this] { FlipVertical1Click(); }, ctrl(Qt::Key_T));
-    Rotate180Y1 = m->addItem(
-        EditE1, QStringLiteral("Rotate180Y1"), QStringLiteral("Rotate 180(&Y)"),
-        [this] { Rotate180Y1Click(); }, ctrl(Qt::Key_Y));
-    N5 = m->addSeparator(EditE1, QStringLiteral("N5"));
-    ALLA1 = m->addSubmenu(EditE1, QStringLiteral("ALLA1"), QStringLiteral("ALL(&A)"));
-    DefaultAll1 = m->addItem(ALLA1, QStringLiteral("DefaultAll1"), QStringLiteral("Default..."),
-                             [this] { DefaultAll1Click(); });
-    ClearAll1 = m->addItem(ALLA1, QStringLiteral("ClearAll1"), QStringLiteral("Clear..."),
-                           [this] { ClearAll1Click(); });
-    InverseAll1 = m->addItem(ALLA1, QStringLiteral("InverseAll1"), QStringLiteral("Inverse..."),
-                             [this] { InverseAll1Click(); });
-    BoldAll1 = m->addItem(ALLA1, QStringLiteral("BoldAll1"), QStringLiteral("Bold(&B)..."),
-                          [this] { BoldAll1Click(); });
-    N8 = m->addSeparator(ALLA1, QStringLiteral("N8"));
-    FlipHorizontal2 = m->addItem(ALLA1, QStringLiteral("FlipHorizontal2"),
-                                 QStringLiteral("Flip Horizontal..."), [this] { FlipHorizontal2Click(); });
-    FlipVertical2 = m->addItem(ALLA1, QStringLiteral("FlipVertical2"), QStringLiteral("Flip Vertical..."),
-                               [this] { FlipVertical2Click(); });
-    Rotate1801 = m->addItem(ALLA1, QStringLiteral("Rotate1801"), QStringLiteral("Rotate 180..."),
-                            [this] { Rotate1801Click(); });
-    N10 = m->addSeparator(ALLA1, QStringLiteral("N10"));
-    MoveUp1 = m->addItem(ALLA1, QStringLiteral("MoveUp1"), QStringLiteral("Move Up..."),
-                         [this] { MoveUp1Click(); });
-    MoveDown1 = m->addItem(ALLA1, QStringLiteral("MoveDown1"), QStringLiteral("Move Down..."),
-                           [this] { MoveDown1Click(); });
-    MoveLeft1 = m->addItem(ALLA1, QStringLiteral("MoveLeft1"), QStringLiteral("Move Left..."),
-                           [this] { MoveLeft1Click(); });
-    MoveRight1 = m->addItem(ALLA1, QStringLiteral("MoveRight1"), QStringLiteral("Move Right..."),
-                            [this] { MoveRight1Click(); });
-    N6 = m->addSeparator(EditE1, QStringLiteral("N6"));
-    Dotssize1 = m->addSubmenu(EditE1, QStringLiteral("Dotssize1"), QStringLiteral("Dots size(&S)"));
-    N2px1 = m->addItem(Dotssize1, QStringLiteral("N2px1"), QStringLiteral("&2 px"), [this] { N2px1Click(); });
-    N3px1 = m->addItem(Dotssize1, QStringLiteral("N3px1"), QStringLiteral("&3 px"), [this] { N3px1Click(); });
-    N4px1 = m->addItem(Dotssize1, QStringLiteral("N4px1"), QStringLiteral("&4 px"), [this] { N4px1Click(); });
-    N5px1 = m->addItem(Dotssize1, QStringLiteral("N5px1"), QStringLiteral("&5 px"), [this] { N5px1Click(); });
-    N6px1 = m->addItem(Dotssize1, QStringLiteral("N6px1"), QStringLiteral("&6 px"), [this] { N6px1Click(); });
-    N7px1 = m->addItem(Dotssize1, QStringLiteral("N7px1"), QStringLiteral("&7 px"), [this] { N7px1Click(); });
-    N8px1 = m->addItem(Dotssize1, QStringLiteral("N8px1"), QStringLiteral("&8 px"), [this] { N8px1Click(); });
-    for (QAction* item : {N2px1, N3px1, N4px1, N5px1, N6px1, N7px1, N8px1})
-        item->setCheckable(true);
-    const auto alt = [](Qt::Key key) { return QKeySequence(Qt::ALT | key); };
-    MoveM1 = m->addSubmenu(EditE1, QStringLiteral("MoveM1"), QStringLiteral("Move(&M)"));
-    UpU1 = m->addItem(
-        MoveM1, QStringLiteral("UpU1"), QStringLiteral("Up(&U)"), [this] { UpU1Click(); }, alt(Qt::Key_Up));
-    DownD1 = m->addItem(
-        MoveM1, QStringLiteral("DownD1"), QStringLiteral("Down(&D)"), [this] { DownD1Click(); },
-        alt(Qt::Key_Down));
-    LeftL1 = m->addItem(
-        MoveM1, QStringLiteral("LeftL1"), QStringLiteral("Left(&L)"), [this] { LeftL1Click(); },
-        alt(Qt::Key_Left));
-    RightR1 = m->addItem(
-        MoveM1, QStringLiteral("RightR1"), QStringLiteral("Right(&R)"), [this] { RightR1Click(); },
-        alt(Qt::Key_Right));
-    N11 = m->addSeparator(EditE1, QStringLiteral("N11"));
-    GoToG1 = m->addItem(
-        EditE1, QStringLiteral("GoToG1"), QStringLiteral("Go To(&G)..."), [this] { GoToG1Click(); },
-        ctrl(Qt::Key_G));
-    SelectL1 = m->addItem(
-        EditE1, QStringLiteral("SelectL1"), QStringLiteral("Select(&L)..."), [this] { SelectL1Click(); },
-        ctrl(Qt::Key_L));
-
-    HelpH1 = m->addSubmenu(nullptr, QStringLiteral("HelpH1"), QStringLiteral("Help(&H)"));
-    Help1 =
-        m->addItem(HelpH1, QStringLiteral("Help1"), QStringLiteral("Help(&H)..."), [this] { Help1Click(); });
-    Version1 = m->addItem(HelpH1, QStringLiteral("Version1"), QStringLiteral("Version(&A)..."),
-                          [this] { Version1Click(); });
-
     setMenuBar(MainMenu1);
 }
 
@@ -284,7 +290,7 @@ void TForm1::showError(const QString& text) {
 void TForm1::FormShow() {
     DotSize = 4;
     MonochromeBmp = true;
-    Image2->resize(kEditorWidth, kEditorHeight);
+    Image2->resize(GlyphEditorView::kWidth, GlyphEditorView::kHeight);
     Image2->move(Image2->x(), 24);
     // Deliberate: the first showing moves the second and third rows of buttons 10 pixels down from
     // where the constructor put them (272 and 304), leaving a wider gap under the navigation row.

@@ -16,7 +16,8 @@
 #include "platform/form.h"
 #include "platform/image.h"
 #include "platform/menu.h"
-#include "ui/SheetPainter.h"
+#include "ui/GlyphEditorView.h"
+#include "ui/SheetView.h"
 
 class QAction;
 class QMenu;
@@ -31,8 +32,9 @@ struct ImportResult;
 } // namespace formats
 
 // The main window: shows the font document (the working and the default font, the edit path and its
-// history, the selection and the glyph clipboard: FontDocument) and forwards its commands to it; owns
-// the strokes, the dot size and the bitmap mode. Its members are grouped by the file that defines them.
+// history, the selection and the glyph clipboard: FontDocument) in its two views, the sheet (SheetView)
+// and the glyph editor (GlyphEditorView), and forwards its commands to it; owns the dot size and the
+// bitmap mode. Its members are grouped by the file that defines them.
 class TForm1 : public platform::Form {
     Q_OBJECT
 public:
@@ -58,8 +60,9 @@ public:
     const model::GlyphDots& ClipDots() const { return Clipboard.glyph(); }
 
     // Controls.
-    platform::Image* Image1;
-    platform::Image* Image2;
+    // The sheet view and the glyph editor view: image controls whose rasters are the views' pictures.
+    SheetView* Image1;
+    GlyphEditorView* Image2;
     platform::Label* Label1;
     platform::SpeedButton* SpeedButton1;
     platform::SpeedButton* SpeedButton2;
@@ -117,8 +120,9 @@ public:
     // The copy of unsaved work, kept in the per-user data folder (RecoveryCopy.h).
     RecoveryCopy* Recovery = nullptr;
 
-    // ---- The views (Unit1_View.cpp): sizes, painting, presses, strokes, the dot-size items, keys
-    // and navigation (the Prev, Next and Jump buttons and the keys that move the cursor) ----
+    // ---- The views (Unit1_View.cpp): their layout, the forwards to them, what presses on them select,
+    // the dot-size items, keys and navigation (the Prev, Next and Jump buttons and the keys that move
+    // the cursor) ----
     void SetDotSize(int d);
     void SelectChar(int n);
     // The selected run of characters, SelFirst to SelLast in code order. Commands act on the current
@@ -137,9 +141,7 @@ public:
     void DrawSheetGlyph(int n);
     void Image1MouseDown(int button, int x, int y);
     void Image2MouseDown(int button, int x, int y);
-    // Strokes: while the left button stays down after a press, every dot the pointer passes over takes
-    // the value the pressed dot took. A stroke is one step, ended when the button is released; a press
-    // of another button meanwhile does nothing.
+    // Strokes are the views' own (DotView): a press begins one, moves carry it on, the release ends it.
     void Image1MouseMove(int x, int y);
     void Image1MouseUp(int button, int x, int y);
     void Image2MouseMove(int x, int y);
@@ -161,39 +163,13 @@ public:
     // character, or one character.
     void SelectL1Click();
 
-    // How the sheet's character grid is marked: the current character framed in lime (-1: none yet),
-    // the selected run framed in blue (only a run of more than one), and the glyphs that differ from
-    // the compared font's framed in yellow.
-    struct Marks {
-        int current = -1;
-        int first = 0;
-        int last = 0;
-        std::bitset<model::kGlyphCount> differs;
-        bool operator==(const Marks&) const = default;
-    };
-
-    // Each view's one mapping between pixels and dots, used by painting, presses and strokes.
-    // A dot of a glyph of the working font: the glyph, its row and its column.
-    struct GlyphDot {
-        int glyph;
-        int r;
-        int c;
-        bool operator==(const GlyphDot&) const = default;
-    };
-    // SheetDotAt: the sheet dot (column X, row Y) under a pixel; a grid line belongs to the dot right
-    // of or below it; pixels outside the sheet, and its last pixel column and row, give dots outside
-    // 0..79 and 0..111. SheetGlyphDot: the glyph dot a sheet dot shows, none outside the sheet; every
-    // press and stroke on the sheet reaches the font through it. SheetDotOf: the other way round.
-    // SheetDotRect: the pixels of a dot square.
+    // Each view's one mapping between pixels and dots, used by painting, presses and strokes: the
+    // views' own (SheetView, GlyphEditorView), forwarded.
+    using GlyphDot = ::GlyphDot;
     QPoint SheetDotAt(int x, int y) const;
     std::optional<GlyphDot> SheetGlyphDot(QPoint dot) const;
     static QPoint SheetDotOf(int glyph, int r, int c);
     QRect SheetDotRect(int X, int Y) const;
-    // EditorDotAt: the cell (column c, row r) drawn under a pixel; a grid line belongs to the cell
-    // right of or below it, the right and bottom frame lines to the last column and row; pixels
-    // outside the view give cells outside 0..4 and 0..6. EditorGlyphDot: the current glyph's dot a
-    // cell shows, none outside the view; every press and stroke in the editor reaches the font
-    // through it. EditorDotRect: the inside of a cell.
     QPoint EditorDotAt(int x, int y) const;
     std::optional<GlyphDot> EditorGlyphDot(QPoint cell) const;
     QRect EditorDotRect(int c, int r) const;
@@ -306,7 +282,6 @@ public:
     // through the desktop's clipboard in the forms of DesktopClipboard.h. The glyph clipboard
     // ClipDots is not touched.
     QAction *CopytoOtherProgramsE1, *PastefromOtherProgramsI1;
-    void buildClipboardMenu();
     // Puts the selected glyphs on the clipboard: the run, or the current character alone.
     void CopytoOtherProgramsE1Click();
     // Pastes the clipboard's glyphs from the current character on, as one step; those that would pass
@@ -318,7 +293,6 @@ public:
     // does, the cable and RAM or Archive chosen in SendDialog, the compiled program sent with a
     // progress bar and Cancel (SendProgress), and what came of it told.
     QAction* SendtoCalculatorL1;
-    void buildSendMenu();
     void SendtoCalculatorL1Click();
 
     // ---- Comparing with another font (Unit1_Compare.cpp) ----
@@ -327,7 +301,6 @@ public:
     // glyph editor shows the other font's dots of the current glyph as a grey ghost under its clear
     // dots. The item again, or Escape, ends the comparison.
     QAction* CompareWithW1;
-    void buildCompareMenu();
     void CompareWithW1Click();
     bool Comparing() const { return m_compared.has_value(); }
     void EndComparison();
@@ -354,10 +327,6 @@ private:
     QStringList m_arguments;
 
     // ---- The views (Unit1_View.cpp) ----
-    // The glyph editor view: 30 pixels a dot, 151 x 211 pixels with its frame.
-    static constexpr int kCell = 30;
-    static constexpr int kEditorWidth = 151;
-    static constexpr int kEditorHeight = 211;
     // Where the window laid out for the dot size would not fit the screen, it is made to fit and the
     // sheet scrolls in SheetScroll (made when first needed); elsewhere Image1 sits on the client area.
     QScrollArea* SheetScroll = nullptr;
@@ -369,31 +338,14 @@ private:
     QSize SheetViewSize() const;
     // Scrolls the sheet to show the current character, where it scrolls.
     void ShowSheetChar();
-    // The font sheet's layout and painting, on Image1's raster at DotSize (set by SetDotSize).
-    SheetPainter m_sheet{0, [this](std::span<const platform::Image::Fill> fills) { Image1->fill(fills); }};
-    // The stroke under way, if any: its step stays open until it ends.
-    enum class StrokeView { None, Sheet, Editor };
-    struct Stroke {
-        StrokeView view = StrokeView::None;
-        std::uint8_t value = 0; // what every dot passed over becomes
-        QPoint last;            // the last dot passed, in the view's dot coordinates
-    };
-    Stroke m_stroke;
     // The right-button drag on the sheet that selects a run: the character it began on, -1 when none
     // (the document's selection's anchor).
     int& m_selAnchor{Document->selection().anchor};
-    Marks m_marked;
     // SelectChar without changing the selection: frames, the glyph editor view, the caption.
     void ShowChar(int n);
-    // Repaints the frames of the cells whose marking differs from m_marked, and no others.
+    // The sheet's frames as the current character, the selected run and the comparison give them.
     void DrawMarks();
-    // The colour of a piece of the character grid shared by the cells, as the marks give it.
-    static QRgb GridColour(const Marks& marks, std::initializer_list<int> cells);
-    // Whether a press may act: not one of another button while a stroke is under way.
-    bool PressAllowed(int button);
-    // A press that inverts a dot; on the left button it begins a stroke.
-    void PressDot(StrokeView view, const GlyphDot& dot, QPoint viewDot, bool stroke);
-    void StrokeTo(QPoint dot);
+    // Ends the stroke under way in either view.
     void EndStroke();
 
     // ---- The file commands (Unit1_File.cpp) ----
@@ -408,9 +360,6 @@ private:
     void EditAll(document::GlyphOperation operation);
     // The one writer of the Undo and Redo items' enabled state.
     void UpdateUndoItems();
-
-    // ---- The calculator preview (Unit1_Preview.cpp) ----
-    void buildPreviewMenus();
 
     // ---- Comparing with another font (Unit1_Compare.cpp) ----
     std::optional<document::ComparedFont> m_compared;

@@ -13,17 +13,6 @@
 #include "ui/Unit1.h"
 
 // After "Paste(&V)", before the separator N4.
-void TForm1::buildClipboardMenu() {
-    CopytoOtherProgramsE1 = MainMenu1->addItem(
-        EditE1, QStringLiteral("CopytoOtherProgramsE1"), QStringLiteral("Copy to Other Programs(&E)"),
-        [this] { CopytoOtherProgramsE1Click(); }, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-    PastefromOtherProgramsI1 = MainMenu1->addItem(
-        EditE1, QStringLiteral("PastefromOtherProgramsI1"), QStringLiteral("Paste from Other Programs(&I)"),
-        [this] { PastefromOtherProgramsI1Click(); }, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
-    EditE1->insertAction(N4, CopytoOtherProgramsE1);
-    EditE1->insertAction(N4, PastefromOtherProgramsI1);
-}
-
 void TForm1::CopytoOtherProgramsE1Click() {
     QGuiApplication::clipboard()->setMimeData(
         desktopclipboard::encode(document::selectedGlyphs(*Document)).release());

@@ -6,15 +6,6 @@
 #include "document/filecommands.h"
 #include "ui/Unit1.h"
 
-void TForm1::buildCompareMenu() {
-    CompareWithW1 =
-        MainMenu1->addItem(FileF1, QStringLiteral("CompareWithW1"), QStringLiteral("Compare With(&W)..."),
-                           [this] { CompareWithW1Click(); });
-    CompareWithW1->setCheckable(true);
-    FileF1->insertAction(N1, CompareWithW1);
-    connect(this, &TForm1::FontChanged, this, [this] { CompareChanged(); });
-}
-
 void TForm1::CompareWithW1Click() {
     if (Comparing()) {
         EndComparison();

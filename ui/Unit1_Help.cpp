@@ -8,7 +8,8 @@
 
 namespace {
 
-// The built-in help, word for word as the program has always shown it ("Allow keys" included).
+// The built-in help shown when there is no help document: a summary of the mouse and the keys. The
+// tests pin its text word for word, "Allow keys" (the arrow keys) included.
 const char kHelpText[] = "    Mouse:\n"
                          "        Left click - Edit the pixel\n"
                          "        Right click:\n"

@@ -9,13 +9,6 @@
 #include "ui/Unit1.h"
 
 // "Send to Calculator(&L)..." after Export, whose last item is Compile To.
-void TForm1::buildSendMenu() {
-    SendtoCalculatorL1 = MainMenu1->addItem(FileF1, QStringLiteral("SendtoCalculatorL1"),
-                                            QStringLiteral("Send to Calculator(&L)..."),
-                                            [this] { SendtoCalculatorL1Click(); });
-    FileF1->insertAction(N2, SendtoCalculatorL1);
-}
-
 void TForm1::SendtoCalculatorL1Click() {
     const QString caption = QStringLiteral("Send to Calculator");
     // The name asked and checked as Compile asks and checks it.

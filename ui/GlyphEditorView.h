@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QRect>
+#include <functional>
+
+#include "model/glyph.h"
+#include "ui/DotView.h"
+
+// The glyph editor view: one glyph of the working font, 30 pixels a dot, 151 x 211 pixels with its
+// frame, a grid between the cells and a guide line under dot row 1. A clear dot shows the ghost
+// colour where the ghost (a compared font's glyph) has it set. Its dot coordinates are cells
+// (column c 0 to 4, row r 0 to 6).
+class GlyphEditorView : public DotView {
+    Q_OBJECT
+public:
+    static constexpr int kCell = 30;
+    static constexpr int kWidth = 151;
+    static constexpr int kHeight = 211;
+    static constexpr QRgb kSetDotColour = 0xFF000000;
+    static constexpr QRgb kClearDotColour = 0xFFFFFFFF;
+    static constexpr QRgb kGridColour = 0xFFC0C0C0;
+    static constexpr QRgb kFrameColour = 0xFF000000; // the frame and the guide line
+    // A dot of the compared font's glyph, under a clear dot.
+    static constexpr QRgb kGhostColour = 0xFFA0A0A0;
+
+    // Whether dot (r, c) of the ghost glyph is set.
+    using Ghost = std::function<bool(int c, int r)>;
+
+    GlyphEditorView(FontDocument& document, QWidget* parent);
+
+    // The cell drawn under a pixel: a grid line belongs to the cell right of or below it, the right
+    // and bottom frame lines to the last column and row; pixels outside the view give cells outside
+    // 0..4 and 0..6.
+    QPoint viewDotAt(int x, int y) const override;
+    // The shown glyph's dot a cell shows, none outside the view.
+    std::optional<GlyphDot> glyphDot(QPoint cell) const override;
+    // The inside of a cell.
+    static QRect dotRect(int c, int r) { return {kCell * c + 1, kCell * r + 1, kCell - 1, kCell - 1}; }
+
+    void setGhost(Ghost ghost) { m_ghost = std::move(ghost); }
+    // The grid, its frame and the guide line.
+    void paintGrid();
+    void paintDot(int c, int r, std::uint8_t value);
+    // Shows a glyph of the working font: every cell painted.
+    void showGlyph(int n);
+
+private:
+    int m_glyph = 0;
+    Ghost m_ghost;
+};
