@@ -4,7 +4,7 @@
 #include <QCommandLineParser>
 #include <functional>
 
-#include "cli/options.h"
+#include "cli/commandline.h"
 
 // fontconv's work once its options are read: a font converted from INPUT to OUTPUT, and fonts printed
 // as text (--text-art, --diff).

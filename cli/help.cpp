@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <initializer_list>
 
-#include "cli/options.h"
+#include "cli/commandline.h"
 #include "formats/kinds.h"
 
 namespace fontconv {

@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <optional>
 
+#include "cli/commandline.h"
 #include "cli/console.h"
 #include "cli/convert.h"
 #include "cli/help.h"
-#include "cli/options.h"
 #include "cli/send.h"
 #include "formats/fileio.h"
 

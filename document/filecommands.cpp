@@ -170,36 +170,13 @@ Outcome mergeImport(FontDocument& document, const QString& path, const formats::
         messages::importSummary(result.fit, scope, messages::Others::Kept, messages::Shown::Box));
 }
 
-namespace {
-
-// A kind read whole (the font text file, the compiled program) by the file's suffix, or none.
-const formats::FileKind* wholeKindOf(const QString& path) {
-    for (const formats::FileKind& kind : formats::fileKinds())
-        if (kind.can(formats::Capability::ReadWhole) && !kind.can(formats::Capability::Import) &&
-            kind.supportsSuffix(path))
-            return &kind;
-    return nullptr;
-}
-
-} // namespace
-
 ComparedRead readComparedFont(const QString& path) {
-    ComparedFont font;
-    font.fileName = path;
-    if (const formats::FileKind* kind = wholeKindOf(path)) {
-        const formats::ReadResult result = kind->read(path);
-        if (!result.ok())
-            return {std::nullopt, Outcome::failed(messages::failure(result, messages::Shown::Box))};
-        font.dots = result.dots;
-        font.has.set();
-        return {font, {}};
-    }
-    const formats::ImportResult result = formats::importFile(path, {});
-    if (!result.ok())
-        return {std::nullopt, Outcome::failed(messages::failure(result, messages::Shown::Box))};
-    font.dots = result.fit.dots;
-    font.has = result.fit.placed;
-    return {font, {}};
+    // The editor's own files are read whole; any other font or picture as Import reads it, and the
+    // characters it has no glyph for are not compared.
+    const formats::FontRead read = formats::readFont(path);
+    if (!read.ok())
+        return {std::nullopt, Outcome::failed(messages::failure(read, messages::Shown::Box))};
+    return {ComparedFont{read.dots, read.has, path}, {}};
 }
 
 QString comparedFilter() {

@@ -8,6 +8,7 @@
 #include "document/fontname.h"
 #include "formats/assembly.h"
 #include "formats/importedfile.h"
+#include "formats/importing.h"
 #include "formats/kinds.h"
 #include "model/glyph.h"
 

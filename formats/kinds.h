@@ -119,6 +119,3 @@ QString importDefaultSuffix();
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(formats::Capabilities)
 Q_DECLARE_OPERATORS_FOR_FLAGS(formats::Settings)
-
-// The editor's files that take the import flow through this header.
-#include "formats/importing.h" // IWYU pragma: export

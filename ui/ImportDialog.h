@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "formats/importedfile.h"
+#include "formats/importing.h"
 #include "formats/kinds.h"
 #include "model/glyph.h"
 #include "platform/dialog.h"

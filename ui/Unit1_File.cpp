@@ -2,6 +2,7 @@
 // bitmap, and the exports. Each handler asks for the file and forwards to the document's file commands
 // (document/filecommands.h), then shows what came of it.
 #include "document/filecommands.h"
+#include "formats/importing.h"
 #include "formats/kinds.h"
 #include "platform/application.h"
 #include "platform/modal.h"

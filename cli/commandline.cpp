@@ -1,4 +1,4 @@
-#include "cli/options.h"
+#include "cli/commandline.h"
 
 #include <QRegularExpression>
 #include <algorithm>
