@@ -16,13 +16,6 @@ using formats::ReadStatus;
 
 class ReadFont : public testsupport::TempFolderTest {
 protected:
-    QString written(const char* name, const QByteArray& bytes) {
-        QFile file(path(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        EXPECT_EQ(file.write(bytes), bytes.size());
-        return file.fileName();
-    }
-
     // A BDF font with glyphs for characters 65 and 66 only, each a dot on the baseline at its origin and
     // a 1 x 2 bar above it.
     static QByteArray twoGlyphs() {

@@ -39,14 +39,6 @@ TEST(MessagesSentence, EndsTheFailureAndItsReasonWithAFullStop) {
 
 class CountedRefusals : public testsupport::TempFolderTest {
 protected:
-    // The bytes written to a file of the folder, and the file's path.
-    QString written(const char* name, const QByteArray& bytes) {
-        QFile file(path(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        EXPECT_EQ(file.write(bytes), bytes.size());
-        return file.fileName();
-    }
-
     static QByteArray bdf(int chars, const QByteArray& glyphs) {
         return "STARTFONT 2.1\nFONT test\nSIZE 7 72 72\nFONTBOUNDINGBOX 5 7 0 -1\nSTARTPROPERTIES 2\n"
                "FONT_ASCENT 6\nFONT_DESCENT 1\nENDPROPERTIES\nCHARS " +
