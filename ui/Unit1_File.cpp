@@ -64,7 +64,7 @@ void TForm1::MergeImport(const QString& fileName, const formats::ImportResult& r
 }
 
 void TForm1::ImportI1Click() {
-    OpenDialog1->Title = QStringLiteral("Import from BDF or bitmap file...");
+    OpenDialog1->Title = QStringLiteral("Import from a font or picture file...");
     OpenDialog1->Filter = formats::importFilter();
     OpenDialog1->DefaultExt = formats::importDefaultSuffix();
     if (!OpenDialog1->Execute())

@@ -77,6 +77,8 @@ TEST_F(FileKindDialogs, EachDialogTakesItsKindsRowAndTheKindCanDoWhatItAsks) {
     const auto requests = seam.fileRequests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_FALSE(requests[0].save);
+    // The title names what Import reads: fonts of other programs and pictures of glyphs.
+    EXPECT_EQ(requests[0].title, QStringLiteral("Import from a font or picture file..."));
     const QStringList filters = requests[0].nameFilters;
     EXPECT_EQ(filters, platform::qtNameFilters(formats::importFilter()));
     QStringList each;
