@@ -65,12 +65,17 @@ Outcome openStartFont(FontDocument& document, const QString& path) {
 
 namespace {
 
+// The program holds the work, so nothing of it is unsaved afterwards; the work still comes from the font
+// it came from (the copy of unsaved work names that font, never the program written).
 Outcome writeProgram(FontDocument& document, const QString& path, const FontName& name) {
     if (!name.ok())
         return Outcome::failed(name.error);
-    const Outcome outcome =
-        written(document, path, formats::compiled::write(path, model::dotsOf(document.glyphs()), name.bytes));
-    return outcome.ok ? Outcome::report(QString::fromLatin1(kCompileCompleted)) : outcome;
+    const formats::WriteResult result =
+        formats::compiled::write(path, model::dotsOf(document.glyphs()), name.bytes);
+    if (!result.ok())
+        return failedWrite(result);
+    document.setFileFont(model::dotsOf(document.glyphs()), document.fileName());
+    return Outcome::report(QString::fromLatin1(kCompileCompleted));
 }
 
 } // namespace

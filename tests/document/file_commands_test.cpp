@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "document/FontDocument.h"
+#include "document/editcommands.h"
 #include "document/filecommands.h"
 #include "formats/assembly.h"
 #include "formats/bdf.h"
@@ -105,22 +106,23 @@ TEST_F(FileCommands, WritersWriteTheirKindOrSayWhyNot) {
         const char* file;
         std::function<document::Outcome(const QString&)> command;
         QByteArray bytes;
-        bool matches; // the work is then the file's
+        bool matches; // the work then comes from the file
+        bool saved;   // nothing of the work is unsaved then
     } cases[] = {
         {"a.8xfont", [this](const QString& p) { return document::saveFontText(doc, p); },
-         formats::fonttext::encode(m_working), true},
+         formats::fonttext::encode(m_working), true, true},
         {"r.z80",
          [this](const QString& p) {
              return document::saveAssembly(doc, p, formats::assembly::Alignment::Right);
          },
-         formats::assembly::encode(m_working, formats::assembly::Alignment::Right), false},
+         formats::assembly::encode(m_working, formats::assembly::Alignment::Right), false, false},
         {"l.asm",
          [this](const QString& p) {
              return document::saveAssembly(doc, p, formats::assembly::Alignment::Left);
          },
-         formats::assembly::encode(m_working, formats::assembly::Alignment::Left), false},
+         formats::assembly::encode(m_working, formats::assembly::Alignment::Left), false, false},
         {"FONT.8xp", [this](const QString& p) { return document::compileTo(doc, p); },
-         formats::compiled::encode(m_working, "FONT"), true},
+         formats::compiled::encode(m_working, "FONT"), false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -129,6 +131,7 @@ TEST_F(FileCommands, WritersWriteTheirKindOrSayWhyNot) {
         EXPECT_TRUE(outcome.ok);
         EXPECT_EQ(testsupport::readAll(path(c.file)), c.bytes);
         EXPECT_EQ(doc.fileName(), c.matches ? QFileInfo(path(c.file)).absoluteFilePath() : QString());
+        EXPECT_EQ(doc.modified(), !c.saved);
 
         const document::Outcome failed = c.command(path("no/such/folder/") + QString::fromLatin1(c.file));
         EXPECT_FALSE(failed.ok);
@@ -181,6 +184,29 @@ TEST_F(FileCommands, CompileChecksTheNameAndReportsWhatItWrote) {
     const document::SendProgram refused = document::sendProgram(doc, QStringLiteral("9"));
     EXPECT_EQ(refused.name.error, QString::fromLatin1(messages::kNameFirstDigit));
     EXPECT_TRUE(refused.bytes.isEmpty());
+}
+
+// A program written holds the work (nothing is unsaved afterwards), but the work still comes from the font
+// it came from: the font file opened, or none for a new font; never the program.
+TEST_F(FileCommands, ACompiledProgramIsNeverTheFontTheWorkCameFrom) {
+    const QString font = path("a.8xfont");
+    ASSERT_TRUE(formats::fonttext::write(font, testsupport::stripedFont(5)).ok());
+    for (const bool opened : {true, false}) {
+        SCOPED_TRACE(opened ? "opened from a file" : "a new font");
+        if (opened)
+            ASSERT_TRUE(document::openFontText(doc, font).ok);
+        else
+            doc.setFileFont(FontDots{}, QString());
+        document::editAll(doc, document::GlyphOperation::Inverse);
+        ASSERT_TRUE(doc.modified());
+        EXPECT_TRUE(document::compileTo(doc, path("PROG.8xp")).ok);
+        EXPECT_FALSE(doc.modified());
+        EXPECT_EQ(doc.fileName(), opened ? QFileInfo(font).absoluteFilePath() : QString());
+        document::editAll(doc, document::GlyphOperation::Inverse);
+        EXPECT_TRUE(document::compile(doc, m_dir.path() + "/", QStringLiteral("PROG2")).ok);
+        EXPECT_FALSE(doc.modified());
+        EXPECT_EQ(doc.fileName(), opened ? QFileInfo(font).absoluteFilePath() : QString());
+    }
 }
 
 TEST_F(FileCommands, DecompileReplacesTheWorkingFontAlone) {

@@ -186,13 +186,25 @@ TEST_F(Recovery, CopyFollowsTheFontUntilItMatchesAFileAgain) {
              EXPECT_EQ(readAll(saved), formats::fonttext::encode(model::dotsOf(f.Glyphs)));
          },
          saved},
+        // The program holds the work, but the work still comes from the font it came from: a new font
+        // here, the font saved in the next case.
         {"Compile",
          [&](TForm1& f) {
              seam.inputAnswers = {QStringLiteral("RECOVER")};
              f.CombileC1->trigger();
              EXPECT_TRUE(QFile::exists(compiled));
          },
-         compiled},
+         QString()},
+        {"Save As, a change, then Compile To",
+         [&](TForm1& f) {
+             seam.fileAnswers = {saved};
+             f.SaveS1->trigger();
+             click(f.Image1, kDot34);
+             seam.fileAnswers = {path(QStringLiteral("SAVEDTO.8xp"))};
+             f.CompileToT1->trigger();
+             EXPECT_TRUE(QFile::exists(path(QStringLiteral("SAVEDTO.8xp"))));
+         },
+         saved},
         {"Open",
          [&](TForm1& f) {
              seam.fileAnswers = {other};
