@@ -143,6 +143,18 @@ std::optional<int> wholeNumber(const QString& text, bool negative) {
     return text.toInt();
 }
 
+QString givenTwice(const QCommandLineParser& parser, const QList<QCommandLineOption>& known) {
+    const QStringList given = parser.optionNames();
+    for (const QCommandLineOption& option : known) {
+        const auto times = std::count_if(given.begin(), given.end(), [&option](const QString& name) {
+            return option.names().contains(name);
+        });
+        if (times > 1)
+            return option.names().constLast();
+    }
+    return {};
+}
+
 bool argumentsAreText(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) {
         const QByteArray given(argv[i]);

@@ -345,6 +345,61 @@ TEST_F(Fontconv, EveryNumericOptionTakesTheSameNumbers) {
     EXPECT_EQ(fontconv(m_dir.path(), {"--shift", "-2,-0", "in.bdf", "out.8xfont"}).exitCode, 1);
 }
 
+// An option given twice is a usage error that names it, whether it takes a value or not, however it
+// is spelled, and whatever else is given.
+TEST_F(Fontconv, AnOptionGivenTwiceIsAUsageError) {
+    const struct {
+        const char* option;
+        bool value;
+    } options[] = {
+        {"name", true},
+        {"align", true},
+        {"scale", true},
+        {"color", false},
+        {"calculator-order", false},
+        {"base", true},
+        {"shift", true},
+        {"pixel-size", true},
+        {"text", true},
+        {"zoom", true},
+        {"cell", true},
+        {"inverse", false},
+        {"grid", true},
+        {"first", true},
+        {"threshold", true},
+        {"text-art", false},
+        {"diff", false},
+        {"send", false},
+        {"cable", true},
+        {"port", true},
+        {"archive", false},
+        {"help", false},
+        {"version", false},
+    };
+    for (const auto& option : options) {
+        const QString name = QStringLiteral("--") + QLatin1String(option.option);
+        const QStringList once = option.value ? QStringList{name, QStringLiteral("2")} : QStringList{name};
+        const QStringList spellings[] = {
+            once + once + QStringList{"in.8xfont", "out.bmp"},
+            option.value ? QStringList{name + QStringLiteral("=1"), "in.8xfont", "out.bmp", name, "2"}
+                         : QStringList{"in.8xfont", name, "out.bmp", name},
+        };
+        for (const QStringList& arguments : spellings) {
+            const Outcome run = fontconv(m_dir.path(), arguments);
+            const std::string joined = arguments.join(QLatin1Char(' ')).toStdString();
+            EXPECT_EQ(run.exitCode, 2) << joined;
+            EXPECT_TRUE(run.out.isEmpty()) << joined;
+            EXPECT_EQ(run.err.left(run.err.indexOf('\n')).toStdString(),
+                      "fontconv: " + name.toStdString() + " is given more than once.")
+                << joined;
+        }
+    }
+    // A short name and its long one are the same option.
+    const Outcome help = fontconv(m_dir.path(), {"-h", "--help"});
+    EXPECT_EQ(help.exitCode, 2);
+    EXPECT_TRUE(help.err.startsWith("fontconv: --help is given more than once.\n")) << help.err.constData();
+}
+
 // The help names the program as "fontconv" however it was started, lists only its own options and
 // shows examples; every example given runs.
 TEST_F(Fontconv, HelpAndVersion) {
