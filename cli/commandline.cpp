@@ -46,12 +46,6 @@ bool imported(const FileKind& kind) {
     return kind.can(formats::Capability::Import);
 }
 
-// A whole number of decimal digits only (no sign, no space), or -1.
-int digits(const QString& text) {
-    static const QRegularExpression number(QStringLiteral("^[0-9]{1,9}$"));
-    return number.match(text).hasMatch() ? text.toInt() : -1;
-}
-
 // The grid of --grid, --scale, --first and --threshold, or the usage error that says what is wrong.
 std::optional<formats::GridOptions> gridOf(const QCommandLineParser& parser, const Options& arguments,
                                            QString& wrong) {
@@ -82,7 +76,7 @@ std::optional<formats::GridOptions> gridOf(const QCommandLineParser& parser, con
         {&arguments.threshold, &grid.threshold, 1, formats::picturegrid::kMaxThreshold},
     };
     for (const auto& number : numbers) {
-        *number.value = digits(parser.value(*number.option));
+        *number.value = wholeNumber(parser.value(*number.option)).value_or(-1);
         if (*number.value < number.least || *number.value > number.most) {
             wrong = QStringLiteral("--%1 takes %2 to %3 with --grid, not \"%4\".")
                         .arg(number.option->names().constFirst())
@@ -141,6 +135,26 @@ QString suffixesWhere(const std::function<bool(const FileKind&)>& fits) {
     return list.join(QLatin1Char(' '));
 }
 
+std::optional<int> wholeNumber(const QString& text, bool negative) {
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
+    static const QRegularExpression signedDigits(QStringLiteral("^-?[0-9]{1,9}$"));
+    if (!(negative ? signedDigits : digits).match(text).hasMatch())
+        return std::nullopt;
+    return text.toInt();
+}
+
+QString givenTwice(const QCommandLineParser& parser, const QList<QCommandLineOption>& known) {
+    const QStringList given = parser.optionNames();
+    for (const QCommandLineOption& option : known) {
+        const auto times = std::count_if(given.begin(), given.end(), [&option](const QString& name) {
+            return option.names().contains(name);
+        });
+        if (times > 1)
+            return option.names().constLast();
+    }
+    return {};
+}
+
 bool argumentsAreText(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) {
         const QByteArray given(argv[i]);
@@ -193,20 +207,18 @@ const FileKind* inputOf(const QCommandLineParser& parser, const Options& options
         }
     }
     const QStringList shift = parser.value(options.shift).split(QLatin1Char(','));
-    bool dxOk = false;
-    bool dyOk = false;
-    const int dx = shift.value(0).trimmed().toInt(&dxOk);
-    const int dy = shift.value(1).trimmed().toInt(&dyOk);
-    if (shift.size() != 2 || !dxOk || !dyOk || std::abs(dx) > formats::kMaxShift ||
-        std::abs(dy) > formats::kMaxShift) {
+    const std::optional<int> dx = wholeNumber(shift.value(0), true);
+    const std::optional<int> dy = wholeNumber(shift.value(1), true);
+    if (shift.size() != 2 || !dx || !dy || std::abs(*dx) > formats::kMaxShift ||
+        std::abs(*dy) > formats::kMaxShift) {
         wrong = QStringLiteral("--shift takes DX,DY, two whole numbers from -%1 to %1, not \"%2\".")
                     .arg(formats::kMaxShift)
                     .arg(parser.value(options.shift));
         return nullptr;
     }
-    reading.importing.fit = {dx, dy};
+    reading.importing.fit = {*dx, *dy};
     if (parser.isSet(options.pixelSize)) {
-        reading.importing.pixelSize = digits(parser.value(options.pixelSize));
+        reading.importing.pixelSize = wholeNumber(parser.value(options.pixelSize)).value_or(-1);
         if (reading.importing.pixelSize < 1 ||
             reading.importing.pixelSize > formats::freetypefont::kMaxPixelSize) {
             wrong = QStringLiteral("--pixel-size takes 1 to %1, not \"%2\".")
@@ -279,7 +291,7 @@ const FileKind* outputOf(const QCommandLineParser& parser, const Options& option
     }
 
     if (kind->takes(Setting::Scale)) {
-        writing.scale = digits(parser.value(scale));
+        writing.scale = wholeNumber(parser.value(scale)).value_or(-1);
         if (writing.scale < 1 || writing.scale > kind->maxScale) {
             wrong = QStringLiteral("--%1 takes 1 to %2 for %3, not \"%4\".")
                         .arg(scale.names().constFirst())

@@ -107,6 +107,14 @@ QStringList suffixesOf(const formats::FileKind& kind);
 // The extensions of the kinds that fit: ".fnt .fon .ttf".
 QString suffixesWhere(const std::function<bool(const formats::FileKind&)>& fits);
 
+// A whole number as every numeric option takes it: decimal digits only (no plus sign, no space, at most
+// nine), with a minus sign first where the option takes negative numbers; nothing for any other text.
+std::optional<int> wholeNumber(const QString& text, bool negative = false);
+
+// The option given more than once, by its long name, among those the parser knows; empty when each is
+// given at most once.
+QString givenTwice(const QCommandLineParser& parser, const QList<QCommandLineOption>& known);
+
 // Whether every argument reads as text in the locale's encoding: Qt decodes the others with
 // replacement characters, which would name a file other than the one given.
 bool argumentsAreText(int argc, char* argv[]);

@@ -51,6 +51,12 @@ int main(int argc, char* argv[]) {
                                          "the file with valid characters."));
     if (!parser.parse(QCoreApplication::arguments()))
         return usageError(parser.errorText());
+    // An option given twice is refused, not the last one taken.
+    if (const QString twice =
+            givenTwice(parser, QList<QCommandLineOption>{options.help, versionOption} + options.all() +
+                                   QList{textArtOption, diffOption} + sendArguments.all());
+        !twice.isEmpty())
+        return usageError(QStringLiteral("--%1 is given more than once.").arg(twice));
     if (parser.isSet(options.help)) {
         // The help starts with the usage line under the program's name, not the path it was started by.
         const QString help =

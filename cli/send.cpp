@@ -1,5 +1,6 @@
 #include "cli/send.h"
 
+#include "cli/commandline.h"
 #include "cli/console.h"
 #include "document/fontname.h"
 #include "formats/compiled.h"
@@ -34,9 +35,8 @@ std::optional<int> sendCommand(const QCommandLineParser& parser, const SendArgum
     if (!cable)
         return usageError(QStringLiteral("--cable takes silverlink, directlink, grey or black, not \"%1\".")
                               .arg(parser.value(arguments.cable)));
-    bool portOk = false;
-    const int port = parser.value(arguments.port).toInt(&portOk);
-    if (!portOk || port < 1 || port > 4)
+    const int port = wholeNumber(parser.value(arguments.port)).value_or(-1);
+    if (port < 1 || port > 4)
         return usageError(
             QStringLiteral("--port takes 1, 2, 3 or 4, not \"%1\".").arg(parser.value(arguments.port)));
 

@@ -177,10 +177,13 @@ Outcome mergeImport(FontDocument& document, const QString& path, const formats::
 
 ComparedRead readComparedFont(const QString& path) {
     // The editor's own files are read whole; any other font or picture as Import reads it, and the
-    // characters it has no glyph for are not compared.
+    // characters it has no glyph for are not compared. The file is not the work's, so a refusal names
+    // it, with the reason also for one that cannot be opened: "File open error!" then
+    // "path: No such file or directory".
     const formats::FontRead read = formats::readFont(path);
     if (!read.ok())
-        return {std::nullopt, Outcome::failed(messages::failure(read, messages::Shown::Box))};
+        return {std::nullopt, Outcome::failed(messages::readMessage(read.status),
+                                              messages::withReason(path, read.detail, QStringLiteral(": ")))};
     return {ComparedFont{read.dots, read.has, path}, {}};
 }
 

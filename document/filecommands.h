@@ -94,7 +94,8 @@ struct ComparedRead {
     Outcome outcome;
 };
 // The editor's own files read whole; any other font or picture as Import reads it, and the characters it
-// has no glyph for are not compared.
+// has no glyph for are not compared. A file that cannot be read is refused with the message of its
+// kind, the file and the reason.
 ComparedRead readComparedFont(const QString& path);
 // The dialog's filter: every kind the editor reads whole or imports, together, then each alone.
 QString comparedFilter();

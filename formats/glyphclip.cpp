@@ -195,8 +195,10 @@ Decoded decodeGlyphs(const QByteArray& bytes) {
 Decoded decodeText(const QString& text) {
     if (text.size() > kMaxTextChars)
         return refused(textTooLong());
+    // A line ends in LF, CR LF or CR alone, as in a BDF font.
     QString normal = text;
     normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    normal.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList lines = normal.split(QLatin1Char('\n'));
     while (!lines.isEmpty() && lines.constLast().isEmpty())
         lines.removeLast();
@@ -215,15 +217,22 @@ Decoded decodeText(const QString& text) {
             ++i;
         }
         if (i >= lines.size())
-            return refused(at(i) + QStringLiteral(" of the text is missing: a glyph's code was expected"));
-        // The code, and after a space perhaps the character's name, which is not read.
+            return refused(at(i) + QStringLiteral(" of the text is missing: a glyph was expected"));
+        // The code, and after a space perhaps the character's name, which is not read; or no code line,
+        // the glyph's first row at once.
         const QString code = lines[i].section(QLatin1Char(' '), 0, 0);
         bool number = code.size() >= 1 && code.size() <= 3;
         for (QChar ch : code)
             number = number && ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
-        if (!number || code.toInt() > 255)
-            return refused(at(i) + QStringLiteral(" of the text is not a character code from 0 to 255"));
-        ++i;
+        const bool firstRow = lines[i].size() == model::kGlyphWidth &&
+                              std::all_of(lines[i].begin(), lines[i].end(), [](QChar ch) {
+                                  return ch == QLatin1Char('#') || ch == QLatin1Char('.');
+                              });
+        if (!firstRow && (!number || code.toInt() > 255))
+            return refused(at(i) + QStringLiteral(" of the text is not a character code from 0 to 255 nor "
+                                                  "a glyph's first row of 5 dots"));
+        if (!firstRow)
+            ++i;
         model::GlyphDots dots{};
         for (int r = 0; r < model::kGlyphHeight; ++r, ++i) {
             if (i >= lines.size())
@@ -377,8 +386,8 @@ QString refusalMessage(const Pasted& pasted) {
     }
     return QStringLiteral("No glyphs to paste: %1.\n\n%2\n\n"
                           "Paste from Other Programs takes glyphs copied by this editor (%3); text of, for "
-                          "each glyph, its code on a line, 7 lines of 5 dots ('#' set, '.' clear) and an "
-                          "empty line; or a picture of 5 x 7-dot glyphs side by side, one clear dot "
+                          "each glyph, its code on a line (or none), 7 lines of 5 dots ('#' set, '.' clear) "
+                          "and an empty line; or a picture of 5 x 7-dot glyphs side by side, one clear dot "
                           "apart, at any whole scale, dark dots on a light ground.")
         .arg(pasted.reason, holds, QString::fromLatin1(kGlyphsMimeType));
 }

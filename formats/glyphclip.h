@@ -19,7 +19,8 @@
 //   in bit 4 down to column 4 in bit 0, bits 7 to 5 clear), as the compiled font program carries them.
 // - text: for each glyph its code in decimal on a line, 7 lines of 5 characters ('#' a set dot, '.'
 //   a clear one), then an empty line. The code may be followed by a space and the character's name,
-//   as fontconv's text art writes it.
+//   as fontconv's text art writes it. A paste also takes glyphs without their code lines, as people
+//   type them, and lines that end in LF, CR LF or CR alone.
 // - a picture: the glyphs side by side, 5 x 7 dots each with one clear dot column between them,
 //   black on white, kCopyScale pixels a dot.
 //
@@ -58,7 +59,8 @@ struct Decoded {
 };
 
 Decoded decodeGlyphs(const QByteArray& bytes);
-// Line ends may be LF or CR LF; empty lines at the end are ignored.
+// Line ends may be LF, CR LF or CR alone; a glyph's code line may be left out; empty lines at the end
+// are ignored.
 Decoded decodeText(const QString& text);
 // Any whole scale s: width (6n - 1) s and height 7 s for n glyphs; the middle pixel of each dot's
 // square decides, set when darker than 50 % lightness (over white where not opaque).

@@ -301,6 +301,105 @@ TEST_F(Fontconv, UsageErrorsExitWithTwoAndTheUsage) {
     EXPECT_EQ(entries(m_dir.path()), before);
 }
 
+// Every numeric option takes the same numbers: decimal digits (a minus sign first for --shift's), with
+// no plus sign, space or anything else; another spelling is refused in the option's own words, and a
+// number taken goes on to read INPUT, which is not there.
+TEST_F(Fontconv, EveryNumericOptionTakesTheSameNumbers) {
+    const struct {
+        const char* option;
+        QStringList arguments; // "N" stands for the number
+    } options[] = {
+        {"pixel-size", {"--pixel-size", "N", "in.ttf", "out.8xfont"}},
+        {"scale", {"--scale", "N", "in.8xfont", "out.bmp"}},
+        {"zoom", {"--text", "A", "--zoom", "N", "in.8xfont", "out.png"}},
+        {"scale", {"--grid", "6x8", "--scale", "N", "in.png", "out.8xfont"}},
+        {"first", {"--grid", "6x8", "--first", "N", "in.png", "out.8xfont"}},
+        {"threshold", {"--grid", "6x8", "--threshold", "N", "in.png", "out.8xfont"}},
+        {"shift", {"--shift", "N,0", "in.bdf", "out.8xfont"}},
+        {"shift", {"--shift", "0,N", "in.bdf", "out.8xfont"}},
+        {"port", {"--send", "in.8xfont", "--port", "N"}},
+    };
+    const QStringList taken = {"2", "02"};
+    const QStringList refused = {" 2", "2 ", "\t2", "+2", "2x", "0x2", "2.0", "2e0", ""};
+    for (const auto& option : options) {
+        const auto run = [&option, this](const QString& number) {
+            QStringList arguments = option.arguments;
+            for (QString& argument : arguments)
+                argument.replace(QLatin1Char('N'), number);
+            SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+            return fontconv(m_dir.path(), arguments);
+        };
+        for (const QString& number : taken) {
+            const Outcome outcome = run(number);
+            EXPECT_EQ(outcome.exitCode, 1)
+                << option.option << " " << number.toStdString() << ": " << outcome.err.constData();
+        }
+        for (const QString& number : refused) {
+            const Outcome outcome = run(number);
+            EXPECT_EQ(outcome.exitCode, 2) << option.option << " \"" << number.toStdString() << "\"";
+            EXPECT_TRUE(outcome.err.startsWith("fontconv: --" + QByteArray(option.option) + " takes "))
+                << outcome.err.constData();
+        }
+    }
+    // --shift's numbers are signed.
+    EXPECT_EQ(fontconv(m_dir.path(), {"--shift", "-2,-0", "in.bdf", "out.8xfont"}).exitCode, 1);
+}
+
+// An option given twice is a usage error that names it, whether it takes a value or not, however it
+// is spelled, and whatever else is given.
+TEST_F(Fontconv, AnOptionGivenTwiceIsAUsageError) {
+    const struct {
+        const char* option;
+        bool value;
+    } options[] = {
+        {"name", true},
+        {"align", true},
+        {"scale", true},
+        {"color", false},
+        {"calculator-order", false},
+        {"base", true},
+        {"shift", true},
+        {"pixel-size", true},
+        {"text", true},
+        {"zoom", true},
+        {"cell", true},
+        {"inverse", false},
+        {"grid", true},
+        {"first", true},
+        {"threshold", true},
+        {"text-art", false},
+        {"diff", false},
+        {"send", false},
+        {"cable", true},
+        {"port", true},
+        {"archive", false},
+        {"help", false},
+        {"version", false},
+    };
+    for (const auto& option : options) {
+        const QString name = QStringLiteral("--") + QLatin1String(option.option);
+        const QStringList once = option.value ? QStringList{name, QStringLiteral("2")} : QStringList{name};
+        const QStringList spellings[] = {
+            once + once + QStringList{"in.8xfont", "out.bmp"},
+            option.value ? QStringList{name + QStringLiteral("=1"), "in.8xfont", "out.bmp", name, "2"}
+                         : QStringList{"in.8xfont", name, "out.bmp", name},
+        };
+        for (const QStringList& arguments : spellings) {
+            const Outcome run = fontconv(m_dir.path(), arguments);
+            const std::string joined = arguments.join(QLatin1Char(' ')).toStdString();
+            EXPECT_EQ(run.exitCode, 2) << joined;
+            EXPECT_TRUE(run.out.isEmpty()) << joined;
+            EXPECT_EQ(run.err.left(run.err.indexOf('\n')).toStdString(),
+                      "fontconv: " + name.toStdString() + " is given more than once.")
+                << joined;
+        }
+    }
+    // A short name and its long one are the same option.
+    const Outcome help = fontconv(m_dir.path(), {"-h", "--help"});
+    EXPECT_EQ(help.exitCode, 2);
+    EXPECT_TRUE(help.err.startsWith("fontconv: --help is given more than once.\n")) << help.err.constData();
+}
+
 // The help names the program as "fontconv" however it was started, lists only its own options and
 // shows examples; every example given runs.
 TEST_F(Fontconv, HelpAndVersion) {

@@ -303,7 +303,43 @@ TEST_F(FileCommands, TheComparedFontIsReadWholeOrAsImportReadsIt) {
 
     const document::ComparedRead missing = document::readComparedFont(path("missing.8xfont"));
     EXPECT_FALSE(missing.font.has_value());
-    EXPECT_EQ(missing.outcome.text(), QString::fromLatin1(messages::kFileOpenError));
+    EXPECT_EQ(missing.outcome.text(), QString::fromLatin1(messages::kFileOpenError) + "\n" +
+                                          path("missing.8xfont") + ": " + systemReason(ENOENT));
+    expectUnchanged();
+}
+
+// A compared file that cannot be read is refused with the message of its kind, then the file and the
+// reason, whichever way it is read.
+TEST_F(FileCommands, AComparedFileThatCannotBeReadIsNamedWithTheReason) {
+    ASSERT_TRUE(QDir().mkpath(path("folder.8xfont")));
+    ASSERT_TRUE(testsupport::writeAll(path("garbage.8xfont"), " 0 \r\n 255 \r\nhello\r\n"));
+    ASSERT_TRUE(testsupport::writeAll(path("text.bdf"), "no font at all\n"));
+    const struct {
+        const char* file;
+        const char* message;
+        QString reason; // empty: any, as long as there is one
+    } cases[] = {
+        {"missing.8xp", messages::kFileOpenError, systemReason(ENOENT)},
+        {"missing.bdf", messages::kFileOpenError, systemReason(ENOENT)},
+        {"no/such/folder/a.8xfont", messages::kFileOpenError, systemReason(ENOENT)},
+        {"folder.8xfont", messages::kFileOpenError, {}},
+        {"garbage.8xfont", messages::kNotFontTextFile, {}},
+        {"text.bdf", messages::kNotBdfFont, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const document::ComparedRead read = document::readComparedFont(path(c.file));
+        EXPECT_FALSE(read.font.has_value());
+        EXPECT_FALSE(read.outcome.ok);
+        EXPECT_EQ(read.outcome.message, QString::fromLatin1(c.message));
+        const QString named = path(c.file) + ": ";
+        EXPECT_TRUE(read.outcome.reason.startsWith(named)) << read.outcome.reason.toStdString();
+        if (c.reason.isEmpty()) {
+            EXPECT_GT(read.outcome.reason.size(), named.size()) << read.outcome.reason.toStdString();
+        } else {
+            EXPECT_EQ(read.outcome.reason, named + c.reason);
+        }
+    }
     expectUnchanged();
 }
 

@@ -146,6 +146,46 @@ TEST(GlyphClipRoundTrip, TextLineEndsAndTheEnd) {
     }
 }
 
+// Text art as people type it: without the code lines (one glyph, or several with an empty line
+// between), or with lines that end in CR alone, as a BDF font's may; the glyphs read as from the
+// text that copy writes.
+TEST(GlyphClipRoundTrip, TypedTextArt) {
+    const CodedGlyphs three = sampleGlyphs(40, 3);
+    const std::vector<GlyphDots> want = dotsOf(three);
+    const QString text = glyphclip::encodeText(three);
+    const auto codeless = [](const CodedGlyphs& glyphs) {
+        QStringList blocks;
+        for (const auto& glyph : glyphs)
+            blocks += glyphclip::encodeText({glyph}).section(QLatin1Char('\n'), 1, model::kGlyphHeight);
+        return blocks.join(QStringLiteral("\n\n"));
+    };
+    const auto endingIn = [](QString lines, const char* end) {
+        return lines.replace(QLatin1Char('\n'), QLatin1String(end));
+    };
+    const struct {
+        const char* name;
+        QString text;
+        std::vector<GlyphDots> glyphs;
+    } cases[] = {
+        {"one glyph without its code", codeless({three[0]}), {want[0]}},
+        {"one glyph without its code, ending in a line end",
+         codeless({three[0]}) + QStringLiteral("\n"),
+         {want[0]}},
+        {"three glyphs without their codes", codeless(three), want},
+        {"with and without codes", glyphclip::encodeText({three[0]}) + codeless({three[1], three[2]}), want},
+        {"CR line ends", endingIn(text, "\r"), want},
+        {"CR line ends, no codes", endingIn(codeless(three), "\r") + QStringLiteral("\r"), want},
+        {"CR LF and CR mixed",
+         endingIn(text, "\r\n").replace(QStringLiteral("\r\n\r\n"), QStringLiteral("\r\r")), want},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Decoded decoded = glyphclip::decodeText(c.text);
+        EXPECT_TRUE(decoded.ok()) << decoded.reason.toStdString();
+        EXPECT_EQ(decoded.glyphs, c.glyphs) << c.text.toStdString();
+    }
+}
+
 // A picture's dot is set where its middle pixel is darker than 50 % lightness, laid over white.
 TEST(GlyphClipRoundTrip, PictureDotsByLightness) {
     struct Case {
@@ -214,11 +254,19 @@ TEST(GlyphClipRefusal, MalformedText) {
     };
     const Case cases[] = {
         {"empty", QString(), "empty"},
-        {"blank lines only", QStringLiteral("\n\n\r\n"), "empty"},
+        {"blank lines only", QStringLiteral("\n\n\r\n\r\r"), "empty"},
         {"a word", QStringLiteral("hello"), "line 1 of the text is not a character code"},
         {"code 256", QStringLiteral("256") + one.mid(2), "line 1 of the text is not a character code"},
         {"a signed code", QStringLiteral("+65") + one.mid(2), "line 1 of the text is not a character code"},
-        {"no code line", one.mid(3), "line 1 of the text is not a character code"},
+        {"no code line and a row of 4", one.mid(4), "line 1 of the text is not a character code"},
+        {"no code line, cut within the glyph", one.mid(3).left(35), "ends within a glyph"},
+        {"no code lines, two empty lines between", one.mid(3) + QStringLiteral("\n") + one.mid(3),
+         "line 9 of the text is not a character code"},
+        {"CR line ends, a row of 6",
+         QString(one)
+             .replace(QStringLiteral("#####"), QStringLiteral("######"))
+             .replace(QLatin1Char('\n'), QLatin1Char('\r')),
+         "line 5 of the text has 6 characters, not 5 dots"},
         {"a name run into the code", QStringLiteral("65A") + one.mid(2),
          "line 1 of the text is not a character code"},
         {"a space before the code", QStringLiteral(" 65 A") + one.mid(2),

@@ -148,8 +148,8 @@ TEST_F(Compare, EscapeOrTheItemAgainEndsIt) {
     }
 }
 
-// A file that cannot be read is refused with its reason and nothing is compared; Cancel compares
-// nothing either.
+// A file that cannot be read is refused with its name and the reason, and nothing is compared; Cancel
+// compares nothing either.
 TEST_F(Compare, RefusalsAreShownAndCompareNothing) {
     ASSERT_TRUE(formats::writeFile(path("broken.8xfont"), " 1 \r\n 0 \r\n").ok());
     ASSERT_TRUE(formats::writeFile(path("text.bdf"), "no font at all\n").ok());
@@ -158,7 +158,7 @@ TEST_F(Compare, RefusalsAreShownAndCompareNothing) {
         const char* message; // the start of the box's text; none: no box
     } cases[] = {
         {path("broken.8xfont"), formats::messages::kNotFontTextFile},
-        {path("missing.8xp"), nullptr},
+        {path("missing.8xp"), formats::messages::kFileOpenError},
         {path("text.bdf"), nullptr},
         {std::nullopt, nullptr},
     };
@@ -175,11 +175,12 @@ TEST_F(Compare, RefusalsAreShownAndCompareNothing) {
         if (!c.answer)
             continue;
         EXPECT_EQ(messages[0].caption, QStringLiteral("Error"));
-        if (c.message)
+        if (c.message) {
             EXPECT_TRUE(messages[0].text.startsWith(QLatin1String(c.message)))
                 << messages[0].text.toStdString();
-        else
-            EXPECT_FALSE(messages[0].text.isEmpty());
+        }
+        EXPECT_TRUE(messages[0].text.contains(QLatin1Char('\n') + *c.answer + QStringLiteral(": ")))
+            << messages[0].text.toStdString();
         viewchecks::expectViewsMatch(f);
     }
 }
