@@ -1,14 +1,23 @@
 #include "link/calclink.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
 #include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 // The libraries' headers are C and use the C keyword restrict.
 #define restrict __restrict
@@ -93,6 +102,115 @@ CableModel cableModel(Cable cable) {
     }
     return CABLE_NUL;
 }
+
+// ---- The cable's lock ----
+
+// A lock file in the form serial programs share: the process ID as ten characters and a newline. It
+// is written whole under a temporary name and linked into place, so no one reads it half-made, and
+// this process holds flock() on it until the send ends. A lock is another's while its flock is held
+// or the process it names runs (programs that take the serial lock file without flock); one whose
+// process has ended is stale and removed, so a send killed on the way never blocks the next. Stale
+// locks are removed only under their own flock, after checking that the name still is that file:
+// two sends finding one stale lock cannot remove each other's new one.
+class CableLock {
+public:
+    enum class Taken { Yes, InUse, Failed };
+
+    explicit CableLock(std::string path) : m_path(std::move(path)) {}
+    ~CableLock() {
+        if (m_fd < 0)
+            return;
+        if (sameFile(m_fd))
+            unlink(m_path.c_str());
+        close(m_fd);
+    }
+    CableLock(const CableLock&) = delete;
+    CableLock& operator=(const CableLock&) = delete;
+
+    Taken take(std::string& reason) {
+        const std::string folder = m_path.substr(0, m_path.rfind('/'));
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            std::string temporary = folder + "/LTMP.XXXXXX";
+            const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+            if (fd < 0)
+                return failed(errno, reason);
+            char pid[16];
+            std::snprintf(pid, sizeof pid, "%10d\n", int(getpid()));
+            errno = 0;
+            int error = 0;
+            if (flock(fd, LOCK_EX | LOCK_NB) != 0 || fchmod(fd, 0644) != 0 || write(fd, pid, 11) != 11)
+                error = errno != 0 ? errno : EIO;
+            else if (link(temporary.c_str(), m_path.c_str()) != 0)
+                error = errno;
+            unlink(temporary.c_str());
+            if (error == 0) {
+                m_fd = fd;
+                return Taken::Yes;
+            }
+            close(fd);
+            if (error != EEXIST)
+                return failed(error, reason);
+
+            // A lock is there: another's, or stale.
+            const int held = open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+            if (held < 0) {
+                if (errno == ENOENT)
+                    continue; // removed meanwhile
+                return failed(errno, reason);
+            }
+            const bool flockFree = flock(held, LOCK_EX | LOCK_NB) == 0;
+            const long owner = ownerOf(held);
+            struct stat made = {};
+            // A file that names no process may be one another program is still writing.
+            const bool young =
+                owner <= 0 && fstat(held, &made) == 0 && std::time(nullptr) - made.st_mtime < 10;
+            const bool running = owner > 0 && (kill(pid_t(owner), 0) == 0 || errno == EPERM);
+            if (!flockFree || running || young) {
+                reason = "its lock " + m_path +
+                         (owner > 0 ? " names process " + std::to_string(owner) : std::string(" is held"));
+                close(held);
+                return Taken::InUse;
+            }
+            if (sameFile(held))
+                unlink(m_path.c_str());
+            close(held);
+        }
+        reason = "its lock " + m_path + " keeps changing";
+        return Taken::InUse;
+    }
+
+private:
+    Taken failed(int error, std::string& reason) const {
+        reason = "its lock " + m_path + " cannot be made: " + std::strerror(error);
+        return Taken::Failed;
+    }
+    // The lock's name still is the file open as fd.
+    bool sameFile(int fd) const {
+        struct stat named = {};
+        struct stat opened = {};
+        return stat(m_path.c_str(), &named) == 0 && fstat(fd, &opened) == 0 &&
+               named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+    }
+    // The process a lock file names: ten characters, or an int of four bytes in the oldest form; 0
+    // for none.
+    static long ownerOf(int fd) {
+        char text[32] = {};
+        const ssize_t size = pread(fd, text, sizeof text - 1, 0);
+        if (size == 4 && (text[0] < ' ' || text[3] < ' ')) {
+            int binary = 0;
+            std::memcpy(&binary, text, 4);
+            return binary;
+        }
+        if (size <= 0)
+            return 0;
+        char* end = nullptr;
+        const long pid = std::strtol(text, &end, 10);
+        return end != text && (*end == '\n' || *end == '\0') ? pid : 0;
+    }
+
+    std::string m_path;
+    int m_fd = -1;
+};
 
 // ---- One send, on whichever thread runs it: plain C and C++ only, no Qt ----
 
@@ -185,7 +303,8 @@ struct Transfer::State {
     Cable cable = Cable::SilverLink; // the one used
     FileContent* content = nullptr;
     QString variable;
-    Ending prepared; // why the bytes could not be read, when content is null
+    Ending prepared;      // why the bytes could not be read, when content is null
+    std::string lockFile; // the cable's lock
     long expectedBytes = 1;
 
     std::atomic<bool> cancel{false};
@@ -242,6 +361,19 @@ struct Transfer::State {
     void send() {
         if (!content) {
             ending = prepared;
+            return;
+        }
+        // The lock is released when this returns, by any path.
+        CableLock lock(lockFile);
+        std::string why;
+        switch (lock.take(why)) {
+        case CableLock::Taken::Yes:
+            break;
+        case CableLock::Taken::InUse:
+            ending = {Outcome::InUse, why};
+            return;
+        case CableLock::Taken::Failed:
+            ending = {Outcome::NoCable, why};
             return;
         }
         Watch watch;
@@ -367,6 +499,32 @@ std::vector<Cable> probeCables() {
     return found;
 }
 
+QString lockPath(Cable cable, int port) {
+    static const QString folder =
+        access("/var/lock", W_OK | X_OK) == 0 ? QStringLiteral("/var/lock") : QDir::tempPath();
+    port = std::clamp(port, 1, 4);
+    switch (cable) {
+    case Cable::GreySerial:
+    case Cable::BlackSerial:
+        return folder + QStringLiteral("/LCK..ttyS%1").arg(port - 1);
+    case Cable::SilverLink:
+        return folder + QStringLiteral("/fontedit-silverlink-%1.lock").arg(port);
+    case Cable::DirectLink:
+        return folder + QStringLiteral("/fontedit-directlink-%1.lock").arg(port);
+    case Cable::Virtual:
+        break;
+    }
+    // The link's shared memory is its IPC namespace's, "ipc:[4026531839]": the lock is named after it.
+    char target[64] = {};
+    QString space;
+    if (readlink("/proc/self/ns/ipc", target, sizeof target - 1) > 0)
+        for (const char* c = target; *c; ++c)
+            if (*c >= '0' && *c <= '9')
+                space += QLatin1Char(*c);
+    return folder + QStringLiteral("/fontedit-vti%1.lock")
+                        .arg(space.isEmpty() ? QString() : QStringLiteral("-") + space);
+}
+
 Cable effectiveCable(Cable picked) {
     return qgetenv("FONTEDIT_TEST_CABLE") == "vti" ? Cable::Virtual : picked;
 }
@@ -407,6 +565,10 @@ QString message(const Result& result) {
         return QStringLiteral("The transfer on %1 broke off%2.").arg(cable, reason) + notTaken;
     case Outcome::Cancelled:
         return QStringLiteral("Sending was cancelled.") + notTaken;
+    case Outcome::InUse:
+        return QStringLiteral("%1 is in use by another program%2.")
+                   .arg(cable.left(1).toUpper() + cable.mid(1), reason) +
+               notTaken;
     }
     return {};
 }
@@ -417,6 +579,7 @@ Transfer::Transfer(const Request& request) : m_state(std::make_unique<State>()) 
     useLibraries();
     m_state->request = request;
     m_state->cable = effectiveCable(request.cable);
+    m_state->lockFile = QFile::encodeName(lockPath(m_state->cable, request.port)).toStdString();
     m_state->prepare();
 }
 

@@ -59,6 +59,7 @@ enum class Outcome {
     NoMemory,        // the calculator has no room for it
     BrokenOff,       // the transfer stopped part way
     Cancelled,       // the user cancelled before the calculator took it
+    InUse,           // another send holds the cable's lock: the cable was not touched
 };
 
 struct Result {
@@ -70,6 +71,13 @@ struct Result {
     Memory memory = Memory::Ram;
     bool sent() const { return outcome == Outcome::Sent; }
 };
+
+// The lock a send holds on its cable from before the cable is opened until the send ends, in the
+// system's lock folder (/var/lock; the temporary folder where that cannot be written): for a serial
+// port the lock file serial programs share, LCK..ttyS0 to LCK..ttyS3 holding the process ID; for a USB
+// cable one per cable and number (fontedit-silverlink-1.lock); for the virtual link one per link, that
+// is per IPC namespace, whose shared memory it is (fontedit-vti-4026531839.lock).
+QString lockPath(Cable cable, int port);
 
 // What the user reads: where the font went, or what went wrong and that the calculator did not
 // take it.

@@ -1,12 +1,16 @@
 // The link layer against a simulated TI-83 Plus at the far end of libticables' virtual link: the
 // variable it receives, byte for byte, and each way a send can fail.
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 #include <filesystem>
 #include <gtest/gtest.h>
 
 #include "formats/compiled.h"
+#include "formats/fonttext.h"
 #include "formats/hexlines.h"
 #include "link/calclink.h"
 #include "tests/link/simulated_calculator.h"
@@ -263,6 +267,184 @@ TEST(CalculatorLink, AUsbCableThatIsNotThereFailsAtOnce) {
         EXPECT_TRUE(calclink::message(result).startsWith(name.left(1).toUpper() + name.mid(1) +
                                                          QStringLiteral(" could not be opened")))
             << calclink::message(result).toStdString();
+    }
+}
+
+// The ID of a process that has ended.
+qint64 endedProcess() {
+    QProcess process;
+    process.start(QStringLiteral("true"));
+    const qint64 pid = process.waitForStarted() ? process.processId() : 0;
+    process.waitForFinished();
+    return pid;
+}
+
+// A cable's lock file naming a process, as a serial program writes it.
+bool writeLock(const QString& path, qint64 pid) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(QByteArray::number(pid).rightJustified(10, ' ') + '\n') == 11;
+}
+
+// Another program holding a cable's lock while it runs: with flock on the file, as this program
+// holds it, or only naming itself in the file, as serial programs that take the file alone do. The
+// file names `named`, or the holder itself.
+class LockHolder {
+public:
+    LockHolder(const QString& path, bool withFlock, qint64 named = 0) : m_path(path) {
+        if (withFlock)
+            m_process.start(QStringLiteral("flock"), {QStringLiteral("-n"), path, QStringLiteral("-c"),
+                                                      QStringLiteral("echo held; exec sleep 60")});
+        else
+            m_process.start(QStringLiteral("sh"),
+                            {QStringLiteral("-c"), QStringLiteral("echo held; exec sleep 60")});
+        while (m_process.state() != QProcess::NotRunning && !m_process.canReadLine())
+            m_process.waitForReadyRead(100);
+        m_held = m_process.readLine() == "held\n" && writeLock(path, named ? named : m_process.processId());
+    }
+    ~LockHolder() {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+        QFile::remove(m_path);
+    }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+    bool held() const { return m_held; }
+    qint64 pid() const { return m_process.processId(); }
+
+private:
+    QString m_path;
+    QProcess m_process;
+    bool m_held = false;
+};
+
+// Two fontconv --send started together on one link: one takes the cable, the other is told at once,
+// in its one line and exit status 1, that the cable is in use, and the calculator stores the one
+// program whole. Before the lock they interleaved, and the calculator could store one program's name
+// with the other's glyphs while both exited 0. The calculator reads slowly, so that the second send
+// always comes while the first holds the cable.
+TEST(CalculatorLink, OfTwoSendsStartedTogetherOneIsSentAndTheOtherToldTheCableIsInUse) {
+    const QString lock = calclink::lockPath(Cable::Virtual, 1);
+    QTemporaryDir folder;
+    const char* names[] = {"FONTA", "FONTB"};
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        SCOPED_TRACE(attempt);
+        QByteArray programs[2];
+        std::unique_ptr<QProcess> sends[2];
+        SimulatedCalculator calculator(QStringLiteral("slow"));
+        ASSERT_TRUE(calculator.ready());
+        for (int i = 0; i < 2; ++i) {
+            const model::FontDots dots = testsupport::randomFont(unsigned(100 + 2 * attempt + i));
+            const QString font = folder.filePath(QString::fromLatin1(names[i]) + QStringLiteral(".8xfont"));
+            ASSERT_TRUE(testsupport::writeAll(font, formats::fonttext::encode(dots)));
+            programs[i] = formats::compiled::encode(dots, names[i]);
+            sends[i] = std::make_unique<QProcess>();
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("FONTEDIT_TEST_CABLE"), QStringLiteral("vti"));
+            sends[i]->setProcessEnvironment(environment);
+            sends[i]->setProgram(QStringLiteral(FONTCONV_PATH));
+            sends[i]->setArguments(
+                {QStringLiteral("--send"), QStringLiteral("--name"), QString::fromLatin1(names[i]), font});
+        }
+        QElapsedTimer clock;
+        clock.start();
+        sends[0]->start();
+        sends[1]->start();
+        qint64 pids[2] = {};
+        for (int i = 0; i < 2; ++i)
+            pids[i] = sends[i]->waitForStarted() ? sends[i]->processId() : 0;
+        qint64 ended[2] = {-1, -1};
+        while ((ended[0] < 0 || ended[1] < 0) && clock.elapsed() < 30000) {
+            for (int i = 0; i < 2; ++i)
+                if (ended[i] < 0 && sends[i]->waitForFinished(5))
+                    ended[i] = clock.elapsed();
+        }
+        ASSERT_TRUE(ended[0] >= 0 && ended[1] >= 0) << "a send still runs after 30 s";
+        const int won = sends[0]->exitCode() == 0 ? 0 : 1;
+        const int lost = 1 - won;
+        EXPECT_EQ(sends[won]->exitCode(), 0) << sends[won]->readAllStandardError().toStdString();
+        EXPECT_EQ(sends[lost]->exitCode(), 1);
+        EXPECT_EQ(QString::fromLocal8Bit(sends[lost]->readAllStandardError()),
+                  QStringLiteral(
+                      "fontconv: %1: The SilverLink cable is in use by another program (its lock %2 names "
+                      "process %3). The calculator did not take the font program %4.\n")
+                      .arg(sends[lost]->arguments().last(), lock)
+                      .arg(pids[won])
+                      .arg(QString::fromLatin1(names[lost])));
+        // Told at once, while the other still sends.
+        EXPECT_LT(ended[lost], ended[won]);
+        EXPECT_LT(ended[lost], 5000);
+        EXPECT_EQ(calculator.finish(), 0) << calculator.errors().toStdString();
+        EXPECT_EQ(calculator.received(), expectedReception(programs[won], false));
+        EXPECT_FALSE(QFile::exists(lock));
+    }
+}
+
+// A lock another program holds is told at once, the cable untouched (with nothing at the far end, or
+// no such cable, a send that opened it would end otherwise); a lock whose process has ended, or a
+// file naming no process left long ago, is stale and taken over.
+TEST(CalculatorLink, AHeldLockIsToldAtOnceAndAStaleOneDoesNotBlock) {
+    const struct {
+        Cable cable;
+        int port;
+        bool withFlock;
+        bool namesEnded; // the file names a process that has ended
+    } held[] = {
+        {Cable::Virtual, 1, false, false},
+        {Cable::Virtual, 1, true, true}, // the flock tells, whatever the file names
+        {Cable::SilverLink, 1, false, false},
+        {Cable::DirectLink, 2, true, false},
+        {Cable::GreySerial, 4, false, false}, // LCK..ttyS3
+    };
+    for (const auto& c : held) {
+        const QString path = calclink::lockPath(c.cable, c.port);
+        SCOPED_TRACE(path.toStdString());
+        if (QFile::exists(path))
+            continue; // a program on this machine holds it, or left it
+        const qint64 ended = c.namesEnded ? endedProcess() : 0;
+        LockHolder holder(path, c.withFlock, ended);
+        ASSERT_TRUE(holder.held());
+        calclink::Request request =
+            virtualRequest(formats::compiled::encode(testsupport::sampleFont(), "Held"));
+        request.cable = c.cable;
+        request.port = c.port;
+        calclink::Transfer transfer(request);
+        QElapsedTimer clock;
+        clock.start();
+        const calclink::Result result = transfer.run();
+        EXPECT_LT(clock.elapsed(), 1000);
+        EXPECT_EQ(result.outcome, Outcome::InUse) << calclink::message(result).toStdString();
+        const QString cable = calclink::cableName(c.cable, c.port);
+        EXPECT_TRUE(calclink::message(result).startsWith(
+            cable.left(1).toUpper() + cable.mid(1) +
+            QStringLiteral(" is in use by another program (its lock ") + path))
+            << calclink::message(result).toStdString();
+        // The other's lock stays as it was.
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll().trimmed().toLongLong(), ended ? ended : holder.pid());
+    }
+
+    const QString lock = calclink::lockPath(Cable::Virtual, 1);
+    for (const bool empty : {false, true}) {
+        SCOPED_TRACE(empty ? "an empty lock file of a minute ago" : "a lock naming an ended process");
+        ASSERT_TRUE(writeLock(lock, endedProcess()));
+        if (empty) {
+            QFile file(lock);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite | QIODevice::Truncate));
+            ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                                         QFileDevice::FileModificationTime));
+        }
+        SimulatedCalculator calculator(QStringLiteral("take"));
+        ASSERT_TRUE(calculator.ready());
+        const QByteArray program = formats::compiled::encode(testsupport::sampleFont(), "Stale");
+        calclink::Transfer transfer(virtualRequest(program));
+        const calclink::Result result = transfer.run();
+        EXPECT_EQ(result.outcome, Outcome::Sent) << calclink::message(result).toStdString();
+        EXPECT_EQ(calculator.finish(), 0);
+        EXPECT_EQ(calculator.received(), expectedReception(program, false));
+        EXPECT_FALSE(QFile::exists(lock));
+        QFile::remove(lock);
     }
 }
 

@@ -2,6 +2,7 @@
 // simulated TI-83 Plus at the far end of the virtual link (the test hook FONTEDIT_TEST_CABLE=vti).
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
@@ -14,6 +15,7 @@
 
 #include "formats/compiled.h"
 #include "formats/messages.h"
+#include "link/calclink.h"
 #include "tests/link/simulated_calculator.h"
 #include "tests/support/editor_fixture.h"
 #include "ui/SendDialog.h"
@@ -265,6 +267,39 @@ TEST_F(SendToCalculator, EachFailureIsToldAndNothingIsReportedSent) {
             EXPECT_TRUE(calculator->received().isEmpty());
         }
     }
+}
+
+// Another program holds the cable's lock (its lock file names a running process, here this one): the
+// box tells so at once, and the calculator at the far end hears nothing.
+TEST_F(SendToCalculator, ACableInUseByAnotherProgramIsToldAndLeftAlone) {
+    const QString lock = calclink::lockPath(calclink::Cable::Virtual, 1);
+    ASSERT_FALSE(QFile::exists(lock));
+    {
+        QFile file(lock);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::number(QCoreApplication::applicationPid()).rightJustified(10, ' ') + '\n');
+    }
+    SimulatedCalculator calculator(QStringLiteral("take"));
+    ASSERT_TRUE(calculator.ready());
+    seam.inputAnswers = {QStringLiteral("Busy")};
+    seam.modalResults = {1, 1};
+    answer(send);
+    QElapsedTimer clock;
+    clock.start();
+    f().SendtoCalculatorL1->trigger();
+    EXPECT_LT(clock.elapsed(), 1000);
+    const auto messages = seam.messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text,
+              QStringLiteral("The SilverLink cable is in use by another program (its lock %1 names "
+                             "process %2). The calculator did not take the font program BUSY.")
+                  .arg(lock)
+                  .arg(QCoreApplication::applicationPid()));
+    EXPECT_EQ(messages[0].icon, platform::Icon::Error);
+    EXPECT_EQ(calculator.finish(500), -1) << "the calculator heard the send";
+    EXPECT_TRUE(calculator.received().isEmpty());
+    EXPECT_TRUE(QFile::exists(lock));
+    QFile::remove(lock);
 }
 
 // Escape and the close button ask the send to stop, and the window stays until it has.
