@@ -328,7 +328,10 @@ struct Transfer::State {
         QFile file(path);
         if (!folder.isValid() || !file.open(QIODevice::WriteOnly) ||
             file.write(request.program) != request.program.size() || !file.flush()) {
-            prepared = {Outcome::NotAProgram, "the program could not be written to a temporary folder"};
+            // With the system's reason: a full disk, a folder that cannot be written.
+            const QString why = folder.isValid() ? file.errorString() : folder.errorString();
+            prepared = {Outcome::NotAProgram,
+                        "the program could not be written to a temporary folder: " + why.toStdString()};
             return;
         }
         file.close();
