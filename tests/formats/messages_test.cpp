@@ -9,6 +9,7 @@
 #include "formats/glyphclip.h"
 #include "formats/sheetbitmap.h"
 #include "tests/support/fonts.h"
+#include "tests/support/kind_samples.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -95,14 +96,7 @@ TEST(CountedPasteRefusals, TextCountsTheCharactersOfARow) {
 
 TEST_F(CountedRefusals, SheetBitmapCountsTheBitsOfAPixel) {
     // The two-colour sheet without its colour table, its header then saying 1 or 2 bits a pixel.
-    QByteArray noTable = formats::sheetbitmap::encode(testsupport::sampleFont(), 2, true).remove(54, 8);
-    const auto put32 = [&noTable](int offset, int value) {
-        for (int i = 0; i < 4; ++i)
-            noTable[offset + i] = char(value >> 8 * i & 0xFF);
-    };
-    put32(2, int(noTable.size()));
-    put32(10, 54);
-    put32(46, 0);
+    const QByteArray noTable = testsupport::sheetBitmapWithoutColourTable();
     const struct {
         const char* file;
         char bits;

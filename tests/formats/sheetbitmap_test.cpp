@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/fonts.h"
+#include "tests/support/kind_samples.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -253,14 +254,7 @@ TEST(SheetBitmapDecode, RefusesPicturesTheEditorDoesNotWrite) {
     const QByteArray good = save(sheet);
     // The two-colour file without its colour table: the pixels right after the headers, no colours
     // said to be used.
-    QByteArray noTable = formats::sheetbitmap::encode(testsupport::sampleFont(), 2, true).remove(54, 8);
-    const auto put32 = [&noTable](int offset, int value) {
-        for (int i = 0; i < 4; ++i)
-            noTable[offset + i] = char(value >> 8 * i & 0xFF);
-    };
-    put32(2, int(noTable.size()));
-    put32(10, 54);
-    put32(46, 0);
+    const QByteArray noTable = testsupport::sheetBitmapWithoutColourTable();
     struct Case {
         const char* what;
         QByteArray bytes;

@@ -21,6 +21,7 @@
 #include "formats/kinds.h"
 #include "formats/sheetbitmap.h"
 #include "formats/sheetpng.h"
+#include "tests/support/fonts.h"
 #include "tests/support/windows_fonts.h"
 
 namespace testsupport {
@@ -28,6 +29,20 @@ namespace testsupport {
 inline const QString kX11Five = QStringLiteral("/usr/share/fonts/X11/misc/5x7.pcf.gz");
 inline const QString kCreepOtb = QStringLiteral("/usr/share/fonts/opentype/creep2/creep2.otb");
 inline const QString kDejaVuTtf = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+
+// The two-colour font sheet bitmap at scale 2 without its colour table: the pixels right after the
+// headers, no colours said to be used (byte 28, the bits a pixel, says 1).
+inline QByteArray sheetBitmapWithoutColourTable() {
+    QByteArray bytes = formats::sheetbitmap::encode(sampleFont(), 2, true).remove(54, 8);
+    const auto put32 = [&bytes](int offset, int value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[offset + i] = char(value >> 8 * i & 0xFF);
+    };
+    put32(2, int(bytes.size()));
+    put32(10, 54);
+    put32(46, 0);
+    return bytes;
+}
 
 // The hand-made Windows font: an M-like glyph for "A" and a T-like one for "B", 7 rows of which 6
 // stand above the baseline, in the ANSI character set.
