@@ -10,7 +10,8 @@
 //
 // ImportPcf: Import of gzip-compressed PCF fonts, against the installed 5x7.pcf.gz (Plain): the same
 // font with its glyphs stored in reverse order after zeros that fill it to the largest size it may
-// inflate to (ReversedLargest), and after 64 MiB of zeros, which Import refuses (Reversed64MiB).
+// inflate to (ReversedLargest; the same bytes uncompressed, ReversedLargestUncompressed), and after
+// 64 MiB of zeros, which Import refuses (Reversed64MiB).
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -147,7 +148,7 @@ void BitmapWrite(benchmark::State& state, bool monochrome) {
 
 // The installed 5x7.pcf.gz, or the same font with zeros before its bitmap table (its glyphs in
 // reverse order) that make it as large as Import inflates, or 64 MiB and more.
-enum class Pcf { Plain, ReversedLargest, Reversed64MiB };
+enum class Pcf { Plain, ReversedLargest, ReversedLargestUncompressed, Reversed64MiB };
 
 void ImportPcf(benchmark::State& state, Pcf which) {
     QFile installed(QStringLiteral("/usr/share/fonts/X11/misc/5x7.pcf.gz"));
@@ -158,12 +159,14 @@ void ImportPcf(benchmark::State& state, Pcf which) {
     QByteArray bytes = installed.readAll();
     if (which != Pcf::Plain) {
         const QByteArray plain = testsupport::gunzip(bytes);
-        const qint64 inflated = which == Pcf::ReversedLargest ? formats::freetypefont::kMaxInflatedSize
-                                                              : 64 * 1024 * 1024 + plain.size();
-        bytes = testsupport::gzip(testsupport::reversedAfterPadding(
-            plain, inflated - testsupport::reversedAfterPadding(plain, 0).size()));
+        const qint64 inflated = which == Pcf::Reversed64MiB ? 64 * 1024 * 1024 + plain.size()
+                                                            : formats::freetypefont::kMaxInflatedSize;
+        bytes = testsupport::reversedAfterPadding(
+            plain, inflated - testsupport::reversedAfterPadding(plain, 0).size());
+        if (which != Pcf::ReversedLargestUncompressed)
+            bytes = testsupport::gzip(bytes);
     }
-    const QString path = benchPath("font.pcf.gz");
+    const QString path = benchPath(which == Pcf::ReversedLargestUncompressed ? "font.pcf" : "font.pcf.gz");
     plainWrite(path, bytes, false);
     bool ok = false;
     for (auto _ : state) {
@@ -180,6 +183,8 @@ void ImportPcf(benchmark::State& state, Pcf which) {
 
 BENCHMARK_CAPTURE(ImportPcf, Plain, Pcf::Plain)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ImportPcf, ReversedLargest, Pcf::ReversedLargest)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ImportPcf, ReversedLargestUncompressed, Pcf::ReversedLargestUncompressed)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ImportPcf, Reversed64MiB, Pcf::Reversed64MiB)->Unit(benchmark::kMillisecond);
 BENCHMARK(FontTextWrite);
 BENCHMARK_CAPTURE(plainWriteBench, FontTextWrite, fontText, false);

@@ -466,8 +466,9 @@ QByteArray encode(const model::FontDots& dots, Order order) {
 
 SourceResult decodeSource(QByteArrayView bytes) {
     if (bytes.size() > kMaxFileSize)
-        return refuseSource(
-            QStringLiteral("The file is larger than %1 MiB").arg(kMaxFileSize / (1024 * 1024)));
+        return {ReadStatus::FileTooLarge,
+                {},
+                QStringLiteral("The file is larger than %1 MiB").arg(kMaxFileSize / (1024 * 1024))};
     return Decoder(bytes).run();
 }
 

@@ -44,6 +44,7 @@ SourceResult refuse(const QString& why) {
 // step back: a font whose glyphs lie in reverse order after megabytes of padding took minutes.
 struct Inflated {
     QByteArray bytes;
+    ReadStatus status = ReadStatus::Ok;
     QString why; // when the stream cannot be inflated
 };
 
@@ -52,56 +53,62 @@ bool isGzip(QByteArrayView bytes) {
            static_cast<unsigned char>(bytes[1]) == 0x8B;
 }
 
-QString tooLargeInflated() {
-    return QStringLiteral("The compressed font inflates to more than %1 MiB")
-        .arg(kMaxInflatedSize / (1024 * 1024));
+Inflated notInflated(const QString& why) {
+    return {{}, ReadStatus::NotFont, why};
 }
 
 Inflated inflateGzip(QByteArrayView bytes) {
-    // The stream's last four bytes give its inflated size (modulo 4 GiB), as a whole stream has them:
-    // the buffer is made to measure, and grows if they said less.
+    // The last member's trailer gives its inflated size (modulo 4 GiB): the buffer starts at that,
+    // within the bound, and grows by doubling up to one byte past the bound.
     qint64 told = 0;
     for (int i = 1; i <= 4 && bytes.size() >= 18; ++i)
         told = told << 8 | static_cast<unsigned char>(bytes[bytes.size() - i]);
     z_stream stream{};
     // 16 + MAX_WBITS: a gzip header and trailer around the deflate data.
     if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
-        return {{}, QStringLiteral("zlib cannot start")};
-    QByteArray out(qsizetype(std::min(kMaxInflatedSize, told) + 1), Qt::Uninitialized);
+        return notInflated(QStringLiteral("zlib cannot start"));
+    QByteArray out(qsizetype(std::clamp(told, qint64(4096), kMaxInflatedSize) + 1), Qt::Uninitialized);
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
     stream.avail_in = uInt(bytes.size());
+    qint64 size = 0; // inflated so far, over every member
     int status = Z_OK;
     while (status == Z_OK) {
-        if (qint64(stream.total_out) == out.size()) {
-            if (out.size() > kMaxInflatedSize)
+        if (size == out.size()) {
+            if (size > kMaxInflatedSize)
                 break;
-            out.resize(qsizetype(std::min(kMaxInflatedSize + 1, 2 * qint64(out.size()))));
+            out.resize(qsizetype(std::min(kMaxInflatedSize + 1, 2 * size)));
         }
-        stream.next_out = reinterpret_cast<Bytef*>(out.data()) + stream.total_out;
-        stream.avail_out = uInt(out.size() - qsizetype(stream.total_out));
+        stream.next_out = reinterpret_cast<Bytef*>(out.data()) + size;
+        stream.avail_out = uInt(out.size() - size);
         status = inflate(&stream, Z_NO_FLUSH);
+        size = out.size() - qint64(stream.avail_out);
+        // Members written one after the other (cat a.gz b.gz) are one file, as gzip reads them;
+        // anything else after a member is left, as gzip leaves it.
+        if (status == Z_STREAM_END && stream.avail_in >= 2 && stream.next_in[0] == 0x1F &&
+            stream.next_in[1] == 0x8B)
+            status = inflateReset(&stream);
     }
-    const qint64 size = qint64(stream.total_out);
     const QString message = stream.msg ? QString::fromLatin1(stream.msg) : QString();
     inflateEnd(&stream);
     if (size > kMaxInflatedSize)
-        return {{}, tooLargeInflated()};
+        return {{},
+                ReadStatus::FileTooLarge,
+                QStringLiteral("The compressed font inflates to more than %1 MiB")
+                    .arg(kMaxInflatedSize / (1024 * 1024))};
     switch (status) {
     case Z_STREAM_END:
         out.truncate(qsizetype(size));
-        return {out, {}};
+        return {out, ReadStatus::Ok, {}};
     case Z_BUF_ERROR: // no more input, and the stream not at its end
-        return {{},
-                QStringLiteral("The compressed font ends early, after %1 inflated")
-                    .arg(messages::count(qint64(size), "byte", "bytes"))};
+        return notInflated(QStringLiteral("The compressed font ends early, after %1 inflated")
+                               .arg(messages::count(size, "byte", "bytes")));
     case Z_MEM_ERROR:
-        return {{}, QStringLiteral("There is not enough memory to inflate the font")};
+        return notInflated(QStringLiteral("There is not enough memory to inflate the font"));
     default:
         break;
     }
-    return {{},
-            QStringLiteral("The compressed font is damaged: %1")
-                .arg(message.isEmpty() ? QStringLiteral("zlib error %1").arg(status) : message)};
+    return notInflated(QStringLiteral("The compressed font is damaged: %1")
+                           .arg(message.isEmpty() ? QStringLiteral("zlib error %1").arg(status) : message));
 }
 
 // Why a TrueType or OpenType file (a collection: its first font) cannot hold the tables its table
@@ -516,7 +523,9 @@ SourceResult decode(QByteArrayView bytes, const ImportOptions& options) {
     if (bytes.isEmpty())
         return refuse(QStringLiteral("The file is empty"));
     if (bytes.size() > kMaxFileSize)
-        return refuse(QStringLiteral("The file is larger than %1 bytes").arg(kMaxFileSize));
+        return {ReadStatus::FileTooLarge,
+                {},
+                QStringLiteral("The file is larger than %1 MiB").arg(kMaxFileSize / (1024 * 1024))};
     if (options.pixelSize < 0 || options.pixelSize > kMaxPixelSize)
         return refuse(QStringLiteral("A size of %1 pixels is not one from 1 to %2")
                           .arg(options.pixelSize)
@@ -525,8 +534,10 @@ SourceResult decode(QByteArrayView bytes, const ImportOptions& options) {
     QByteArray inflated;
     if (isGzip(bytes)) {
         Inflated font = inflateGzip(bytes);
+        if (font.status != ReadStatus::Ok)
+            return {font.status, {}, font.why};
         if (font.bytes.isEmpty())
-            return refuse(font.why.isEmpty() ? QStringLiteral("The compressed font is empty") : font.why);
+            return refuse(QStringLiteral("The compressed font is empty"));
         inflated = std::move(font.bytes);
         bytes = inflated;
     }

@@ -26,10 +26,9 @@ namespace formats::freetypefont {
 
 // Fonts larger than this are refused without being read.
 constexpr qint64 kMaxFileSize = 32 * 1024 * 1024;
-// A gzip-compressed font (.pcf.gz) is inflated first, in one pass, and refused when it inflates to more
-// than this: twice the largest PCF font of xfonts-base (18x18ko, 2.9 MB inflated), and small enough
-// that any font within the limits imports in a few times the time of a plain one (BENCHMARKS.md).
-constexpr qint64 kMaxInflatedSize = 6 * 1024 * 1024;
+// A gzip-compressed font (.pcf.gz) is inflated first, in one pass (every member of the stream, as gzip
+// does), and refused when it inflates to more than a font read uncompressed may be.
+constexpr qint64 kMaxInflatedSize = kMaxFileSize;
 // The largest size that options.pixelSize may ask for.
 constexpr int kMaxPixelSize = 64;
 // The most characters a font's map may list; a font with more is refused.

@@ -33,6 +33,8 @@ QString readMessage(ReadStatus status) {
         return QString::fromLatin1(kBadGrid);
     case ReadStatus::TooLarge:
         return QString::fromLatin1(kFontTooLarge);
+    case ReadStatus::FileTooLarge:
+        return QString::fromLatin1(kFontFileTooLarge);
     }
     return {};
 }

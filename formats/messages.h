@@ -23,6 +23,7 @@ inline constexpr char kNotFont[] = "This file is not a PCF, Windows, TrueType or
 inline constexpr char kNotPicture[] = "This file is not a Picture File(*.png;*.gif;*.bmp)!";
 inline constexpr char kBadGrid[] = "The grid of cells does not fit this picture!";
 inline constexpr char kFontTooLarge[] = "This font is too large for the 5 x 7 cell!";
+inline constexpr char kFontFileTooLarge[] = "This font file is too large to read!";
 inline constexpr char kNameLength[] = "Please enter 1 to 8 characters.";
 inline constexpr char kNameInvalid[] = "Including invalid character(s).\nPlease use [A-Za-z0-9].";
 inline constexpr char kNameFirstDigit[] = "The first character must be an alphabet.";

@@ -20,6 +20,7 @@ enum class ReadStatus {
     NotPicture,     // not a PNG, GIF or BMP picture that can be decoded, or too large a one
     BadGrid,        // a grid of cells that does not fit the picture, or options out of range
     TooLarge,       // a font whose glyphs are all far larger than the 5 x 7 cell
+    FileTooLarge,   // a font file (or what it inflates to) larger than its reader takes
 };
 
 struct ReadResult {

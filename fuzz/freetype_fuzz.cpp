@@ -17,8 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArrayView bytes(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
     const formats::SourceResult result = formats::freetypefont::decode(bytes, options);
     if (!result.ok()) {
-        if (result.status != formats::ReadStatus::NotFont || result.detail.isEmpty() ||
-            !result.font.glyphs.empty())
+        if ((result.status != formats::ReadStatus::NotFont &&
+             result.status != formats::ReadStatus::FileTooLarge) ||
+            result.detail.isEmpty() || !result.font.glyphs.empty())
             std::abort();
         return 0;
     }

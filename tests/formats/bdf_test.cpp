@@ -502,8 +502,9 @@ TEST_F(BdfFile, RefusesMissingAndOversizedFiles) {
     ASSERT_TRUE(big.resize(formats::bdf::kMaxFileSize + 1));
     big.close();
     const formats::ReadResult result = formats::bdf::read(big.fileName());
-    EXPECT_EQ(result.status, ReadStatus::NotBdf);
-    EXPECT_TRUE(result.detail.contains(QLatin1String("larger"))) << result.detail.toStdString();
+    // Told as too large, not as a file that is no BDF font.
+    EXPECT_EQ(result.status, ReadStatus::FileTooLarge);
+    EXPECT_EQ(result.detail, QLatin1String("The file is larger than 64 MiB"));
 }
 
 } // namespace

@@ -286,46 +286,69 @@ TEST_F(FreeTypeFonts, KindsByTheirBytesAndNames) {
 }
 
 // A gzip-compressed font is inflated once, before FreeType reads it: one whose glyphs lie in reverse
-// order after padding reads as the plain font, up to the size of a font read uncompressed; one that
-// inflates to more is refused, as is a stream cut short or damaged.
-TEST_F(FreeTypeFonts, CompressedFontsAreInflatedOnce) {
+// order after padding reads as the plain font, up to the size of a font read uncompressed, whatever
+// the trailer says and however many members the stream has; one that inflates to more is too large,
+// in those words, as is a plain file past the bound; a stream cut short or damaged is refused.
+TEST_F(FreeTypeFonts, CompressedFontsAreInflatedOnceUpToThePlainBound) {
     const QByteArray plain = testsupport::gunzip(fileBytes(kX11 + QStringLiteral("5x7.pcf.gz")));
     ASSERT_FALSE(plain.isEmpty());
     const ImportResult reference = formats::importFile(kX11 + QStringLiteral("5x7.pcf.gz"), {});
     ASSERT_TRUE(reference.ok());
     const qint64 room =
         formats::freetypefont::kMaxInflatedSize - testsupport::reversedAfterPadding(plain, 0).size();
+    ASSERT_EQ(formats::freetypefont::kMaxInflatedSize, formats::freetypefont::kMaxFileSize);
+    const QByteArray largest = testsupport::reversedAfterPadding(plain, room);
+    const QByteArray larger = testsupport::reversedAfterPadding(plain, room + 1);
     // A stream whose trailer says it inflates to 100 bytes, but that inflates to more than the bound.
-    QByteArray lying = testsupport::gzip(testsupport::reversedAfterPadding(plain, room + 1));
+    QByteArray lying = testsupport::gzip(larger);
     lying.replace(lying.size() - 4, 4, QByteArray("\x64\0\0\0", 4));
     QByteArray damaged = testsupport::gzip(plain);
     damaged[damaged.size() - 6] = char(damaged[damaged.size() - 6] ^ 1); // the stored CRC-32
+    // Three members, as `cat a.gz b.gz c.gz` writes them: the first small, so that the last
+    // trailer tells much less than the whole.
+    const QByteArray padded = testsupport::reversedAfterPadding(plain, 7 * 1024 * 1024);
+    const QByteArray members = testsupport::gzip(padded.left(1000)) +
+                               testsupport::gzip(padded.mid(1000, padded.size() - 2000)) +
+                               testsupport::gzip(padded.right(1000));
+    const char* const tooLarge = "The compressed font inflates to more than 32 MiB";
     const struct {
         const char* name;
         QByteArray bytes;
+        ReadStatus status;
         const char* why; // null: read as the plain font
     } cases[] = {
-        {"reversed.pcf.gz", testsupport::gzip(testsupport::reversedAfterPadding(plain, 0)), nullptr},
-        {"largest.pcf.gz", testsupport::gzip(testsupport::reversedAfterPadding(plain, room)), nullptr},
-        {"larger.pcf.gz", testsupport::gzip(testsupport::reversedAfterPadding(plain, room + 1)),
-         "The compressed font inflates to more than 6 MiB"},
-        {"lying.pcf.gz", lying, "The compressed font inflates to more than 6 MiB"},
-        {"damaged.pcf.gz", damaged, "The compressed font is damaged: incorrect data check"},
-        {"empty.pcf.gz", testsupport::gzip({}), "The compressed font is empty"},
+        {"reversed.pcf.gz", testsupport::gzip(testsupport::reversedAfterPadding(plain, 0)), ReadStatus::Ok,
+         nullptr},
+        {"largest.pcf", largest, ReadStatus::Ok, nullptr},
+        {"largest.pcf.gz", testsupport::gzip(largest), ReadStatus::Ok, nullptr},
+        {"members.pcf.gz", members, ReadStatus::Ok, nullptr},
+        {"trailing zeros.pcf.gz", testsupport::gzip(plain) + QByteArray(512, '\0'), ReadStatus::Ok, nullptr},
+        {"larger.pcf", larger, ReadStatus::FileTooLarge, "The file is larger than 32 MiB"},
+        {"larger.pcf.gz", testsupport::gzip(larger), ReadStatus::FileTooLarge, tooLarge},
+        {"lying.pcf.gz", lying, ReadStatus::FileTooLarge, tooLarge},
+        {"damaged.pcf.gz", damaged, ReadStatus::NotFont,
+         "The compressed font is damaged: incorrect data check"},
+        {"cut member.pcf.gz", members.left(members.size() - 3), ReadStatus::NotFont, nullptr},
+        {"empty.pcf.gz", testsupport::gzip({}), ReadStatus::NotFont, "The compressed font is empty"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(c.bytes.isEmpty());
         const ImportResult result = formats::importFile(write(c.name, c.bytes), {});
-        if (!c.why) {
-            ASSERT_TRUE(result.ok()) << result.detail.toStdString();
+        EXPECT_EQ(result.status, c.status) << result.detail.toStdString();
+        if (c.status == ReadStatus::Ok) {
             EXPECT_EQ(result.fit.dots, reference.fit.dots);
             EXPECT_EQ(result.fit.withoutPlace, reference.fit.withoutPlace);
-        } else {
-            EXPECT_EQ(result.status, ReadStatus::NotFont);
+        } else if (c.why) {
             EXPECT_EQ(result.detail, QLatin1String(c.why));
+        } else {
+            EXPECT_TRUE(result.detail.startsWith(QLatin1String("The compressed font ends early, after ")))
+                << result.detail.toStdString();
         }
     }
+    // A file too large is told so, not as a file of another kind.
+    EXPECT_EQ(formats::messages::readMessage(ReadStatus::FileTooLarge),
+              QLatin1String("This font file is too large to read!"));
 }
 
 // A glyph FreeType cannot load (its bitmap lies past the end of the file) is named in the summary and
@@ -412,7 +435,7 @@ TEST_F(FreeTypeFonts, Refusals) {
     // Too large to read at all.
     const formats::SourceResult huge =
         formats::freetypefont::decode(QByteArray(int(formats::freetypefont::kMaxFileSize) + 1, '\0'), {});
-    EXPECT_EQ(huge.status, ReadStatus::NotFont);
+    EXPECT_EQ(huge.status, ReadStatus::FileTooLarge);
     EXPECT_TRUE(huge.font.glyphs.empty());
 }
 
