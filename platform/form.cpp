@@ -122,6 +122,26 @@ void Form::keepOnScreen() {
         move(topLeft);
 }
 
+void Form::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    followFrame();
+}
+
+void Form::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    followFrame();
+}
+
+void Form::followFrame() {
+    if (!isVisible())
+        return;
+    const QSize frame = frameGeometry().size() - geometry().size();
+    if (frame == m_frame)
+        return;
+    m_frame = frame;
+    runHandler([this] { onScreenChanged(); });
+}
+
 void Form::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     if (!event->spontaneous())

@@ -55,8 +55,13 @@ protected:
     // Run when the window has moved to another screen, or its screen's available area has changed.
     virtual void onScreenChanged() {}
     void hideEvent(QHideEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The window system tells the frame only after the window is shown (and again when it changes
+    // it): the layout made without it is made again, as for another screen.
+    void followFrame();
     // Where the frame's top-left corner goes to centre the window in the area; a window larger than
     // the area keeps that corner inside it.
     QPoint centredIn(const QRect& area) const;
@@ -67,6 +72,7 @@ private:
     QWidget* m_client;
     bool m_shownBefore = false;
     bool m_followsScreen = false;
+    QSize m_frame; // the frame's width and height around the window, as last laid out for
     QMetaObject::Connection m_screenWatch;
 };
 

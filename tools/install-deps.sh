@@ -15,7 +15,7 @@ packages=(
     libtifiles-dev "fontforge-nox|fontforge" xfonts-utils pcf2bdf
     libticalcs-dev libticables-dev libusb-1.0-0-dev
     xfonts-base fonts-misaki fonts-creep2 fonts-dejavu-core
-    xvfb xauth xdotool imagemagick git
+    xvfb xauth xdotool imagemagick git openbox x11-utils
     desktop-file-utils shared-mime-info
     clang libclang-rt-14-dev clang-format
 )

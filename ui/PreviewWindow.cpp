@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -146,10 +147,38 @@ const QImage& PreviewWindow::screen() {
 }
 
 void PreviewWindow::showPreview() {
+    if (!m_placed) {
+        m_placed = true;
+        placeBesideOwner();
+    }
     show();
     raise();
     activateWindow();
     m_text->setFocus(Qt::OtherFocusReason);
+}
+
+void PreviewWindow::placeBesideOwner() {
+    const QWidget* owner = parentWidget();
+    if (!owner || !owner->isVisible())
+        return;
+    const QScreen* screen = owner->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect beside = owner->frameGeometry();
+    // This window's frame is not known before it is shown: the owner's is taken for it.
+    ensurePolished();
+    adjustSize();
+    const QSize outer = size() + (beside.size() - owner->geometry().size());
+    // Right of the editor where there is room, else left of it, else over its right part; level with
+    // its top; always inside the available area.
+    int x = beside.right() + 1;
+    if (x + outer.width() > area.right() + 1)
+        x = beside.left() - outer.width() >= area.left() ? beside.left() - outer.width()
+                                                         : area.right() + 1 - outer.width();
+    x = std::max(area.left(), std::min(x, area.right() + 1 - outer.width()));
+    const int y = std::max(area.top(), std::min(beside.top(), area.bottom() + 1 - outer.height()));
+    move(x, y);
 }
 
 void PreviewWindow::savePicture() {

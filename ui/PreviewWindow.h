@@ -60,6 +60,9 @@ private:
     void textChanged();
     // The typed text as character codes, kNotInFont for each character that no glyph is for.
     std::vector<int> codes() const;
+    // On the first showing: beside the editor where the screen has room, else over it, never past
+    // the edge of the screen's available area.
+    void placeBesideOwner();
 
     const FontDocument& m_document;
     ScreenView* m_view;
@@ -72,4 +75,5 @@ private:
     platform::FileDialog m_saveDialog;
     QImage m_screen;
     bool m_stale = true;
+    bool m_placed = false;
 };

@@ -11,24 +11,56 @@ editor_pid=""
 session_cleanup() {
     [ -n "$editor_pid" ] && kill "$editor_pid" 2>/dev/null || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
+    [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"
 }
 trap session_cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# start_xvfb [WIDTHxHEIGHT]: a screen of that size (1280x1100 unless given)
 start_xvfb() {
-    local display="" n
+    local display="" n screen=${1:-1280x1100}
     for n in $(seq 91 140); do
         if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
     done
     [ -n "$display" ] || fail "no free display"
-    Xvfb "$display" -screen 0 1280x1100x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    Xvfb "$display" -screen 0 "${screen}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     export DISPLAY=$display
     for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
     unset QT_QPA_PLATFORM WAYLAND_DISPLAY
     # Copies of unsaved work go to a data folder of the test's own.
     export XDG_DATA_HOME="$work/data-home"
+}
+
+# start_wm: a window manager (openbox) that frames the windows and tells their frames; waits until it
+# has set the area windows may use.
+start_wm() {
+    command -v openbox >/dev/null || fail "missing openbox: run tools/install-deps.sh"
+    openbox >"$work/openbox.log" 2>&1 &
+    for _ in $(seq 50); do
+        [[ "$(xprop -root _NET_WORKAREA 2>/dev/null)" == *=* ]] && return
+        sleep 0.1
+    done
+    fail "openbox did not start"
+}
+
+# frame WINDOW -> "LEFT TOP RIGHT BOTTOM" of the window with its frame (right and bottom exclusive)
+frame() {
+    local info x y w h l r t b
+    info=$(xwininfo -id "$1")
+    x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
+    y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+    w=$(awk '/^ *Width:/ {print $2}' <<<"$info")
+    h=$(awk '/^ *Height:/ {print $2}' <<<"$info")
+    IFS=', ' read -r l r t b <<<"$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //')"
+    echo "$((x - l)) $((y - t)) $((x + w + r)) $((y + h + b))"
+}
+
+# work_area -> "LEFT TOP RIGHT BOTTOM" of the area the window manager leaves to windows (exclusive)
+work_area() {
+    local l t w h
+    IFS=', ' read -r l t w h _ <<<"$(xprop -root _NET_WORKAREA | sed 's/.*= //')"
+    echo "$l $t $((l + w)) $((t + h))"
 }
 
 # wait_window TITLE-REGEX -> prints the window id
