@@ -18,15 +18,20 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # start_xvfb [WIDTHxHEIGHT]: a screen of that size (1280x1100 unless given)
 start_xvfb() {
-    local display="" n screen=${1:-1280x1100}
-    for n in $(seq 91 140); do
-        if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-    done
-    [ -n "$display" ] || fail "no free display"
-    Xvfb "$display" -screen 0 "${screen}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    local screen=${1:-1280x1100} display=""
+    # The server takes a free display itself and writes its number once it accepts clients: two
+    # sessions started together never pick the same one.
+    : >"$work/display"
+    Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
-    export DISPLAY=$display
-    for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+    for _ in $(seq 200); do
+        display=$(head -n 1 "$work/display")
+        [ -n "$display" ] && break
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    [ -n "$display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    export DISPLAY=":$display"
     unset QT_QPA_PLATFORM WAYLAND_DISPLAY
     # Copies of unsaved work go to a data folder of the test's own.
     export XDG_DATA_HOME="$work/data-home"
