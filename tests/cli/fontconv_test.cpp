@@ -370,6 +370,7 @@ TEST_F(Fontconv, AnOptionGivenTwiceIsAUsageError) {
         {"threshold", true},
         {"text-art", false},
         {"diff", false},
+        {"git-text", false},
         {"send", false},
         {"cable", true},
         {"port", true},
