@@ -8,7 +8,8 @@ namespace fontconv {
 
 inline constexpr char kUsage[] = "Usage: fontconv [options] [--] INPUT OUTPUT\n"
                                  "       fontconv --text-art [--] FONT\n"
-                                 "       fontconv --diff [--] A B";
+                                 "       fontconv --diff [--] A B\n"
+                                 "       fontconv --git-text [--] FONT";
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1; // a file could not be read, was refused or could not be written
 inline constexpr int kExitUsage = 2;

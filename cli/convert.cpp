@@ -6,6 +6,7 @@
 
 #include "cli/console.h"
 #include "document/fontname.h"
+#include "formats/gittext.h"
 #include "formats/glyphclip.h"
 #include "formats/importing.h"
 #include "formats/messages.h"
@@ -122,11 +123,17 @@ int convert(const QCommandLineParser& parser, const Options& options) {
 }
 
 int fontsAsText(const QCommandLineParser& parser, const QCommandLineOption& textArt,
-                const QCommandLineOption& diff) {
+                const QCommandLineOption& diff, const QCommandLineOption& gitText) {
     const bool comparing = parser.isSet(diff);
+    const bool forGit = parser.isSet(gitText);
     if (comparing && parser.isSet(textArt))
         return usageError(QStringLiteral("Give --text-art or --diff, not both."));
-    const QString own = comparing ? QStringLiteral("diff") : QStringLiteral("text-art");
+    if (forGit && (comparing || parser.isSet(textArt)))
+        return usageError(QStringLiteral("Give --git-text without --%1.")
+                              .arg(comparing ? QStringLiteral("diff") : QStringLiteral("text-art")));
+    const QString own = comparing ? QStringLiteral("diff")
+                        : forGit  ? QStringLiteral("git-text")
+                                  : QStringLiteral("text-art");
     for (const QString& option : parser.optionNames()) {
         if (option != own)
             return usageError(QStringLiteral("--%1 does not apply to --%2.").arg(option, own));
@@ -135,11 +142,13 @@ int fontsAsText(const QCommandLineParser& parser, const QCommandLineOption& text
     bool knownKind = true;
     if (!comparing) {
         if (fonts.size() != 1)
-            return usageError(QStringLiteral("--text-art takes one FONT."));
+            return usageError(QStringLiteral("--%1 takes one FONT.").arg(own));
         const std::optional<model::FontDots> dots = readFont(fonts[0], knownKind);
         if (!dots)
             return knownKind ? kExitFailed : kExitUsage;
-        return print(formats::glyphclip::textArt(*dots)) ? kExitOk : kExitFailed;
+        return print(forGit ? formats::gittext::encode(*dots) : formats::glyphclip::textArt(*dots))
+                   ? kExitOk
+                   : kExitFailed;
     }
     // As diff's: 0 the same, 1 they differ, 2 trouble.
     constexpr int kSame = 0, kDiffer = 1, kTrouble = 2;

@@ -145,10 +145,20 @@ QString description() {
                    "differs, a line with its number and name, then A's glyph and B's side by side; exit "
                    "status 0 when they are the same (nothing is printed), 1 when they differ, 2 on trouble, "
                    "as diff's.",
-                   "For git diff to show .8xfont and .8xp files as glyphs:",
+                   "With --git-text, it prints FONT as text for git's diff: each glyph under its number and "
+                   "name, then its code point and glyph name, then its rows, numbered, in a frame.",
+                   "For git diff and git log -p to show .8xfont and .8xp files as glyphs, each change "
+                   "under a header that names its glyph, and git difftool -t fontedit to show them as "
+                   "--diff does, run these lines in the repository, the first giving fontconv's full path "
+                   "(~/fontedit/fontconv once installed for one user, build/run/fontconv in the source "
+                   "folder after tools/run.sh):",
                },
-               {"  printf '*.8xfont diff=fontedit\\n*.8xp diff=fontedit\\n' >> .gitattributes",
-                "  git config diff.fontedit.textconv \"fontconv --text-art\""}) +
+               {"  fontconv=~/fontedit/fontconv",
+                "  printf '*.8xfont diff=fontedit\\n*.8xp diff=fontedit\\n' >> .gitattributes",
+                "  git config diff.fontedit.textconv \"'$fontconv' --git-text\"",
+                "  git config diff.fontedit.xfuncname '^[0-9]+ .*$'",
+                "  git config difftool.fontedit.cmd \"'$fontconv' --diff \\\"\\$LOCAL\\\" "
+                "\\\"\\$REMOTE\\\"\""}) +
            QLatin1Char('\n') +
            paragraph({"A file name that begins with \"-\" follows \"--\", after the options:"},
                      {"  fontconv -- -draft.8xfont draft.bdf"}) +

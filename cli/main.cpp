@@ -40,7 +40,11 @@ int main(int argc, char* argv[]) {
         QStringLiteral(
             "Compare the fonts A and B, the two files given, glyph by glyph: print the glyphs that "
             "differ side by side; exit 0 when none does, 1 when some do."));
-    parser.addOptions({textArtOption, diffOption});
+    const QCommandLineOption gitTextOption(
+        QStringLiteral("git-text"),
+        QStringLiteral("Print the glyphs of FONT, the one file given, as text for git's diff: each glyph "
+                       "framed, its rows numbered, under its number and name."));
+    parser.addOptions({textArtOption, diffOption, gitTextOption});
     const SendArguments sendArguments;
     parser.addOptions(sendArguments.all());
     parser.addPositionalArgument(QStringLiteral("INPUT"), QStringLiteral("The font to read."));
@@ -54,7 +58,7 @@ int main(int argc, char* argv[]) {
     // An option given twice is refused, not the last one taken.
     if (const QString twice =
             givenTwice(parser, QList<QCommandLineOption>{options.help, versionOption} + options.all() +
-                                   QList{textArtOption, diffOption} + sendArguments.all());
+                                   QList{textArtOption, diffOption, gitTextOption} + sendArguments.all());
         !twice.isEmpty())
         return usageError(QStringLiteral("--%1 is given more than once.").arg(twice));
     if (parser.isSet(options.help)) {
@@ -66,8 +70,8 @@ int main(int argc, char* argv[]) {
     }
     if (parser.isSet(versionOption))
         parser.showVersion();
-    if (parser.isSet(textArtOption) || parser.isSet(diffOption))
-        return fontsAsText(parser, textArtOption, diffOption);
+    if (parser.isSet(textArtOption) || parser.isSet(diffOption) || parser.isSet(gitTextOption))
+        return fontsAsText(parser, textArtOption, diffOption, gitTextOption);
     // --send FONT: the compiled font program sent to a calculator.
     if (const std::optional<int> sent = sendCommand(parser, sendArguments, options.name))
         return *sent;

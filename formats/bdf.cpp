@@ -1,5 +1,6 @@
 #include "formats/bdf.h"
 
+#include <QFileInfo>
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -7,6 +8,7 @@
 
 #include "formats/codepage.h"
 #include "formats/fileio.h"
+#include "formats/glyphnames.h"
 #include "formats/messages.h"
 #include "model/charnames.h"
 #include "model/chartable.h"
@@ -396,10 +398,31 @@ private:
 } // namespace
 
 QByteArray glyphName(int index) {
-    return "char" + QByteArray::number(index).rightJustified(3, '0');
+    return glyphnames::forCodePoint(model::kCodePoints[std::size_t(index)]);
 }
 
-QByteArray encode(const model::FontDots& dots, Order order) {
+QByteArray familyName(const QString& path) {
+    const QString base = QFileInfo(path).completeBaseName();
+    QByteArray family;
+    bool gap = false;
+    for (const QChar c : base) {
+        const char16_t u = c.unicode();
+        // What an X font name holds in one of its fields: printable ASCII but its field separator, its
+        // wildcards and the comma, and no quote (which would end the property's text).
+        const bool kept = u > 0x20 && u < 0x7F && u != '-' && u != '?' && u != '*' && u != ',' && u != '"';
+        if (!kept) {
+            gap = !family.isEmpty();
+            continue;
+        }
+        if (gap)
+            family += ' ';
+        gap = false;
+        family += char(u);
+    }
+    return family.isEmpty() ? QByteArray(kDefaultFamily) : family;
+}
+
+QByteArray encode(const model::FontDots& dots, Order order, const QByteArray& family) {
     const bool calculator = order == Order::Calculator;
     QByteArray out;
     out.reserve(40 * 1024);
@@ -409,14 +432,16 @@ QByteArray encode(const model::FontDots& dots, Order order) {
     // The space is the default character, by its code point or its number.
     const int space = calculator ? model::charForCodePoint(U' ').value_or(0) : int(U' ');
     out += "STARTFONT 2.1\n"
-           "FONT -FontEdit-Calculator-Medium-R-Normal--7-70-72-72-C-60-" +
-           registry + '-' + encoding +
+           "FONT -FontEdit-" +
+           family + "-Medium-R-Normal--7-70-72-72-C-60-" + registry + '-' + encoding +
            "\n"
            "SIZE 7 72 72\n"
            "FONTBOUNDINGBOX 5 7 0 -1\n"
            "STARTPROPERTIES 17\n"
            "FOUNDRY \"FontEdit\"\n"
-           "FAMILY_NAME \"Calculator\"\n"
+           "FAMILY_NAME \"" +
+           family +
+           "\"\n"
            "WEIGHT_NAME \"Medium\"\n"
            "SLANT \"R\"\n"
            "SETWIDTH_NAME \"Normal\"\n"
@@ -488,7 +513,7 @@ ReadResult read(const QString& path) {
 }
 
 WriteResult write(const QString& path, const model::FontDots& dots, Order order) {
-    return writeFile(path, encode(dots, order));
+    return writeFile(path, encode(dots, order, familyName(path)));
 }
 
 } // namespace formats::bdf

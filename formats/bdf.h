@@ -9,14 +9,16 @@
 //
 // Written fonts are Unicode fonts (CHARSET_REGISTRY "ISO10646", CHARSET_ENCODING "1") with
 // FONTBOUNDINGBOX 5 7 0 -1, FONT_ASCENT 6 and FONT_DESCENT 1, so that dot rows 0 to 5 stand on and above
-// the baseline and row 6 below it. Each of the 256 glyphs is named "char000" to "char255" (STARTCHAR),
-// carries the character's display name in a COMMENT line, and has as ENCODING its code point in the
-// character table (model/chartable.h), DWIDTH 6 0 (one blank column between characters) and the full cell
+// the baseline and row 6 below it. Its family (FAMILY_NAME, and the family field of its FONT name) is
+// the written file's name (familyName). Each of the 256 glyphs is named (STARTCHAR) by its character's
+// code point in the character table (model/chartable.h) as font editors name glyphs ("A", "adieresis",
+// "uni2080": formats/glyphnames.h), carries the character's display name in a COMMENT line, and has as
+// ENCODING that code point, DWIDTH 6 0 (one blank column between characters) and the full cell
 // BBX 5 7 0 -1 with seven bitmap rows of one byte, column 0 in bit 7. Lines end in LF.
 // In the calculator's order (Order::Calculator) the font is the same but for its character set,
 // CHARSET_REGISTRY "FontSpecific" and CHARSET_ENCODING "0", and each glyph's ENCODING, its character's
-// number 0 to 255: font editors then show the glyphs in the calculator's order, and the font reads back
-// by character number.
+// number 0 to 255: font editors then show the glyphs in the calculator's order, by the same names, and
+// the font reads back by character number.
 //
 // Read fonts (lines ending in LF, CR LF or CR alone) become a source font (formats/sourcefont.h): each glyph
 // with its BBX as its bitmap, placed on the font's baseline by its offsets (its top BBX height + yoff dots
@@ -38,13 +40,23 @@ namespace formats::bdf {
 // Fonts larger than this are refused without being read.
 constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
 
-// The glyph name written after STARTCHAR for a character: "char" and three decimal digits.
+// The glyph name written after STARTCHAR for a character (0 to 255): the standard name of its code
+// point. The 256 names are all different.
 QByteArray glyphName(int index);
+
+// The family of a font written to `path`: the file's name without its last suffix, each run of
+// characters that an X font name cannot hold in a field (a hyphen, `?`, `*`, a comma, a quote, a blank,
+// a character outside ASCII) one space, none at either end ("2nd-try.bdf" gives "2nd try"); the
+// default family where nothing is left.
+inline constexpr char kDefaultFamily[] = "Calculator";
+QByteArray familyName(const QString& path);
 
 // How the glyphs are encoded: by their characters' Unicode code points, or by the characters' numbers.
 enum class Order { Unicode, Calculator };
 
-QByteArray encode(const model::FontDots& dots, Order order = Order::Unicode);
+// `family` as familyName gives it.
+QByteArray encode(const model::FontDots& dots, Order order = Order::Unicode,
+                  const QByteArray& family = kDefaultFamily);
 // The font of the bytes of a whole file as read; a file larger than kMaxFileSize is refused.
 SourceResult decodeSource(QByteArrayView bytes);
 // The font fitted into the cell without a shift, every character without a glyph clear: the whole

@@ -10,6 +10,8 @@ cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=Release -DFONTEDIT_TESTS=OFF 
 cmake --build "$top/build" -j"$(nproc)"
 folder="$top/build/run"
 cmake --install "$top/build" --prefix "$folder" >/dev/null
+# The git recipe of the README names the converter by its full path: this one.
+echo "fontconv: $folder/fontconv"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     cat >&2 <<MSG

@@ -428,9 +428,9 @@ TEST_F(FontconvKinds, PixelSizeIsOneTo64) {
     }
 }
 
-// A BDF font in the calculator's order: FontSpecific, glyph charNNN at ENCODING NNN in order 0 to 255,
-// which fontconv and Import read back as the same font, byte for byte; FontForge, when installed, opens
-// it in its own Custom encoding with the glyphs in that order.
+// A BDF font in the calculator's order: FontSpecific, glyph NNN (by its standard name, "A" for 65) at
+// ENCODING NNN in order 0 to 255, which fontconv and Import read back as the same font, byte for byte;
+// FontForge, when installed, opens it in its own Custom encoding with the glyphs in that order.
 TEST_F(FontconvKinds, CalculatorOrderBdfReadsBackAsTheSameFont) {
     const QString fontforge = QStandardPaths::findExecutable(QStringLiteral("fontforge"));
     const struct {
@@ -453,10 +453,10 @@ TEST_F(FontconvKinds, CalculatorOrderBdfReadsBackAsTheSameFont) {
         EXPECT_TRUE(bdf.contains("\nCHARSET_REGISTRY \"FontSpecific\"\n"));
         EXPECT_FALSE(bdf.contains("ISO10646"));
         static const QRegularExpression glyph(
-            QStringLiteral("STARTCHAR char(\\d{3})\n(?:COMMENT [^\n]*\n)?ENCODING (\\d+)\n"));
+            QStringLiteral("STARTCHAR (\\S+)\n(?:COMMENT [^\n]*\n)?ENCODING (\\d+)\n"));
         int next = 0;
         for (const QRegularExpressionMatch& m : glyph.globalMatch(QString::fromLatin1(bdf))) {
-            EXPECT_EQ(m.captured(1).toInt(), next);
+            EXPECT_EQ(m.captured(1).toLatin1(), formats::bdf::glyphName(next));
             EXPECT_EQ(m.captured(2).toInt(), next);
             ++next;
         }
@@ -492,6 +492,7 @@ TEST_F(FontconvKinds, CalculatorOrderBdfReadsBackAsTheSameFont) {
         ASSERT_EQ(glyphs.size(), model::kGlyphCount);
         for (int n = 0; n < model::kGlyphCount; ++n)
             EXPECT_EQ(glyphs[n], QByteArray::number(n) + ':' + formats::bdf::glyphName(n));
+        EXPECT_EQ(glyphs[65], "65:A");
     }
 }
 

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <set>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -91,7 +92,7 @@ TEST_F(Fontconv, ConvertsEveryInputKindToEveryOutputKindByteForByte) {
         {QStringLiteral("out2.BMP"),
          {QStringLiteral("--scale=2")},
          formats::sheetbitmap::encode(m_dots, 2, true)},
-        {QStringLiteral("out.bdf"), {}, formats::bdf::encode(m_dots)},
+        {QStringLiteral("out.bdf"), {}, formats::bdf::encode(m_dots, formats::bdf::Order::Unicode, "out")},
         {QStringLiteral("out.h"), {}, formats::cheader::encode(m_dots, "font_out", model::kCharNames)},
         {QStringLiteral("9-font.H"), {}, formats::cheader::encode(m_dots, "font_9_font", model::kCharNames)},
         {QStringLiteral("out.hex"), {}, formats::hexlines::encode(m_dots)},
@@ -369,6 +370,7 @@ TEST_F(Fontconv, AnOptionGivenTwiceIsAUsageError) {
         {"threshold", true},
         {"text-art", false},
         {"diff", false},
+        {"git-text", false},
         {"send", false},
         {"cable", true},
         {"port", true},
@@ -479,7 +481,8 @@ TEST_F(Fontconv, RunsWithoutADisplay) {
     ASSERT_TRUE(writeAll(path(QStringLiteral("in.bmp")), formats::sheetbitmap::encode(m_dots, 2, false)));
     for (const auto& [output, expected] :
          {std::pair{QStringLiteral("out.bmp"), formats::sheetbitmap::encode(m_dots, 1, true)},
-          std::pair{QStringLiteral("out.bdf"), formats::bdf::encode(m_dots)}}) {
+          std::pair{QStringLiteral("out.bdf"),
+                    formats::bdf::encode(m_dots, formats::bdf::Order::Unicode, "out")}}) {
         const Outcome run = fontconv(m_dir.path(), {QStringLiteral("in.bmp"), output}, environment);
         EXPECT_EQ(run.exitCode, 0) << run.err.constData();
         EXPECT_TRUE(readAll(path(output)) == expected) << output.toStdString();
@@ -524,7 +527,7 @@ TEST_F(Fontconv, AFailedRunLeavesTheExistingOutputAsItWas) {
         {"out.bmp", {"--scale", "2"}, int(formats::sheetbitmap::encode(m_dots, 2, true).size())}, // 7286
         {"out.bmp", {"--scale", "3"}, int(formats::sheetbitmap::encode(m_dots, 3, true).size())}, // 15542
         {"out.z80", {}, formats::assembly::kFileSize},
-        {"out.bdf", {}, int(formats::bdf::encode(m_dots).size())},
+        {"out.bdf", {}, int(formats::bdf::encode(m_dots, formats::bdf::Order::Unicode, "out").size())},
         {"out.8xfont", {}, int(formats::fonttext::encode(m_dots).size())},
     };
     for (const auto& output : outputs) {
@@ -653,44 +656,57 @@ TEST_F(Fontconv, TheReadmesMakefileRulesWork) {
                 formats::assembly::encode(m_dots, formats::assembly::Alignment::Left));
 }
 
-// FontForge, when installed, opens a BDF that fontconv wrote: 256 glyphs, each with its character's code
-// point from the character table, and the BDF it generates again from it converts back to the same font.
+// FontForge, when installed, opens a BDF that fontconv wrote: the file's name as its family, 256 glyphs,
+// each with its character's code point from the character table and the name FontForge's own list of
+// standard names (the Adobe Glyph List For New Fonts) gives that code point, so that it finds "A" by
+// name; and the BDF it generates again from it converts back to the same font.
 TEST_F(Fontconv, FontForgeRoundTripKeepsTheFont) {
     const QString fontforge = QStandardPaths::findExecutable(QStringLiteral("fontforge"));
     if (fontforge.isEmpty())
         GTEST_SKIP() << "FontForge is not installed";
     const QByteArray font = formats::fonttext::encode(m_dots);
     ASSERT_TRUE(writeAll(path(QStringLiteral("in.8xfont")), font));
-    ASSERT_EQ(fontconv(m_dir.path(), {QStringLiteral("in.8xfont"), QStringLiteral("font.bdf")}).exitCode, 0);
-    ASSERT_TRUE(writeAll(path(QStringLiteral("check.py")), "import fontforge, sys\n"
-                                                           "font = fontforge.open(sys.argv[1])\n"
-                                                           "glyphs = list(font.glyphs())\n"
-                                                           "print(len(glyphs))\n"
-                                                           "print(' '.join(str(g.unicode) for g in glyphs))\n"
-                                                           "print(' '.join(g.glyphname for g in glyphs))\n"
-                                                           "font.generate(sys.argv[2], 'bdf')\n"));
+    ASSERT_EQ(fontconv(m_dir.path(), {QStringLiteral("in.8xfont"), QStringLiteral("Kestrali.bdf")}).exitCode,
+              0);
+    ASSERT_TRUE(writeAll(path(QStringLiteral("check.py")),
+                         "import fontforge, sys\n"
+                         "font = fontforge.open(sys.argv[1])\n"
+                         "glyphs = list(font.glyphs())\n"
+                         "print(font.familyname)\n"
+                         "print(len(glyphs))\n"
+                         "print(' '.join(str(g.unicode) for g in glyphs))\n"
+                         "print(' '.join(g.glyphname for g in glyphs))\n"
+                         "print(' '.join(fontforge.nameFromUnicode(g.unicode, 'AGL For New Fonts') "
+                         "for g in glyphs))\n"
+                         "print('%s %d' % (font['A'].glyphname, font['A'].unicode))\n"
+                         "font.generate(sys.argv[2], 'bdf')\n"));
     QProcess process;
     process.setWorkingDirectory(m_dir.path());
     process.start(fontforge,
                   {QStringLiteral("-lang=py"), QStringLiteral("-script"), QStringLiteral("check.py"),
-                   QStringLiteral("font.bdf"), QStringLiteral("back.")});
+                   QStringLiteral("Kestrali.bdf"), QStringLiteral("back.")});
     ASSERT_TRUE(process.waitForFinished(120000));
     ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
     const QList<QByteArray> lines = process.readAllStandardOutput().trimmed().split('\n');
-    ASSERT_EQ(lines.size(), 3);
-    EXPECT_EQ(lines[0], "256");
-    const QList<QByteArray> codePoints = lines[1].split(' ');
-    const QList<QByteArray> names = lines[2].split(' ');
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines[0], "Kestrali");
+    EXPECT_EQ(lines[1], "256");
+    const QList<QByteArray> codePoints = lines[2].split(' ');
+    const QList<QByteArray> names = lines[3].split(' ');
+    const QList<QByteArray> standardNames = lines[4].split(' ');
     ASSERT_EQ(codePoints.size(), 256);
     ASSERT_EQ(names.size(), 256);
+    ASSERT_EQ(standardNames.size(), 256);
     std::set<int> characters;
     for (int i = 0; i < 256; ++i) {
-        const int character = names[i].mid(4).toInt();
-        EXPECT_EQ(names[i], formats::bdf::glyphName(character));
-        EXPECT_EQ(codePoints[i].toLong(), long(model::kCodePoints[character])) << names[i].constData();
-        characters.insert(character);
+        const std::optional<int> character = model::charForCodePoint(char32_t(codePoints[i].toLong()));
+        ASSERT_TRUE(character.has_value()) << codePoints[i].constData();
+        EXPECT_EQ(names[i], formats::bdf::glyphName(*character)) << *character;
+        EXPECT_EQ(names[i], standardNames[i]) << *character;
+        characters.insert(*character);
     }
     EXPECT_EQ(characters.size(), 256u);
+    EXPECT_EQ(lines[5], "A 65");
 
     // FontForge writes its own bounding boxes and glyph order; the code points place the glyphs.
     const QStringList written = QDir(m_dir.path()).entryList({QStringLiteral("back*.bdf")});

@@ -1,16 +1,16 @@
-// fontconv --text-art and --diff run as processes on files of every kind they read, and the README's
-// recipe that makes git diff show fonts as glyphs, run for real in a git repository.
+// fontconv --text-art, --git-text and --diff run as processes on files of every kind they read (the
+// README's git recipe is run for real by tests/install/git_recipe_test.sh).
 
 #include <QDir>
-#include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <vector>
 
 #include "formats/bdf.h"
 #include "formats/compiled.h"
 #include "formats/fonttext.h"
+#include "formats/gittext.h"
 #include "formats/glyphclip.h"
 #include "formats/sheetbitmap.h"
 #include "formats/sheetpng.h"
@@ -21,7 +21,6 @@
 namespace {
 
 namespace glyphclip = formats::glyphclip;
-using testsupport::readAll;
 using testsupport::writeAll;
 
 struct Outcome {
@@ -124,6 +123,40 @@ TEST_F(FontsAsText, TextArt) {
     }
 }
 
+// --git-text prints any kind read in git's text form; it takes one FONT and no other option.
+TEST_F(FontsAsText, GitText) {
+    const QByteArray text = formats::gittext::encode(m_dots).toUtf8();
+    ASSERT_TRUE(text.startsWith("0 (None)\n   U+E000 uniE000\n"));
+    const auto gitText = [](std::initializer_list<const char*> arguments) {
+        QStringList list{QStringLiteral("--git-text")};
+        for (const char* argument : arguments)
+            list.append(QString::fromUtf8(argument));
+        return list;
+    };
+    const struct {
+        QStringList arguments;
+        int exitCode;
+        QByteArray out;
+        const char* err; // the standard error contains this; empty when null
+    } cases[] = {
+        {gitText({"font.8xfont"}), 0, text, nullptr},
+        {gitText({"font.8xp"}), 0, text, nullptr},
+        {gitText({"font.bdf"}), 0, text, nullptr},
+        {gitText({"--", "font.png"}), 0, text, nullptr},
+        {gitText({"broken.8xfont"}), 1, {}, "fontconv: broken.8xfont: "},
+        {gitText({"notes.txt"}), 2, {}, "fontconv: notes.txt: cannot read this kind of file."},
+        {gitText({}), 2, {}, "--git-text takes one FONT."},
+        {gitText({"font.8xp", "font.bdf"}), 2, {}, "--git-text takes one FONT."},
+        {gitText({"--scale=2", "font.8xp"}), 2, {}, "--scale does not apply to --git-text."},
+        {gitText({"--text-art", "font.8xp"}), 2, {}, "Give --git-text without --text-art."},
+        {gitText({"--diff", "font.8xp", "font.bdf"}), 2, {}, "Give --git-text without --diff."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        expectOutcome(run(m_dir.path(), c.arguments), c.exitCode, c.out, c.err);
+    }
+}
+
 // As diff: nothing and 0 for the same font in any two kinds, the glyphs that differ side by side and 1,
 // 2 when a font cannot be read.
 TEST_F(FontsAsText, Diff) {
@@ -176,6 +209,7 @@ TEST_F(FontsAsText, FullStandardOutput) {
         int exitCode;
     } cases[] = {
         {{QStringLiteral("--text-art"), QStringLiteral("font.8xp")}, 1},
+        {{QStringLiteral("--git-text"), QStringLiteral("font.8xp")}, 1},
         {{QStringLiteral("--diff"), QStringLiteral("font.8xp"), QStringLiteral("changed.bdf")}, 2},
     };
     for (const auto& c : cases) {
@@ -190,94 +224,21 @@ TEST_F(FontsAsText, FullStandardOutput) {
     }
 }
 
-// The help names both commands, in the usage lines and among the options, and gives the git recipe.
+// The help names the three commands, in the usage lines and among the options, and gives the git
+// recipe (which the install tests run as the README gives it).
 TEST_F(FontsAsText, Help) {
     const Outcome help = run(m_dir.path(), {QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.startsWith("Usage: fontconv [options] [--] INPUT OUTPUT\n"
                                     "       fontconv --text-art [--] FONT\n"
-                                    "       fontconv --diff [--] A B\n"))
+                                    "       fontconv --diff [--] A B\n"
+                                    "       fontconv --git-text [--] FONT\n"))
         << help.out.constData();
     for (const char* line :
-         {"  --text-art ", "  --diff ", "git config diff.fontedit.textconv \"fontconv --text-art\"",
-          "printf '*.8xfont diff=fontedit\\n*.8xp diff=fontedit\\n' >> .gitattributes"})
+         {"  --text-art ", "  --diff ", "  --git-text ", "\n  fontconv=~/fontedit/fontconv\n",
+          "\n  printf '*.8xfont diff=fontedit\\n*.8xp diff=fontedit\\n' >> .gitattributes\n",
+          "\n  git config diff.fontedit.textconv \"'$fontconv' --git-text\"\n"})
         EXPECT_TRUE(help.out.contains(line)) << line;
-}
-
-// The recipe of the README, its lines run as they stand in a fresh repository: git diff then shows a
-// changed glyph of the .8xfont and of the .8xp as rows of text art, and with the third line the
-// header of the change names the glyph.
-TEST_F(FontsAsText, GitDiffShowsGlyphs) {
-    const QString git = QStandardPaths::findExecutable(QStringLiteral("git"));
-    ASSERT_FALSE(git.isEmpty()) << "git is needed: run tools/install-deps.sh";
-    QStringList recipe;
-    for (const QByteArray& line : readAll(QStringLiteral(FONTEDIT_SOURCE_DIR "/README.md")).split('\n'))
-        if (line.startsWith("    printf '*.8xfont") || line.startsWith("    git config diff.fontedit"))
-            recipe.append(QString::fromUtf8(line.trimmed()));
-    ASSERT_EQ(recipe.size(), 3) << "the README's recipe: two lines, and the one for the headers";
-    // readme.html gives the same lines.
-    const QString html = QString::fromUtf8(readAll(QStringLiteral(FONTEDIT_SOURCE_DIR "/data/readme.html")))
-                             .replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-    for (const QString& line : recipe)
-        EXPECT_TRUE(html.contains(line)) << line.toStdString();
-
-    const QString repo = path("repo");
-    ASSERT_TRUE(QDir().mkpath(repo));
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // fontconv on the PATH, and no configuration of the machine's or the user's.
-    environment.insert(QStringLiteral("PATH"), QFileInfo(QStringLiteral(FONTCONV_PATH)).absolutePath() +
-                                                   QLatin1Char(':') +
-                                                   environment.value(QStringLiteral("PATH")));
-    environment.insert(QStringLiteral("HOME"), repo);
-    environment.insert(QStringLiteral("GIT_CONFIG_NOSYSTEM"), QStringLiteral("1"));
-    for (const char* name : {"GIT_DIR", "GIT_WORK_TREE", "GIT_INDEX_FILE", "GIT_CONFIG_GLOBAL"})
-        environment.remove(QString::fromLatin1(name));
-    const auto inRepo = [&](const QStringList& arguments, const QString& program) {
-        const Outcome result = run(repo, arguments, program, environment);
-        EXPECT_EQ(result.exitCode, 0)
-            << arguments.join(QLatin1Char(' ')).toStdString() << ": " << result.err.constData();
-        return result;
-    };
-    const auto gitDo = [&](const QStringList& arguments) { return inRepo(arguments, git); };
-    gitDo({QStringLiteral("init"), QStringLiteral("-q")});
-    gitDo({QStringLiteral("config"), QStringLiteral("user.name"), QStringLiteral("Test")});
-    gitDo({QStringLiteral("config"), QStringLiteral("user.email"), QStringLiteral("test@example.org")});
-    for (const QString& line : recipe.mid(0, 2))
-        inRepo({QStringLiteral("-c"), line}, QStringLiteral("/bin/sh"));
-    ASSERT_TRUE(writeAll(repo + QStringLiteral("/font.8xfont"), formats::fonttext::encode(m_dots)));
-    ASSERT_TRUE(writeAll(repo + QStringLiteral("/FONT.8xp"), formats::compiled::encode(m_dots, "FONT")));
-    gitDo({QStringLiteral("add"), QStringLiteral("-A")});
-    gitDo({QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-m"), QStringLiteral("A font")});
-
-    // Row 3 of "A" changed: the rows around it in the text art are the context.
-    model::FontDots changed = m_dots;
-    changed[65][3] = {1, 0, 1, 0, 1};
-    ASSERT_NE(changed[65][3], m_dots[65][3]);
-    ASSERT_TRUE(writeAll(repo + QStringLiteral("/font.8xfont"), formats::fonttext::encode(changed)));
-    ASSERT_TRUE(writeAll(repo + QStringLiteral("/FONT.8xp"), formats::compiled::encode(changed, "FONT")));
-    const QStringList rows = glyphclip::encodeText({{65, m_dots[65]}}).split(QLatin1Char('\n'));
-    const QString change = QStringLiteral(" %1\n %2\n %3\n-%4\n+#.#.#\n %5\n %6\n %7\n")
-                               .arg(rows[1], rows[2], rows[3], rows[4], rows[5], rows[6], rows[7]);
-    // The part of git diff's output about each file, the recipe's first two lines and then all three.
-    const auto diffOf = [&](const char* file) {
-        const QString shown =
-            QString::fromUtf8(gitDo({QStringLiteral("diff"), QStringLiteral("--no-color")}).out);
-        const qsizetype at = shown.indexOf(QStringLiteral("diff --git a/%1 b/%1").arg(QLatin1String(file)));
-        EXPECT_GE(at, 0) << shown.toStdString();
-        const qsizetype next = shown.indexOf(QStringLiteral("diff --git"), at + 1);
-        return shown.mid(at, next < 0 ? -1 : next - at);
-    };
-    for (const char* file : {"FONT.8xp", "font.8xfont"}) {
-        SCOPED_TRACE(file);
-        const QString part = diffOf(file);
-        EXPECT_TRUE(part.contains(QStringLiteral(" @@\n") + change)) << part.toStdString();
-    }
-    inRepo({QStringLiteral("-c"), recipe[2]}, QStringLiteral("/bin/sh"));
-    for (const char* file : {"FONT.8xp", "font.8xfont"}) {
-        SCOPED_TRACE(file);
-        const QString part = diffOf(file);
-        EXPECT_TRUE(part.contains(QStringLiteral(" @@ 65 A\n") + change)) << part.toStdString();
-    }
 }
 
 } // namespace

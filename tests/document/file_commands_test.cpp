@@ -222,7 +222,8 @@ TEST_F(FileCommands, DecompileReplacesTheWorkingFontAlone) {
 TEST_F(FileCommands, ExportsAndTheBitmapSayWhyTheyFailed) {
     formats::WriteOptions options;
     EXPECT_TRUE(document::exportFont(doc, formats::Kind::Bdf, path("f.bdf"), options).ok);
-    EXPECT_EQ(testsupport::readAll(path("f.bdf")), formats::bdf::encode(m_working));
+    EXPECT_EQ(testsupport::readAll(path("f.bdf")),
+              formats::bdf::encode(m_working, formats::bdf::Order::Unicode, "f"));
     // An export's failure is its box's text whole.
     const document::Outcome exportFailed =
         document::exportFont(doc, formats::Kind::Bdf, path("no/such/f.bdf"), options);

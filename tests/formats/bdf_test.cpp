@@ -1,10 +1,13 @@
 #include "formats/bdf.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <gtest/gtest.h>
 #include <utility>
 #include <vector>
 
+#include "formats/glyphnames.h"
 #include "model/chartable.h"
 #include "tests/support/fonts.h"
 #include "tests/support/temp_folder.h"
@@ -64,21 +67,10 @@ TEST(BdfEncode, WritesEachGlyphWithItsNameEncodingAndRows) {
     EXPECT_EQ(bytes.count("\nSTARTCHAR "), 256);
 
     const QList<QByteArray> a = glyphLines(bytes, 65);
-    const QList<QByteArray> expected = {"STARTCHAR char065",
-                                        "COMMENT A",
-                                        "ENCODING 65",
-                                        "SWIDTH 857 0",
-                                        "DWIDTH 6 0",
-                                        "BBX 5 7 0 -1",
-                                        "BITMAP",
-                                        "70",
-                                        "88",
-                                        "88",
-                                        "F8",
-                                        "88",
-                                        "88",
-                                        "00",
-                                        "ENDCHAR"};
+    const QList<QByteArray> expected = {"STARTCHAR A", "COMMENT A",    "ENCODING 65", "SWIDTH 857 0",
+                                        "DWIDTH 6 0",  "BBX 5 7 0 -1", "BITMAP",      "70",
+                                        "88",          "88",           "F8",          "88",
+                                        "88",          "00",           "ENDCHAR"};
     EXPECT_EQ(a, expected);
 
     // Every glyph in index order, with the display name (ampersands single) in its comment and its code
@@ -105,19 +97,118 @@ TEST(BdfEncode, WritesEachGlyphWithItsNameEncodingAndRows) {
     }
 }
 
+// The glyphs are named as font editors name them, by their characters' code points: the standard
+// names where the glyph list has one, uni and four hex digits for the others (the private use area
+// included). Both orders name them alike, every name is a PostScript name, and no two are the same.
+TEST(BdfEncode, NamesEachGlyphByItsCodePoint) {
+    const struct {
+        int index;
+        const char* name;
+    } cases[] = {
+        {0, "uniE000"},      {5, "triagrt"},
+        {8, "integral"},     {9, "multiply"},
+        {10, "H22073"},      {14, "uni00B3"},
+        {16, "radical"},     {18, "uni00B2"},
+        {20, "degree"},      {32, "space"},
+        {36, "uni2074"},     {38, "ampersand"},
+        {45, "hyphen"},      {65, "A"},
+        {91, "theta"},       {97, "a"},
+        {128, "uni2080"},    {137, "uni2089"},
+        {141, "Adieresis"},  {145, "adieresis"},
+        {182, "acute"},      {183, "uniE0B7"},
+        {187, "Alpha"},      {190, "uni0394"},
+        {195, "uni03BC"},    {193, "bracketleft"},
+        {202, "uni03A9"},    {206, "ellipsis"},
+        {208, "block"},      {210, "uni2010"},
+        {241, "shade"},      {242, "dollar"},
+        {244, "germandbls"}, {255, "uniE0FF"},
+    };
+    const model::FontDots dots = testsupport::sampleFont();
+    const QByteArray unicode = formats::bdf::encode(dots);
+    const QByteArray calculator = formats::bdf::encode(dots, formats::bdf::Order::Calculator);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        EXPECT_EQ(formats::bdf::glyphName(c.index), c.name);
+        const QByteArray encoding = QByteArray::number(model::kCodePoints[std::size_t(c.index)]);
+        EXPECT_TRUE(unicode.contains("\nSTARTCHAR " + QByteArray(c.name) + "\nCOMMENT "));
+        EXPECT_EQ(glyphLines(unicode, c.index).value(2), "ENCODING " + encoding);
+        EXPECT_EQ(glyphLines(calculator, c.index).value(2), "ENCODING " + QByteArray::number(c.index));
+    }
+    static const QRegularExpression postScript(QStringLiteral("^[A-Za-z][A-Za-z0-9.]{0,30}$"));
+    QSet<QByteArray> names;
+    for (const QByteArray& font : {unicode, calculator}) {
+        names.clear();
+        for (const QByteArray& line : font.split('\n')) {
+            if (!line.startsWith("STARTCHAR "))
+                continue;
+            const QByteArray name = line.sliced(10);
+            EXPECT_TRUE(postScript.match(QString::fromLatin1(name)).hasMatch()) << name.constData();
+            EXPECT_FALSE(names.contains(name)) << name.constData();
+            names.insert(name);
+        }
+        EXPECT_EQ(names.size(), model::kGlyphCount);
+    }
+    // Past the Basic Multilingual Plane (which no character's code point is), u and five digits.
+    EXPECT_EQ(formats::glyphnames::forCodePoint(0x1D45B), "u1D45B");
+    EXPECT_EQ(formats::glyphnames::forCodePoint(0x10FFFF), "u10FFFF");
+}
+
+// The font's family is the written file's name, shortened to what an X font name holds; both the
+// FAMILY_NAME property and the FONT name carry it.
+TEST(BdfEncode, FamilyIsTheFilesName) {
+    const struct {
+        const char* path;
+        const char* family;
+    } cases[] = {
+        {"font.bdf", "font"},
+        {"/home/me/fonts/Kestrali.BDF", "Kestrali"},
+        {"2nd-try.bdf", "2nd try"},
+        {"my.font.bdf", "my.font"},
+        {"my  font.bdf", "my font"},
+        {"--a*b?c,d\"e--.bdf", "a b c d e"},
+        {"caf\u00e9 noir.bdf", "caf noir"},
+        {"\u00e9t\u00e9.bdf", "t"},
+        {"\u00e9.bdf", "Calculator"},
+        {"---.bdf", "Calculator"},
+        {".bdf", "Calculator"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(formats::bdf::familyName(QString::fromUtf8(c.path)), c.family);
+    }
+    const QByteArray bytes =
+        formats::bdf::encode(model::FontDots{}, formats::bdf::Order::Calculator, "2nd try");
+    EXPECT_TRUE(bytes.contains("\nFAMILY_NAME \"2nd try\"\n"));
+    EXPECT_TRUE(bytes.contains("\nFONT -FontEdit-2nd try-Medium-R-Normal--7-70-72-72-C-60-FontSpecific-0\n"));
+}
+
 class BdfFile : public testsupport::TempFolderTest {};
+
+// What write puts in a file is encode's font, under the file's family.
+TEST_F(BdfFile, WritesTheFontUnderTheFilesFamily) {
+    const model::FontDots dots = testsupport::sampleFont();
+    for (const formats::bdf::Order order : {formats::bdf::Order::Unicode, formats::bdf::Order::Calculator}) {
+        const QString path = m_dir.filePath(QStringLiteral("2nd-try.bdf"));
+        ASSERT_TRUE(formats::bdf::write(path, dots, order).ok());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), formats::bdf::encode(dots, order, "2nd try"));
+    }
+}
 
 TEST_F(BdfFile, FileWrittenReadsBackToTheSameDots) {
     model::FontDots allSet;
     for (auto& g : allSet)
         for (auto& row : g)
             row.fill(1);
-    for (const model::FontDots& dots : {testsupport::sampleFont(), model::FontDots{}, allSet}) {
-        const QString path = m_dir.filePath(QStringLiteral("font.bdf"));
-        ASSERT_TRUE(formats::bdf::write(path, dots).ok());
-        const formats::ReadResult result = formats::bdf::read(path);
-        ASSERT_TRUE(result.ok()) << result.detail.toStdString();
-        EXPECT_EQ(result.dots, dots);
+    for (const formats::bdf::Order order : {formats::bdf::Order::Unicode, formats::bdf::Order::Calculator}) {
+        for (const model::FontDots& dots : {testsupport::sampleFont(), model::FontDots{}, allSet}) {
+            const QString path = m_dir.filePath(QStringLiteral("font.bdf"));
+            ASSERT_TRUE(formats::bdf::write(path, dots, order).ok());
+            const formats::ReadResult result = formats::bdf::read(path);
+            ASSERT_TRUE(result.ok()) << result.detail.toStdString();
+            EXPECT_EQ(result.dots, dots);
+        }
     }
 }
 
@@ -448,7 +539,7 @@ TEST(BdfDecode, RefusesMalformedFonts) {
     const std::vector<Case> cases = {
         {"empty", "", "STARTFONT"},
         {"not a font", "hello\n", "STARTFONT"},
-        {"cut short after BITMAP", whole.first(whole.indexOf("BITMAP\n", whole.indexOf("char100")) + 7),
+        {"cut short after BITMAP", whole.first(whole.indexOf("BITMAP\n", whole.indexOf("STARTCHAR d\n")) + 7),
          "ends inside"},
         {"no ENDFONT", whole.chopped(8), "without ENDFONT"},
         {"no CHARS", "STARTFONT 2.1\n" + kHeader, "CHARS"},

@@ -342,10 +342,10 @@ TEST_F(FileCommands, ExportsWriteEveryKind) {
         QByteArray bytes;
         const char* title;
     } cases[] = {
-        {f().BDFFontB1, "font", "font.bdf", formats::Kind::Bdf, formats::bdf::encode(dots),
-         "Export BDF Font..."},
+        {f().BDFFontB1, "font", "font.bdf", formats::Kind::Bdf,
+         formats::bdf::encode(dots, formats::bdf::Order::Unicode, "font"), "Export BDF Font..."},
         {f().BDFCalculatorOrder1, "calculator", "calculator.bdf", formats::Kind::Bdf,
-         formats::bdf::encode(dots, formats::bdf::Order::Calculator),
+         formats::bdf::encode(dots, formats::bdf::Order::Calculator, "calculator"),
          "Export BDF Font (Calculator Order)..."},
         {f().CHeaderC1, "9-font", "9-font.h", formats::Kind::CHeader,
          formats::cheader::encode(dots, "font_9_font", model::kCharNames), "Export C Header..."},

@@ -73,11 +73,13 @@ TEST_F(FullDisk, EveryWriterKeepsTheOldFileAndSaysSo) {
         {form->N4001, "short.bmp", formats::sheetbitmap::encode(dots, 4, false).size(), true, false,
          32 * 1024},
         {form->SaveS1, "short.8xfont", formats::fonttext::encode(dots).size(), false, false, 32 * 1024},
-        {form->BDFFontB1, "font.bdf", formats::bdf::encode(dots).size()},
+        {form->BDFFontB1, "font.bdf",
+         formats::bdf::encode(dots, formats::bdf::Order::Unicode, "font").size()},
         {form->CHeaderC1, "font.h", formats::cheader::encode(dots, "font", model::kCharNames).size()},
         {form->HexLinesH1, "font.hex", formats::hexlines::encode(dots).size()},
         {form->PNGSheetP1, "sheet.png", formats::sheetpng::encode(dots, 4).size()},
-        {form->BDFFontB1, "short.bdf", formats::bdf::encode(dots).size(), false, false, 16 * 1024},
+        {form->BDFFontB1, "short.bdf",
+         formats::bdf::encode(dots, formats::bdf::Order::Unicode, "short").size(), false, false, 16 * 1024},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.file << ", " << c.size << " bytes");
