@@ -1,6 +1,7 @@
 #include "ui/GlyphEditorView.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "document/FontDocument.h"
 
@@ -44,6 +45,23 @@ void GlyphEditorView::paintDot(int c, int r, std::uint8_t value) {
     const QRect cell = dotRect(c, r);
     fillRect(cell.left(), cell.top(), cell.right(), cell.bottom(),
              value ? kSetDotColour : (m_ghost && m_ghost(c, r) ? kGhostColour : kClearDotColour));
+    if (m_cursor != QPoint(c, r))
+        return;
+    for (int ring = 0; ring < 2 * kCursorRing; ++ring)
+        frameRect(cell.left() + ring, cell.top() + ring, cell.right() - ring, cell.bottom() - ring,
+                  ring < kCursorRing ? kCursorColour : kCursorInnerColour);
+}
+
+void GlyphEditorView::repaintCell(QPoint cell) {
+    paintDot(cell.x(), cell.y(), m_document.glyphs()[m_glyph].Dots[cell.y()][cell.x()]);
+}
+
+void GlyphEditorView::setDotCursor(std::optional<QPoint> cell) {
+    const std::optional<QPoint> old = std::exchange(m_cursor, cell);
+    if (old)
+        repaintCell(*old);
+    if (cell)
+        repaintCell(*cell);
 }
 
 void GlyphEditorView::showGlyph(int n) {

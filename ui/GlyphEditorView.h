@@ -2,14 +2,15 @@
 
 #include <QRect>
 #include <functional>
+#include <optional>
 
 #include "model/glyph.h"
 #include "ui/DotView.h"
 
 // The glyph editor view: one glyph of the working font, 30 pixels a dot, 151 x 211 pixels with its
 // frame, a grid between the cells and a guide line under dot row 1. A clear dot shows the ghost
-// colour where the ghost (a compared font's glyph) has it set. Its dot coordinates are cells
-// (column c 0 to 4, row r 0 to 6).
+// colour where the ghost (a compared font's glyph) has it set. The dot cursor, when shown, frames one
+// cell. Its dot coordinates are cells (column c 0 to 4, row r 0 to 6).
 class GlyphEditorView : public DotView {
     Q_OBJECT
 public:
@@ -22,6 +23,12 @@ public:
     static constexpr QRgb kFrameColour = 0xFF000000; // the frame and the guide line
     // A dot of the compared font's glyph, under a clear dot.
     static constexpr QRgb kGhostColour = 0xFFA0A0A0;
+    // The dot cursor: two rings of kCursorRing pixels inside its cell, the outer one in kCursorColour
+    // and the inner one in kCursorInnerColour, so that one of them stands out on a set dot, a clear
+    // dot and a ghost alike.
+    static constexpr QRgb kCursorColour = 0xFF00FF00;
+    static constexpr QRgb kCursorInnerColour = 0xFF000000;
+    static constexpr int kCursorRing = 2;
 
     // Whether dot (r, c) of the ghost glyph is set.
     using Ghost = std::function<bool(int c, int r)>;
@@ -44,7 +51,16 @@ public:
     // Shows a glyph of the working font: every cell painted.
     void showGlyph(int n);
 
+    // The cell the dot cursor frames; none while it is not shown.
+    std::optional<QPoint> dotCursor() const { return m_cursor; }
+    // Shows the dot cursor on a cell (none: takes it away), repainting the cells it leaves and enters.
+    void setDotCursor(std::optional<QPoint> cell);
+
 private:
+    // Repaints a cell from the shown glyph.
+    void repaintCell(QPoint cell);
+
     int m_glyph = 0;
     Ghost m_ghost;
+    std::optional<QPoint> m_cursor;
 };

@@ -154,6 +154,11 @@ public:
     void N7px1Click();
     void N8px1Click();
     void FormKeyDown(int key, Qt::KeyboardModifiers shift);
+    // The dot cursor in the glyph editor, for drawing without a mouse: Enter shows it, Enter or Escape
+    // takes it away. While it is shown, the keys that move the current character (the arrow keys and
+    // W, A, S, D) move it over the cells instead, and Space inverts the dot under it as a press there
+    // does (one step of the history each).
+    bool DotCursorShown() const { return Image2->dotCursor().has_value(); }
     void SpeedButton1Click();
     void SpeedButton2Click();
     void SpeedButton3Click();
@@ -347,6 +352,13 @@ private:
     void DrawMarks();
     // Ends the stroke under way in either view.
     void EndStroke();
+    // Inverts a dot of the glyph editor's glyph as a press on its cell does; with stroke, the left
+    // button's stroke begins there.
+    void PressEditorDot(const GlyphDot& dot, QPoint cell, bool stroke);
+    // A key while the dot cursor is shown; whether it was one of the dot cursor's keys.
+    bool DotCursorKeyDown(int key);
+    // Where the dot cursor was last: it comes back there.
+    QPoint m_dotCursorCell{0, 0};
 
     // ---- The file commands (Unit1_File.cpp) ----
     // Shows a command's failure ("Error"); whether it succeeded.

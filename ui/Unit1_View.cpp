@@ -200,10 +200,14 @@ void TForm1::Image2MouseDown(int button, int x, int y) {
     const std::optional<GlyphDot> dot = Image2->glyphDot(cell);
     if (!dot)
         return;
+    // Every button inverts the dot; only the left one goes on into a stroke.
+    PressEditorDot(*dot, cell, button == platform::Image::Left);
+}
+
+void TForm1::PressEditorDot(const GlyphDot& dot, QPoint cell, bool stroke) {
     if (RunSelected()) // a dot edited in one glyph: that glyph alone is selected
         SelectChar(CurrentChar);
-    // Every button inverts the dot; only the left one goes on into a stroke.
-    Image2->pressDot(*dot, cell, button == platform::Image::Left);
+    Image2->pressDot(dot, cell, stroke);
 }
 
 void TForm1::Image1MouseMove(int x, int y) {
@@ -276,8 +280,14 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 }
 
 void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers /*shift*/) {
+    if (DotCursorShown() && DotCursorKeyDown(key))
+        return;
     if (key == Qt::Key_Escape) {
         EndComparison();
+        return;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        Image2->setDotCursor(m_dotCursorCell);
         return;
     }
     int target = CurrentChar;
@@ -312,6 +322,43 @@ void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers /*shift*/) {
     }
     CurrentChar = target;
     SelectChar(CurrentChar);
+}
+
+bool TForm1::DotCursorKeyDown(int key) {
+    QPoint cell = *Image2->dotCursor();
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_A:
+        cell.rx() = std::max(cell.x() - 1, 0);
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_W:
+        cell.ry() = std::max(cell.y() - 1, 0);
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_D:
+        cell.rx() = std::min(cell.x() + 1, model::kGlyphWidth - 1);
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_S:
+        cell.ry() = std::min(cell.y() + 1, model::kGlyphHeight - 1);
+        break;
+    case Qt::Key_Space:
+        if (const std::optional<GlyphDot> dot = Image2->glyphDot(cell);
+            dot && Image2->pressAllowed(platform::Image::Left))
+            PressEditorDot(*dot, cell, false);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        m_dotCursorCell = cell;
+        Image2->setDotCursor(std::nullopt);
+        return true;
+    default:
+        return false;
+    }
+    Image2->setDotCursor(cell);
+    return true;
 }
 
 void TForm1::SpeedButton1Click() {

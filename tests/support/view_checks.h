@@ -65,8 +65,8 @@ inline QRgb expectedEditorPixel(const TForm1& f, int x, int y, const Compared& c
     return compared.font && (*compared.font)[f.CurrentChar][y / 30][x / 30] ? kGhost : kWhite;
 }
 
-// Compares every pixel of both views with the layout rules; reports the first few differences.
-inline void expectViewsMatch(const TForm1& f, const Compared& compared = {}) {
+// Compares every pixel of the sheet with the layout rules; reports the first few differences.
+inline void expectSheetMatches(const TForm1& f, const Compared& compared = {}) {
     const int W = 80 * f.DotSize + 81, H = 112 * f.DotSize + 113;
     int failures = 0;
     for (int y = 0; y < H && failures < 5; ++y)
@@ -77,13 +77,24 @@ inline void expectViewsMatch(const TForm1& f, const Compared& compared = {}) {
                               << expectedSheetPixel(f, x, y, compared);
                 ++failures;
             }
-    for (int y = 0; y < 211 && failures < 10; ++y)
-        for (int x = 0; x < 151 && failures < 10; ++x)
+}
+
+// Compares every pixel of the glyph editor with the layout rules; reports the first few differences.
+inline void expectEditorMatches(const TForm1& f, const Compared& compared = {}) {
+    int failures = 0;
+    for (int y = 0; y < 211 && failures < 5; ++y)
+        for (int x = 0; x < 151 && failures < 5; ++x)
             if (f.Image2->pixel(x, y) != expectedEditorPixel(f, x, y, compared)) {
                 ADD_FAILURE() << "editor pixel (" << x << ", " << y << ") is " << std::hex
                               << f.Image2->pixel(x, y);
                 ++failures;
             }
+}
+
+// Compares every pixel of both views with the layout rules.
+inline void expectViewsMatch(const TForm1& f, const Compared& compared = {}) {
+    expectSheetMatches(f, compared);
+    expectEditorMatches(f, compared);
 }
 
 } // namespace viewchecks
