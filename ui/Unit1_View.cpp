@@ -1,6 +1,7 @@
 // The views in the window: their layout, the forwards to them, what a press on them selects, the
 // dot-size items, keys and navigation.
 #include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QScrollArea>
@@ -279,7 +280,21 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
     platform::Form::keyPressEvent(event);
 }
 
-void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers /*shift*/) {
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // After a menu was closed from the keyboard, or Alt was pressed alone, the menu bar keeps the
+    // keyboard with no menu open: there Escape gives the keyboard back to the window and goes on to
+    // do what it does in the window (end the dot cursor or the comparison) at the same press.
+    if (watched == MainMenu1 && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !QApplication::activePopupWidget()) {
+        setFocus(Qt::OtherFocusReason); // the menu bar lets the keyboard go as it loses the focus
+        platform::runHandler(
+            [&] { FormKeyDown(Qt::Key_Escape, static_cast<QKeyEvent*>(event)->modifiers()); });
+        return true;
+    }
+    return platform::Form::eventFilter(watched, event);
+}
+
+void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
     if (DotCursorShown() && DotCursorKeyDown(key))
         return;
     if (key == Qt::Key_Escape) {
@@ -288,6 +303,10 @@ void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers /*shift*/) {
     }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         Image2->setDotCursor(m_dotCursorCell);
+        return;
+    }
+    if (key == Qt::Key_F3) {
+        GoToDifference(!(shift & Qt::ShiftModifier));
         return;
     }
     int target = CurrentChar;
