@@ -177,14 +177,28 @@ Outcome mergeImport(FontDocument& document, const QString& path, const formats::
 
 ComparedRead readComparedFont(const QString& path) {
     // The editor's own files are read whole; any other font or picture as Import reads it, and the
-    // characters it has no glyph for are not compared. The file is not the work's, so a refusal names
-    // it, with the reason also for one that cannot be opened: "File open error!" then
+    // characters it has no glyph for are clear. The file is not the work's, so a refusal names it, with
+    // the reason also for one that cannot be opened: "File open error!" then
     // "path: No such file or directory".
     const formats::FontRead read = formats::readFont(path);
     if (!read.ok())
         return {std::nullopt, Outcome::failed(messages::readMessage(read.status),
                                               messages::withReason(path, read.detail, QStringLiteral(": ")))};
-    return {ComparedFont{read.dots, read.has, path}, {}};
+    if (!read.imported)
+        return {ComparedFont{read.dots, read.has, path}, {}};
+    ComparedFont font{{}, read.has, path};
+    for (int n = 0; n < model::kGlyphCount; ++n)
+        if (read.has.test(static_cast<std::size_t>(n)))
+            font.dots[static_cast<std::size_t>(n)] = read.dots[static_cast<std::size_t>(n)];
+    // A font that gave every character its glyph whole, and nothing more, goes without a word, as in
+    // fontconv.
+    const formats::FitResult& fit = *read.imported;
+    if (fit.placed.all() && fit.withoutPlace == 0 && fit.cutDots == 0)
+        return {std::move(font), {}};
+    std::bitset<model::kGlyphCount> everything;
+    everything.set();
+    return {std::move(font), Outcome::report(messages::importSummary(
+                                 fit, everything, messages::Others::Cleared, messages::Shown::Box))};
 }
 
 QString comparedFilter() {
@@ -205,8 +219,6 @@ QString comparedFilter() {
 std::bitset<model::kGlyphCount> differingGlyphs(const model::Font& font, const ComparedFont& compared) {
     std::bitset<model::kGlyphCount> differing;
     for (int n = 0; n < model::kGlyphCount; ++n) {
-        if (!compared.has.test(static_cast<std::size_t>(n)))
-            continue;
         for (int r = 0; r < model::kGlyphHeight; ++r)
             for (int c = 0; c < model::kGlyphWidth; ++c)
                 if ((font[n].Dots[r][c] != 0) != (compared.dots[n][r][c] != 0))

@@ -93,13 +93,15 @@ struct ComparedRead {
     std::optional<ComparedFont> font;
     Outcome outcome;
 };
-// The editor's own files read whole; any other font or picture as Import reads it, and the characters it
-// has no glyph for are not compared. A file that cannot be read is refused with the message of its
-// kind, the file and the reason.
+// The editor's own files read whole; any other font or picture as Import reads it, the characters it
+// has no glyph for clear, as fontconv --diff takes them; then the outcome reports what became of the
+// file's glyphs in fontconv's words (how many were placed, how many characters have no glyph in the
+// file and are clear, ...), unless it gave every character its glyph whole. A file that cannot be read
+// is refused with the message of its kind, the file and the reason.
 ComparedRead readComparedFont(const QString& path);
 // The dialog's filter: every kind the editor reads whole or imports, together, then each alone.
 QString comparedFilter();
-// The glyphs of the font that differ from the compared font's.
+// The glyphs of the font that differ from the compared font's, every character compared.
 std::bitset<model::kGlyphCount> differingGlyphs(const model::Font& font, const ComparedFont& compared);
 
 } // namespace document

@@ -1,6 +1,7 @@
 #include "ui/GlyphEditorView.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "document/FontDocument.h"
 
@@ -42,8 +43,31 @@ void GlyphEditorView::paintGrid() {
 
 void GlyphEditorView::paintDot(int c, int r, std::uint8_t value) {
     const QRect cell = dotRect(c, r);
+    const std::optional<bool> ghost = m_ghost ? m_ghost(c, r) : std::nullopt;
     fillRect(cell.left(), cell.top(), cell.right(), cell.bottom(),
-             value ? kSetDotColour : (m_ghost && m_ghost(c, r) ? kGhostColour : kClearDotColour));
+             value ? kSetDotColour : (ghost.value_or(false) ? kGhostColour : kClearDotColour));
+    if (value && ghost == false) {
+        const int margin = (cell.width() - kOnlyHereSide) / 2;
+        fillRect(cell.left() + margin, cell.top() + margin, cell.left() + margin + kOnlyHereSide - 1,
+                 cell.top() + margin + kOnlyHereSide - 1, kOnlyHereColour);
+    }
+    if (m_cursor != QPoint(c, r))
+        return;
+    for (int ring = 0; ring < 2 * kCursorRing; ++ring)
+        frameRect(cell.left() + ring, cell.top() + ring, cell.right() - ring, cell.bottom() - ring,
+                  ring < kCursorRing ? kCursorColour : kCursorInnerColour);
+}
+
+void GlyphEditorView::repaintCell(QPoint cell) {
+    paintDot(cell.x(), cell.y(), m_document.glyphs()[m_glyph].Dots[cell.y()][cell.x()]);
+}
+
+void GlyphEditorView::setDotCursor(std::optional<QPoint> cell) {
+    const std::optional<QPoint> old = std::exchange(m_cursor, cell);
+    if (old)
+        repaintCell(*old);
+    if (cell)
+        repaintCell(*cell);
 }
 
 void GlyphEditorView::showGlyph(int n) {

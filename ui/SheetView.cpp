@@ -54,13 +54,20 @@ void SheetView::paintSheet() {
         m_painter.paintSetDots(n, glyphs[n].Dots, SheetPainter::kSetDotColour);
 }
 
+QRgb SheetView::clearColour(int n) const {
+    return m_marks.differs.test(static_cast<std::size_t>(n)) ? kComparedDotColour
+                                                             : SheetPainter::kClearDotColour;
+}
+
 void SheetView::paintDot(int X, int Y, std::uint8_t value) {
-    m_painter.paintDot(X, Y, value ? SheetPainter::kSetDotColour : SheetPainter::kClearDotColour);
+    const std::optional<GlyphDot> dot = glyphDot({X, Y});
+    m_painter.paintDot(X, Y,
+                       value ? SheetPainter::kSetDotColour
+                             : (dot ? clearColour(dot->glyph) : SheetPainter::kClearDotColour));
 }
 
 void SheetView::paintGlyph(int n) {
-    m_painter.paintGlyph(n, m_document.glyphs()[n].Dots, SheetPainter::kSetDotColour,
-                         SheetPainter::kClearDotColour);
+    m_painter.paintGlyph(n, m_document.glyphs()[n].Dots, SheetPainter::kSetDotColour, clearColour(n));
 }
 
 // Only the frames of cells whose marking changes are repainted: the grid elsewhere is as paintSheet
@@ -68,11 +75,15 @@ void SheetView::paintGlyph(int n) {
 void SheetView::setMarks(const Marks& marks) {
     if (marks == m_marks)
         return;
+    const std::bitset<model::kGlyphCount> repaint = marks.differs ^ m_marks.differs;
     for (int n = 0; n < model::kGlyphCount; ++n)
         if (markOf(n, marks) != markOf(n, m_marks))
             m_painter.paintOutline(
                 n, [&marks](std::initializer_list<int> cells) { return gridColour(marks, cells); });
     m_marks = marks;
+    for (int n = 0; n < model::kGlyphCount; ++n)
+        if (repaint.test(static_cast<std::size_t>(n)))
+            paintGlyph(n);
 }
 
 QRgb SheetView::gridColour(const Marks& marks, std::initializer_list<int> cells) {

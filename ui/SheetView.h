@@ -10,8 +10,9 @@
 
 // The font sheet view: the working font's 256 glyphs on the sheet SheetPainter lays out, at the dot
 // size set, with the character grid's marks: the current character framed, the selected run framed
-// (only a run of more than one), and the glyphs that differ from a compared font framed. Its dot
-// coordinates are sheet dots (column X 0 to 79, row Y 0 to 111).
+// (only a run of more than one), and the glyphs that differ from a compared font framed, their clear
+// dots shown in kComparedDotColour. Its dot coordinates are sheet dots (column X 0 to 79, row Y 0 to
+// 111).
 class SheetView : public DotView {
     Q_OBJECT
 public:
@@ -21,6 +22,9 @@ public:
     // A glyph that differs from the compared font's: far in lightness from the grid and from the other
     // frames, so that it reads in shades of grey too.
     static constexpr QRgb kComparedColour = 0xFFFFFF00;
+    // The clear dots of a glyph that differs from the compared font's, so that the whole cell stands
+    // out at every dot size: far from white in hue and in lightness, far from the set dots' black.
+    static constexpr QRgb kComparedDotColour = 0xFFFFD040;
 
     // How the character grid is marked: the current character (-1: none yet), the selected run first
     // to last, and the glyphs that differ from the compared font's.
@@ -55,13 +59,17 @@ public:
     void paintDot(int X, int Y, std::uint8_t value);
     // Repaints one glyph of the working font.
     void paintGlyph(int n);
-    // Repaints the frames of the cells whose marking differs from the marks shown, and no others.
+    // Repaints the frames of the cells whose marking differs from the marks shown, and the dots of the
+    // glyphs that begin or cease to differ, and no others.
     void setMarks(const Marks& marks);
 
     // The colour of a piece of the character grid shared by the cells, as the marks give it.
     static QRgb gridColour(const Marks& marks, std::initializer_list<int> cells);
 
 private:
+    // The colour of glyph n's clear dots: white, or kComparedDotColour where it differs.
+    QRgb clearColour(int n) const;
+
     SheetPainter m_painter;
     Marks m_marks;
 };

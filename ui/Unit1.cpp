@@ -91,6 +91,7 @@ TForm1::TForm1(QStringList arguments, QWidget* parent)
     connect(Document, &FontDocument::stepOpening, this, &TForm1::EndStroke);
     connect(Document, &FontDocument::glyphReturned, this, &TForm1::SelectChar);
     buildMenu();
+    MainMenu1->installEventFilter(this); // Escape on the menu bar (eventFilter)
     // The frames of a comparison follow every change of the dots.
     connect(this, &TForm1::FontChanged, this, [this] { CompareChanged(); });
     setFocusPolicy(Qt::StrongFocus);

@@ -154,6 +154,11 @@ public:
     void N7px1Click();
     void N8px1Click();
     void FormKeyDown(int key, Qt::KeyboardModifiers shift);
+    // The dot cursor in the glyph editor, for drawing without a mouse: Enter shows it, Enter or Escape
+    // takes it away. While it is shown, the keys that move the current character (the arrow keys and
+    // W, A, S, D) move it over the cells instead, and Space inverts the dot under it as a press there
+    // does (one step of the history each).
+    bool DotCursorShown() const { return Image2->dotCursor().has_value(); }
     void SpeedButton1Click();
     void SpeedButton2Click();
     void SpeedButton3Click();
@@ -297,11 +302,16 @@ public:
 
     // ---- Comparing with another font (Unit1_Compare.cpp) ----
     // "Compare With(&W)..." after "Import(&I)..." in File reads a font of any kind the editor reads or
-    // imports and frames on the sheet every glyph that differs from it, following every change; the
-    // glyph editor shows the other font's dots of the current glyph as a grey ghost under its clear
-    // dots. The item again, or Escape, ends the comparison.
+    // imports and frames on the sheet every glyph that differs from it, following every change, its
+    // clear dots tinted; the glyph editor shows the other font's dots of the current glyph as a grey
+    // ghost under its clear dots and marks the set dots the other font lacks. The window's title counts
+    // the glyphs that differ. F3 and Shift+F3 go to the next and the previous glyph that differs. The
+    // item again, or Escape, ends the comparison.
     QAction* CompareWithW1;
     void CompareWithW1Click();
+    // Makes the next glyph that differs current (forward), or the previous one, wrapping round the
+    // font; nothing when none differs.
+    void GoToDifference(bool forward);
     bool Comparing() const { return m_compared.has_value(); }
     void EndComparison();
     // The glyphs of the working font that differ from the compared font's (none when not comparing).
@@ -316,6 +326,8 @@ protected:
     void onShow() override { FormShow(); }
     void onScreenChanged() override; // the views: the layout for the new screen (Unit1_View.cpp)
     void keyPressEvent(QKeyEvent* event) override; // the views: keys (Unit1_View.cpp)
+    // Escape on the menu bar while it keeps the keyboard (Unit1_View.cpp).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // ---- Construction, the menu and start-up (Unit1.cpp) ----
@@ -347,6 +359,13 @@ private:
     void DrawMarks();
     // Ends the stroke under way in either view.
     void EndStroke();
+    // Inverts a dot of the glyph editor's glyph as a press on its cell does; with stroke, the left
+    // button's stroke begins there.
+    void PressEditorDot(const GlyphDot& dot, QPoint cell, bool stroke);
+    // A key while the dot cursor is shown; whether it was one of the dot cursor's keys.
+    bool DotCursorKeyDown(int key);
+    // Where the dot cursor was last: it comes back there.
+    QPoint m_dotCursorCell{0, 0};
 
     // ---- The file commands (Unit1_File.cpp) ----
     // Shows a command's failure ("Error"); whether it succeeded.
@@ -363,8 +382,10 @@ private:
 
     // ---- Comparing with another font (Unit1_Compare.cpp) ----
     std::optional<document::ComparedFont> m_compared;
-    // Whether dot (r, c) of the current glyph is set in the compared font.
-    bool GhostDot(int c, int r) const;
+    // Whether dot (r, c) of the current glyph is set in the compared font; none when not comparing.
+    std::optional<bool> GhostDot(int c, int r) const;
+    // The window's title: the program's, and while comparing how many glyphs differ.
+    void ShowDifferenceCount();
     // After a change of the dots: the frames follow.
     void CompareChanged();
     // The frames and the glyph editor, after the comparison began or ended.

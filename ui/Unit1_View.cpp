@@ -1,6 +1,7 @@
 // The views in the window: their layout, the forwards to them, what a press on them selects, the
 // dot-size items, keys and navigation.
 #include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QScrollArea>
@@ -200,10 +201,14 @@ void TForm1::Image2MouseDown(int button, int x, int y) {
     const std::optional<GlyphDot> dot = Image2->glyphDot(cell);
     if (!dot)
         return;
+    // Every button inverts the dot; only the left one goes on into a stroke.
+    PressEditorDot(*dot, cell, button == platform::Image::Left);
+}
+
+void TForm1::PressEditorDot(const GlyphDot& dot, QPoint cell, bool stroke) {
     if (RunSelected()) // a dot edited in one glyph: that glyph alone is selected
         SelectChar(CurrentChar);
-    // Every button inverts the dot; only the left one goes on into a stroke.
-    Image2->pressDot(*dot, cell, button == platform::Image::Left);
+    Image2->pressDot(dot, cell, stroke);
 }
 
 void TForm1::Image1MouseMove(int x, int y) {
@@ -275,9 +280,33 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
     platform::Form::keyPressEvent(event);
 }
 
-void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers /*shift*/) {
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // After a menu was closed from the keyboard, or Alt was pressed alone, the menu bar keeps the
+    // keyboard with no menu open: there Escape gives the keyboard back to the window and goes on to
+    // do what it does in the window (end the dot cursor or the comparison) at the same press.
+    if (watched == MainMenu1 && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !QApplication::activePopupWidget()) {
+        setFocus(Qt::OtherFocusReason); // the menu bar lets the keyboard go as it loses the focus
+        platform::runHandler(
+            [&] { FormKeyDown(Qt::Key_Escape, static_cast<QKeyEvent*>(event)->modifiers()); });
+        return true;
+    }
+    return platform::Form::eventFilter(watched, event);
+}
+
+void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
+    if (DotCursorShown() && DotCursorKeyDown(key))
+        return;
     if (key == Qt::Key_Escape) {
         EndComparison();
+        return;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        Image2->setDotCursor(m_dotCursorCell);
+        return;
+    }
+    if (key == Qt::Key_F3) {
+        GoToDifference(!(shift & Qt::ShiftModifier));
         return;
     }
     int target = CurrentChar;
@@ -312,6 +341,43 @@ void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers /*shift*/) {
     }
     CurrentChar = target;
     SelectChar(CurrentChar);
+}
+
+bool TForm1::DotCursorKeyDown(int key) {
+    QPoint cell = *Image2->dotCursor();
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_A:
+        cell.rx() = std::max(cell.x() - 1, 0);
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_W:
+        cell.ry() = std::max(cell.y() - 1, 0);
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_D:
+        cell.rx() = std::min(cell.x() + 1, model::kGlyphWidth - 1);
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_S:
+        cell.ry() = std::min(cell.y() + 1, model::kGlyphHeight - 1);
+        break;
+    case Qt::Key_Space:
+        if (const std::optional<GlyphDot> dot = Image2->glyphDot(cell);
+            dot && Image2->pressAllowed(platform::Image::Left))
+            PressEditorDot(*dot, cell, false);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        m_dotCursorCell = cell;
+        Image2->setDotCursor(std::nullopt);
+        return true;
+    default:
+        return false;
+    }
+    Image2->setDotCursor(cell);
+    return true;
 }
 
 void TForm1::SpeedButton1Click() {

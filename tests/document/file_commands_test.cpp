@@ -299,8 +299,10 @@ TEST_F(FileCommands, TheComparedFontIsReadWholeOrAsImportReadsIt) {
     ASSERT_TRUE(testsupport::writeAll(path("c.bdf"), formats::bdf::encode(other)));
     const document::ComparedRead imported = document::readComparedFont(path("c.bdf"));
     ASSERT_TRUE(imported.font.has_value());
-    EXPECT_EQ(document::differingGlyphs(doc.glyphs(), *imported.font), differing & imported.font->has);
+    EXPECT_EQ(document::differingGlyphs(doc.glyphs(), *imported.font), differing);
     EXPECT_TRUE(imported.font->has.test(33));
+    EXPECT_TRUE(imported.outcome.ok);
+    EXPECT_TRUE(imported.outcome.message.isEmpty()); // every glyph given whole: nothing to say
 
     const document::ComparedRead missing = document::readComparedFont(path("missing.8xfont"));
     EXPECT_FALSE(missing.font.has_value());

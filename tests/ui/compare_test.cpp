@@ -3,7 +3,10 @@
 // item again ends it; a file that cannot be read is refused with its reason.
 #include <QApplication>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QTest>
+#include <QWindow>
+#include <string>
 
 #include "formats/compiled.h"
 #include "formats/fileio.h"
@@ -11,6 +14,7 @@
 #include "formats/messages.h"
 #include "tests/support/editor_fixture.h"
 #include "tests/support/view_checks.h"
+#include "ui/title.h"
 
 namespace {
 
@@ -185,9 +189,9 @@ TEST_F(Compare, RefusalsAreShownAndCompareNothing) {
     }
 }
 
-// A font that has glyphs for some characters only (a BDF font of two glyphs) is compared on those:
-// the others are neither framed nor ghosted.
-TEST_F(Compare, OnlyTheCharactersTheFileHasAreCompared) {
+// A font that has glyphs for some characters only (a BDF font of two glyphs): the characters it has no
+// glyph for are clear, as fontconv --diff takes them, and a box says so in fontconv's words.
+TEST_F(Compare, CharactersTheFileHasNoGlyphForAreClearAndTheBoxSaysSoAsFontconvDoes) {
     ASSERT_TRUE(formats::fonttext::write(path("default.8xfont"), m_working).ok());
     // "A" with one dot at the bottom left, "B" with the top row set.
     ASSERT_TRUE(formats::writeFile(path("two.bdf"),
@@ -199,21 +203,215 @@ TEST_F(Compare, OnlyTheCharactersTheFileHasAreCompared) {
                                    "ENDFONT\n")
                     .ok());
     TForm1& f = start();
+    seam.clear();
     seam.fileAnswers = {path("two.bdf")};
     f.CompareWithW1->trigger();
     ASSERT_TRUE(f.Comparing());
     model::FontDots other{};
     other[65][6][0] = 1;
     other[66][0] = {1, 1, 1, 1, 1};
-    std::bitset<256> differs;
-    differs.set(65, f.Glyphs[65].Dots != other[65]);
-    differs.set(66, f.Glyphs[66].Dots != other[66]);
-    ASSERT_TRUE(differs.any());
-    EXPECT_EQ(f.DifferingGlyphs(), differs);
+    EXPECT_EQ(f.DifferingGlyphs(), differing(f.Glyphs, other));
     f.SelectChar(66);
-    viewchecks::expectViewsMatch(f, {differs, other});
-    f.SelectChar(67); // not in the file: no ghost
-    viewchecks::expectViewsMatch(f, {differs, other});
+    viewchecks::expectViewsMatch(f, {differing(f.Glyphs, other), other});
+    f.SelectChar(67); // not in the file: compared with a clear glyph
+    viewchecks::expectViewsMatch(f, {differing(f.Glyphs, other), other});
+
+    const auto messages = seam.messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, QStringLiteral("Compare With"));
+    EXPECT_EQ(messages[0].icon, platform::Icon::Information);
+    EXPECT_EQ(messages[0].text,
+              QStringLiteral("2 glyphs placed.\n254 characters have no glyph in the file and are clear."));
+    // fontconv --diff of the same fonts says the same sentences about the file, on its one line, and
+    // prints the glyphs the editor frames.
+    QProcess diff;
+    diff.start(QStringLiteral(FONTEDIT_BINARY_DIR "/cli/fontconv"),
+               {QStringLiteral("--diff"), path("default.8xfont"), path("two.bdf")});
+    ASSERT_TRUE(diff.waitForFinished(30000));
+    EXPECT_EQ(diff.exitCode(), 1);
+    const QString said = QString::fromUtf8(diff.readAllStandardError());
+    EXPECT_TRUE(said.contains(path("two.bdf") + QStringLiteral(": ") +
+                              QString(messages[0].text).replace(QLatin1Char('\n'), QLatin1Char(' ')) +
+                              QLatin1Char('\n')))
+        << said.toStdString();
+    const QString printed = QString::fromUtf8(diff.readAllStandardOutput());
+    for (int n = 0; n < 256; ++n) {
+        const QString line = QStringLiteral("\n%1 ").arg(n);
+        EXPECT_EQ((QLatin1Char('\n') + printed).contains(line), f.DifferingGlyphs().test(std::size_t(n)))
+            << n;
+    }
+
+    // A font that gives every glyph says nothing.
+    seam.clear();
+    f.CompareWithW1->trigger();
+    seam.fileAnswers = {path("default.8xfont")};
+    f.CompareWithW1->trigger();
+    EXPECT_TRUE(f.Comparing());
+    EXPECT_TRUE(seam.messages().empty());
+}
+
+// The frames read at every dot size and whichever the bitmap mode: a differing glyph's clear dots take
+// a colour far from white in lightness (so that the cell stands out in shades of grey too) and far from
+// the set dots' black, and its frame is far in lightness from the red grid. Every other pixel stays as
+// the layout rules give it.
+TEST_F(Compare, TheFramesReadAtEveryDotSizeInBothBitmapModes) {
+    TForm1& f = startComparing(QStringLiteral("other.8xfont"));
+    EXPECT_GE(qGray(viewchecks::kWhite) - qGray(SheetView::kComparedDotColour), 40);
+    EXPECT_GE(qGray(SheetView::kComparedDotColour) - qGray(viewchecks::kBlack), 150);
+    EXPECT_GE(qGray(SheetView::kComparedColour) - qGray(viewchecks::kRed), 100);
+    for (const bool monochrome : {true, false}) {
+        if (f.MonochromeBmp != monochrome)
+            f.N1bitbitmap1->trigger();
+        ASSERT_EQ(f.MonochromeBmp, monochrome);
+        QAction* const sizes[] = {f.N2px1, f.N3px1, f.N4px1, f.N5px1, f.N6px1, f.N7px1, f.N8px1};
+        for (QAction* size : sizes) {
+            size->trigger();
+            SCOPED_TRACE("dot size " + std::to_string(f.DotSize) +
+                         (monochrome ? ", monochrome" : ", colour"));
+            viewchecks::expectViewsMatch(f, comparison(f));
+            // A clear dot of glyph 64 (which differs) is tinted, one of 65 (the same) white.
+            for (const int n : {64, 65}) {
+                int clear = 0;
+                while (f.Glyphs[n].Dots[clear / 5][clear % 5])
+                    ++clear;
+                const QPoint dot = TForm1::SheetDotOf(n, clear / 5, clear % 5);
+                const QRect square = f.SheetDotRect(dot.x(), dot.y());
+                EXPECT_EQ(f.Image1->pixel(square.left(), square.top()),
+                          n == 64 ? SheetView::kComparedDotColour : viewchecks::kWhite);
+            }
+        }
+    }
+}
+
+// The glyph editor tells the four kinds of dot apart: set in both (black), only in this font (black with
+// a tinted square in the middle), only in the other (grey), in neither (white).
+TEST_F(Compare, TheGlyphEditorTellsDotsOnlyHereFromDotsOnlyThere) {
+    TForm1& f = startComparing(QStringLiteral("other.8xfont"));
+    f.SelectChar(255); // all set here, all clear there: every dot only here
+    const struct {
+        int n;
+        int r, c;
+        QRgb middle, corner;
+    } cases[] = {
+        {255, 0, 0, viewchecks::kDiffers, viewchecks::kBlack},
+        {17, 3, 2, viewchecks::kGhost, viewchecks::kGhost},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.n);
+        f.SelectChar(c.n);
+        const QRect cell = f.EditorDotRect(c.c, c.r);
+        EXPECT_EQ(f.Image2->pixel(cell.center().x(), cell.center().y()), c.middle);
+        EXPECT_EQ(f.Image2->pixel(cell.left(), cell.top()), c.corner);
+    }
+    // In glyph 64 dot (0, 0) is in one font only; every other dot in both or neither.
+    f.SelectChar(64);
+    const QRect cell = f.EditorDotRect(0, 0);
+    EXPECT_EQ(f.Image2->pixel(cell.center().x(), cell.center().y()),
+              f.Glyphs[64].Dots[0][0] ? viewchecks::kDiffers : viewchecks::kGhost);
+    for (int r = 0; r < 7; ++r)
+        for (int c = 0; c < 5; ++c)
+            if (r || c) {
+                const QRect other = f.EditorDotRect(c, r);
+                EXPECT_EQ(f.Image2->pixel(other.center().x(), other.center().y()),
+                          f.Glyphs[64].Dots[r][c] ? viewchecks::kBlack : viewchecks::kWhite);
+            }
+    viewchecks::expectViewsMatch(f, comparison(f));
+}
+
+// The window's title counts the glyphs that differ and follows every change; it is the program's
+// again when the comparison ends.
+TEST_F(Compare, TheTitleCountsTheGlyphsThatDiffer) {
+    TForm1& f = startComparing(QStringLiteral("other.8xfont"));
+    const QString title = programTitle();
+    EXPECT_EQ(f.windowTitle(), title + QStringLiteral(" - 3 glyphs differ from other.8xfont"));
+    f.SelectChar(17);
+    f.OpenStep();
+    f.ChangeDot({17, 3, 2}, m_other[17][3][2]);
+    f.CommitStep();
+    EXPECT_EQ(f.windowTitle(), title + QStringLiteral(" - 2 glyphs differ from other.8xfont"));
+    f.SelectChar(255);
+    f.SpeedButton5Click(); // Clear: as the other's
+    EXPECT_EQ(f.windowTitle(), title + QStringLiteral(" - 1 glyph differs from other.8xfont"));
+    f.SelectChar(64);
+    f.OpenStep();
+    f.ChangeDot({64, 0, 0}, m_other[64][0][0]);
+    f.CommitStep();
+    EXPECT_EQ(f.windowTitle(), title + QStringLiteral(" - 0 glyphs differ from other.8xfont"));
+    f.UndoU1->trigger();
+    EXPECT_EQ(f.windowTitle(), title + QStringLiteral(" - 1 glyph differs from other.8xfont"));
+    f.CompareWithW1->trigger();
+    EXPECT_EQ(f.windowTitle(), title);
+}
+
+// F3 makes the next glyph that differs current and Shift+F3 the previous one, wrapping round the font;
+// with none that differs, or no comparison, they do nothing.
+TEST_F(Compare, F3AndShiftF3GoToTheNextAndThePreviousDifference) {
+    const struct {
+        int from;
+        bool back;
+        int to;
+    } cases[] = {
+        {100, false, 255}, {255, false, 17}, {0, false, 17}, {17, false, 64}, {64, false, 255},
+        {100, true, 64},   {17, true, 255},  {64, true, 17}, {255, true, 64}, {16, true, 255},
+    };
+    TForm1& f = startComparing(QStringLiteral("other.8xfont"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + (c.back ? " Shift+F3" : " F3"));
+        f.SelectChar(c.from);
+        QTest::keyClick(&f, Qt::Key_F3, c.back ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(f.CurrentChar, c.to);
+        viewchecks::expectViewsMatch(f, comparison(f));
+    }
+    // A run selected: the key selects the glyph it goes to alone.
+    f.SelectRun(20, 30);
+    QTest::keyClick(&f, Qt::Key_F3);
+    EXPECT_EQ(f.CurrentChar, 64);
+    EXPECT_FALSE(f.RunSelected());
+    f.EndComparison();
+    f.SelectChar(100);
+    QTest::keyClick(&f, Qt::Key_F3);
+    QTest::keyClick(&f, Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(f.CurrentChar, 100);
+}
+
+// Escape ends the comparison at its first press also right after a menu was used from the keyboard: a
+// menu opened with Alt and its letter and closed with Escape, Alt pressed alone, an item chosen by
+// its letters. The keys go through the window system as a person's do.
+TEST_F(Compare, EscapeEndsItRightAfterAMenuUsedFromTheKeyboard) {
+    enum class Menu { OpenedAndClosed, AltAlone, ItemChosen };
+    for (const Menu menu : {Menu::OpenedAndClosed, Menu::AltAlone, Menu::ItemChosen}) {
+        SCOPED_TRACE(static_cast<int>(menu));
+        TForm1& f = startComparing(QStringLiteral("other.8xfont"));
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        QWindow* const window = f.windowHandle();
+        switch (menu) {
+        case Menu::OpenedAndClosed:
+            QTest::keyClick(window, Qt::Key_E, Qt::AltModifier);
+            ASSERT_TRUE(QApplication::activePopupWidget());
+            QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Escape);
+            ASSERT_FALSE(QApplication::activePopupWidget());
+            break;
+        case Menu::AltAlone:
+            QTest::keyPress(window, Qt::Key_Alt, Qt::AltModifier);
+            QTest::keyRelease(window, Qt::Key_Alt, Qt::NoModifier);
+            break;
+        case Menu::ItemChosen: // Edit > Dots size > 5 px
+            QTest::keyClick(window, Qt::Key_E, Qt::AltModifier);
+            QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_S);
+            QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_5);
+            ASSERT_EQ(f.DotSize, 5);
+            break;
+        }
+        ASSERT_TRUE(f.Comparing());
+        QTest::keyClick(window, Qt::Key_Escape);
+        EXPECT_FALSE(f.Comparing());
+        EXPECT_EQ(QApplication::focusWidget(), &f);
+        // The keys are the window's again.
+        f.SelectChar(17);
+        QTest::keyClick(window, Qt::Key_Right);
+        EXPECT_EQ(f.CurrentChar, 18);
+    }
 }
 
 } // namespace

@@ -109,7 +109,8 @@ TEST_F(Navigation, KeysMoveTheCursorWithinTheSheet) {
         {17, Qt::Key_X, none, 17},
         {17, Qt::Key_Space, none, 17},
         {17, Qt::Key_Home, none, 17},
-        {17, Qt::Key_Return, none, 17},
+        {17, Qt::Key_Backspace, none, 17},
+        {17, Qt::Key_F3, none, 17}, // the next difference, only while comparing
     };
     // The edges: no passing into the neighbouring row and no wrapping.
     for (int k = 0; k < 16; ++k) {
