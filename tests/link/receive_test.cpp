@@ -255,3 +255,29 @@ TEST_F(Receive, ACableInUseIsToldAtOnce) {
 }
 
 } // namespace
+
+namespace {
+
+// The real USB cables: this machine has none plugged in, so a reception through one fails at once.
+TEST(ReceiveThroughACable, AUsbCableThatIsNotThereFailsAtOnce) {
+    const std::vector<Cable> found = calclink::probeCables();
+    for (const Cable cable : {Cable::SilverLink, Cable::DirectLink}) {
+        if (std::find(found.begin(), found.end(), cable) != found.end())
+            continue; // a real cable is plugged in here
+        calclink::ReceiveRequest request;
+        request.cable = cable;
+        calclink::Reception reception(request);
+        QElapsedTimer clock;
+        clock.start();
+        const calclink::ReceiveResult result = reception.run();
+        EXPECT_EQ(result.outcome, ReceiveOutcome::NoCable);
+        EXPECT_LT(clock.elapsed(), 3000);
+        const QString name = calclink::cableName(cable, 1);
+        EXPECT_TRUE(calclink::message(result).startsWith(name.left(1).toUpper() + name.mid(1) +
+                                                         QStringLiteral(" could not be opened")))
+            << calclink::message(result).toStdString();
+        EXPECT_TRUE(calclink::message(result).endsWith(QStringLiteral(" Nothing was received.")));
+    }
+}
+
+} // namespace
