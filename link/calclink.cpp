@@ -752,10 +752,8 @@ struct Reception::State {
             ending = {ReceiveOutcome::NoCable, why};
             return;
         }
-        Watch watch;
+        Watch watch; // its bytesSent is a send's: here the cable's hook counts what comes in
         watch.cancel = &cancel;
-        std::atomic<long> unused{0};
-        watch.bytesSent = &unused;
         ReceiveCount count{&watch, &bytesReceived};
         const CableModel model = cableModel(cable);
         const CablePort port = cable == Cable::Virtual ? PORT_2 : CablePort(std::clamp(request.port, 1, 4));
