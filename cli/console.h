@@ -9,7 +9,9 @@ namespace fontconv {
 inline constexpr char kUsage[] = "Usage: fontconv [options] [--] INPUT OUTPUT\n"
                                  "       fontconv --text-art [--] FONT\n"
                                  "       fontconv --diff [--] A B\n"
-                                 "       fontconv --git-text [--] FONT";
+                                 "       fontconv --git-text [--] FONT\n"
+                                 "       fontconv --send [options] [--] FONT\n"
+                                 "       fontconv --receive NAME [options] [--] OUTPUT";
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1; // a file could not be read, was refused or could not be written
 inline constexpr int kExitUsage = 2;

@@ -137,6 +137,20 @@ QString description() {
            QLatin1Char('\n') +
            paragraph(
                {
+                   "With --receive NAME, fontconv brings the font program NAME back from a TI-83 Plus or "
+                   "TI-84 Plus through a link cable (--cable, --port) and writes its font as OUTPUT, the one "
+                   "file given, of any kind it writes (a compiled program keeps the name NAME unless --name "
+                   "gives another).",
+                   "It exits 0 only when the program came back whole and is a font program; else one line "
+                   "on the standard error says why (no cable, no calculator answering, no program NAME, a "
+                   "program that is not a font, a refusal, a transfer broken off), nothing is written and "
+                   "the exit status is 1.",
+                   "With a calculator on a SilverLink cable:",
+               },
+               {"    fontconv --receive MYFONT myfont.8xfont"}) +
+           QLatin1Char('\n') +
+           paragraph(
+               {
                    "With --text-art, fontconv prints FONT (a file of any kind it reads as INPUT) on the "
                    "standard output as text: for each glyph its number and name on a line, 7 lines of 5 "
                    "characters (# a set dot, . a clear one) and an empty line, the text Paste from Other "

@@ -2,7 +2,8 @@
 // display. The bytes written are those of the editor: the same formats library writes them.
 //
 // options.* reads the options of converting against the file kinds, help.* says what they do,
-// convert.* does the work, send.* sends a font to a calculator and console.* says how it went.
+// convert.* does the work, send.* sends a font to a calculator, receive.* brings one back from it and
+// console.* says how it went.
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include "cli/console.h"
 #include "cli/convert.h"
 #include "cli/help.h"
+#include "cli/receive.h"
 #include "cli/send.h"
 #include "formats/fileio.h"
 
@@ -47,6 +49,8 @@ int main(int argc, char* argv[]) {
     parser.addOptions({textArtOption, diffOption, gitTextOption});
     const SendArguments sendArguments;
     parser.addOptions(sendArguments.all());
+    const ReceiveArguments receiveArguments;
+    parser.addOptions(receiveArguments.all());
     parser.addPositionalArgument(QStringLiteral("INPUT"), QStringLiteral("The font to read."));
     parser.addPositionalArgument(QStringLiteral("OUTPUT"), QStringLiteral("The file to write."));
 
@@ -58,7 +62,8 @@ int main(int argc, char* argv[]) {
     // An option given twice is refused, not the last one taken.
     if (const QString twice =
             givenTwice(parser, QList<QCommandLineOption>{options.help, versionOption} + options.all() +
-                                   QList{textArtOption, diffOption, gitTextOption} + sendArguments.all());
+                                   QList{textArtOption, diffOption, gitTextOption} + sendArguments.all() +
+                                   receiveArguments.all());
         !twice.isEmpty())
         return usageError(QStringLiteral("--%1 is given more than once.").arg(twice));
     if (parser.isSet(options.help)) {
@@ -72,6 +77,9 @@ int main(int argc, char* argv[]) {
         parser.showVersion();
     if (parser.isSet(textArtOption) || parser.isSet(diffOption) || parser.isSet(gitTextOption))
         return fontsAsText(parser, textArtOption, diffOption, gitTextOption);
+    // --receive NAME OUTPUT: a font program brought back from a calculator.
+    if (const std::optional<int> received = receiveCommand(parser, options, receiveArguments, sendArguments))
+        return *received;
     // --send FONT: the compiled font program sent to a calculator.
     if (const std::optional<int> sent = sendCommand(parser, sendArguments, options.name))
         return *sent;

@@ -17,13 +17,15 @@ struct SendArguments {
             "font program, named by --name (default: INPUT's base name).")};
     QCommandLineOption cable{
         QStringLiteral("cable"),
-        QStringLiteral("The link cable of --send: silverlink, directlink (the TI-84 Plus's "
-                       "own USB cable), grey or black (serial)."),
+        QStringLiteral("The link cable of --send and --receive: silverlink, directlink (the TI-84 "
+                       "Plus's own USB cable), grey or black (serial)."),
         QStringLiteral("CABLE"), QStringLiteral("silverlink")};
-    QCommandLineOption port{QStringLiteral("port"),
-                            QStringLiteral("With --send, the serial port of a grey or black cable (1 to 4: "
-                                           "/dev/ttyS0 to /dev/ttyS3), or which USB cable (1 the first)."),
-                            QStringLiteral("1-4"), QStringLiteral("1")};
+    QCommandLineOption port{
+        QStringLiteral("port"),
+        QStringLiteral("With --send or --receive, the serial port of a grey or black cable "
+                       "(1 to 4: /dev/ttyS0 to /dev/ttyS3), or which USB cable (1 the "
+                       "first)."),
+        QStringLiteral("1-4"), QStringLiteral("1")};
     QCommandLineOption archive{QStringLiteral("archive"),
                                QStringLiteral("With --send, store the program in the calculator's Archive, "
                                               "not in RAM.")};

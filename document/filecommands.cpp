@@ -106,6 +106,14 @@ SendProgram sendProgram(const FontDocument& document, const QString& typedName) 
     return program;
 }
 
+Outcome receiveFont(FontDocument& document, const QByteArray& program) {
+    const formats::ReadResult result = formats::compiled::decode(program);
+    if (!result.ok())
+        return failedRead(result);
+    document.replaceFont(result.dots);
+    return {};
+}
+
 Outcome saveAssembly(FontDocument& document, const QString& path, formats::assembly::Alignment alignment) {
     const formats::WriteResult result =
         formats::assembly::write(path, model::dotsOf(document.glyphs()), alignment);

@@ -57,6 +57,10 @@ struct SendProgram {
     QByteArray bytes; // empty when the name did not pass
 };
 SendProgram sendProgram(const FontDocument& document, const QString& typedName);
+// Receive from Calculator: the working font replaced by the glyphs of a program brought back from the
+// calculator (its .8xp bytes) as one step, as Decompile does; the default font and the file the work
+// came from stay, so the work is told as changed. Bytes that are no font program change nothing.
+Outcome receiveFont(FontDocument& document, const QByteArray& program);
 
 // ---- Writing the working font in other kinds ----
 Outcome saveAssembly(FontDocument& document, const QString& path, formats::assembly::Alignment alignment);

@@ -19,6 +19,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "formats/compiled.h"
+
 // The libraries' headers are C and use the C keyword restrict.
 #define restrict __restrict
 #include <ticalcs.h>
@@ -637,6 +639,368 @@ Result Transfer::wait() {
     result.port = m_state->request.port;
     result.memory = m_state->request.memory;
     return result;
+}
+
+} // namespace calclink
+
+// ---- Receiving ----
+
+namespace calclink {
+
+namespace {
+
+// What the reception has counted so far, for the cable's event hook.
+struct ReceiveCount {
+    Watch* watch = nullptr;
+    std::atomic<long>* bytes = nullptr;
+};
+
+int receiveCableEvent(CableHandle*, uint32_t, const CableEventData* event, void* user) {
+    ReceiveCount& count = *static_cast<ReceiveCount*>(user);
+    if ((event->type == CABLE_EVENT_TYPE_BEFORE_SEND || event->type == CABLE_EVENT_TYPE_BEFORE_RECV) &&
+        count.watch->stopHere())
+        return ERROR_ABORT;
+    if (event->type == CABLE_EVENT_TYPE_AFTER_RECV && event->retval == 0)
+        count.bytes->fetch_add(long(event->data.data.len));
+    return event->retval;
+}
+
+// How a reception ended, in plain types.
+struct ReceiveEnding {
+    ReceiveOutcome outcome = ReceiveOutcome::Received;
+    std::string reason;
+};
+
+// A program as it came back, in plain types.
+struct Taken {
+    std::string name;
+    bool archived = false;
+    std::string file; // the .8xp bytes libtifiles wrote
+};
+
+// The header packets of the list and the short packets around a variable, besides its data.
+constexpr long kListBytes = 256;
+constexpr long kPacketBytes = 64;
+
+std::string readWhole(const std::string& path) {
+    std::string bytes;
+    if (FILE* file = std::fopen(path.c_str(), "rb")) {
+        char block[4096];
+        size_t got = 0;
+        while ((got = std::fread(block, 1, sizeof block, file)) > 0)
+            bytes.append(block, got);
+        std::fclose(file);
+    }
+    return bytes;
+}
+
+// The variables of a directory list: its folders' children (one folder on these calculators).
+std::vector<VarEntry*> variablesOf(GNode* vars) {
+    std::vector<VarEntry*> found;
+    if (!vars)
+        return found;
+    for (GNode* folder = g_node_first_child(vars); folder; folder = g_node_next_sibling(folder))
+        for (GNode* node = g_node_first_child(folder); node; node = g_node_next_sibling(node))
+            if (node->data)
+                found.push_back(static_cast<VarEntry*>(node->data));
+    return found;
+}
+
+bool isProgram(const VarEntry& entry) {
+    return entry.type == TI83p_PRGM || entry.type == TI83p_ASM;
+}
+
+} // namespace
+
+struct Reception::State {
+    ReceiveRequest request;
+    Cable cable = Cable::SilverLink; // the one used
+    std::string lockFile;
+    std::string wanted;      // the program asked for, upper-cased; empty: every font program
+    std::string folder;      // a private temporary folder for the files libtifiles writes
+    std::string folderError; // why there is none
+    QTemporaryDir temporary;
+
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> done{false};
+    std::atomic<long> bytesReceived{0};
+    std::atomic<long> expectedBytes{kListBytes + kFontVariableSize + kPacketBytes};
+    mutable std::atomic<int> shown{0};
+    bool judged = false;  // wait() has looked for the marker...
+    bool anyFont = false; // ...and found a font program
+    ReceiveEnding ending;
+    std::vector<Taken> taken;
+    std::thread worker;
+    bool ran = false;
+
+    // On the receiving thread.
+    void receive() {
+        ending = {ReceiveOutcome::Received, {}};
+        if (folder.empty()) {
+            ending = {ReceiveOutcome::NotWritten, folderError};
+            return;
+        }
+        CableLock lock(lockFile);
+        std::string why;
+        switch (lock.take(why)) {
+        case CableLock::Taken::Yes:
+            break;
+        case CableLock::Taken::InUse:
+            ending = {ReceiveOutcome::InUse, why};
+            return;
+        case CableLock::Taken::Failed:
+            ending = {ReceiveOutcome::NoCable, why};
+            return;
+        }
+        Watch watch; // its bytesSent is a send's: here the cable's hook counts what comes in
+        watch.cancel = &cancel;
+        ReceiveCount count{&watch, &bytesReceived};
+        const CableModel model = cableModel(cable);
+        const CablePort port = cable == Cable::Virtual ? PORT_2 : CablePort(std::clamp(request.port, 1, 4));
+        CableHandle* handle = ticables_handle_new(model, port);
+        if (!handle) {
+            ending = {ReceiveOutcome::NoCable, "the link library has no such cable"};
+            return;
+        }
+        ticables_options_set_timeout(handle, kTimeoutTenths);
+        CalcModel calculator = CALC_TI83P;
+        if (model == CABLE_USB) {
+            int error = ticables_cable_open(handle);
+            if (error != 0) {
+                ending = {ReceiveOutcome::NoCable, reasonOf(error)};
+                ticables_handle_del(handle);
+                return;
+            }
+            CableDeviceInfo info{};
+            error = ticables_cable_get_device_info(handle, &info);
+            ticables_cable_close(handle);
+            calculator = error == 0 ? ticalcs_device_info_to_model(&info) : CALC_NONE;
+            if (calculator != CALC_TI84P_USB) {
+                ending = {ReceiveOutcome::WrongCalculator,
+                          error != 0 ? reasonOf(error) : std::string(ticalcs_model_to_string(calculator))};
+                ticables_handle_del(handle);
+                return;
+            }
+        }
+
+        CalcHandle* calc = ticalcs_handle_new(calculator);
+        CalcUpdate update{};
+        update.start = update.stop = update.refresh = update.pbar = update.label = noUpdate;
+        ticalcs_update_set(calc, &update);
+        ticalcs_calc_set_event_hook(calc, calcEvent);
+        ticalcs_calc_set_event_user_pointer(calc, &watch);
+        ticables_cable_set_event_hook(handle, receiveCableEvent);
+        ticables_cable_set_event_user_pointer(handle, &count);
+
+        int error = ticalcs_cable_attach(calc, handle);
+        if (error != 0) {
+            ending = {ReceiveOutcome::NoCable, reasonOf(error)};
+        } else {
+            error = fetch(calc);
+            if (error != 0 || ending.outcome != ReceiveOutcome::Received) {
+                if (ending.outcome != ReceiveOutcome::Received) {
+                    // told by fetch
+                } else if (watch.wrongMachine >= 0) {
+                    char id[16];
+                    std::snprintf(id, sizeof id, "%02X", unsigned(watch.wrongMachine));
+                    ending = {ReceiveOutcome::WrongCalculator,
+                              std::string("it answers with machine ID ") + id};
+                } else if (watch.cancelled || (error == ERROR_ABORT && cancel.load())) {
+                    ending = {ReceiveOutcome::Cancelled, {}};
+                } else if (watch.refusal != 0) {
+                    ending = {ReceiveOutcome::Refused, {}};
+                } else if (!watch.answered) {
+                    ending = {ReceiveOutcome::NoCalculator, reasonOf(error)};
+                } else {
+                    ending = {ReceiveOutcome::BrokenOff, reasonOf(error)};
+                }
+                taken.clear();
+            }
+            ticalcs_cable_detach(calc);
+        }
+        ticalcs_handle_del(calc);
+        ticables_handle_del(handle);
+    }
+
+    // The list, then the programs: 0, or the libraries' error code; a program asked for that is not
+    // there, or a file libtifiles could not write, is told in the ending.
+    int fetch(CalcHandle* calc) {
+        GNode* vars = nullptr;
+        GNode* apps = nullptr;
+        int error = ticalcs_calc_get_dirlist(calc, &vars, &apps);
+        std::vector<VarEntry*> wantedOnes;
+        if (error == 0) {
+            for (VarEntry* entry : variablesOf(vars)) {
+                if (!isProgram(*entry))
+                    continue;
+                const std::string name(entry->name, strnlen(entry->name, 8));
+                if (wanted.empty() ? entry->size == kFontVariableSize : name == wanted)
+                    wantedOnes.push_back(entry);
+            }
+            if (!wanted.empty() && wantedOnes.empty())
+                ending = {ReceiveOutcome::NoSuchProgram, {}};
+            long expected = bytesReceived.load();
+            for (const VarEntry* entry : wantedOnes)
+                expected += long(entry->size) + kPacketBytes;
+            expectedBytes = std::max<long>(expected, 1);
+        }
+        for (std::size_t i = 0; error == 0 && i < wantedOnes.size(); ++i) {
+            VarEntry* entry = wantedOnes[i];
+            FileContent* content = tifiles_content_create_regular(calc->model);
+            error = ticalcs_calc_recv_var(calc, MODE_NORMAL, content, entry);
+            if (error == 0) {
+                const std::string path = folder + "/" + std::to_string(i) + ".8xp";
+                const int written = tifiles_file_write_regular(path.c_str(), content, nullptr);
+                std::string file = written == 0 ? readWhole(path) : std::string();
+                if (file.empty()) {
+                    ending = {ReceiveOutcome::NotWritten,
+                              written != 0 ? reasonOf(written) : std::strerror(errno)};
+                    wantedOnes.clear();
+                } else {
+                    taken.push_back({std::string(entry->name, strnlen(entry->name, 8)),
+                                     entry->attr == ATTRB_ARCHIVED, std::move(file)});
+                }
+                std::remove(path.c_str());
+            }
+            tifiles_content_delete_regular(content);
+        }
+        if (vars)
+            ticalcs_dirlist_destroy(&vars);
+        if (apps)
+            ticalcs_dirlist_destroy(&apps);
+        return error;
+    }
+};
+
+Reception::Reception(const ReceiveRequest& request) : m_state(std::make_unique<State>()) {
+    useLibraries();
+    m_state->request = request;
+    m_state->cable = effectiveCable(request.cable);
+    m_state->lockFile = QFile::encodeName(lockPath(m_state->cable, request.port)).toStdString();
+    m_state->wanted = request.program.toUpper().toLatin1().toStdString();
+    if (m_state->temporary.isValid())
+        m_state->folder = QFile::encodeName(m_state->temporary.path()).toStdString();
+    else
+        m_state->folderError = m_state->temporary.errorString().toStdString();
+}
+
+Reception::~Reception() {
+    cancel();
+    if (m_state->worker.joinable())
+        m_state->worker.join();
+}
+
+ReceiveResult Reception::run() {
+    if (!m_state->ran) {
+        m_state->ran = true;
+        m_state->receive();
+        m_state->done = true;
+    }
+    return wait();
+}
+
+void Reception::start() {
+    if (m_state->ran)
+        return;
+    m_state->ran = true;
+    State* state = m_state.get();
+    m_state->worker = std::thread([state] {
+        state->receive();
+        state->done = true;
+    });
+}
+
+int Reception::permille() const {
+    if (m_state->done && m_state->ending.outcome == ReceiveOutcome::Received &&
+        (!m_state->judged || m_state->anyFont))
+        return 1000;
+    const long now =
+        std::min<long>(999, m_state->bytesReceived * 1000 / std::max<long>(1, m_state->expectedBytes));
+    // The whole grows once the list is known: the bar never goes back.
+    int shown = m_state->shown.load();
+    while (now > shown && !m_state->shown.compare_exchange_weak(shown, int(now))) {
+    }
+    return std::max<int>(shown, int(now));
+}
+
+bool Reception::finished() const {
+    return m_state->done;
+}
+
+void Reception::cancel() {
+    m_state->cancel = true;
+}
+
+ReceiveResult Reception::wait() {
+    if (m_state->worker.joinable())
+        m_state->worker.join();
+    ReceiveResult result;
+    result.reason = QString::fromStdString(m_state->ending.reason);
+    result.program = QString::fromLatin1(m_state->wanted.c_str());
+    result.cable = m_state->request.cable;
+    result.port = m_state->request.port;
+    result.outcome = m_state->ending.outcome;
+    if (!result.received())
+        return result;
+    // The font program's marker, checked on the bytes received, by the reader Decompile uses.
+    for (const Taken& program : m_state->taken) {
+        QByteArray file(program.file.data(), qsizetype(program.file.size()));
+        if (!formats::compiled::decode(file).ok())
+            continue;
+        result.fonts.push_back({QString::fromLatin1(program.name.c_str()),
+                                program.archived ? Memory::Archive : Memory::Ram, file});
+    }
+    m_state->judged = true;
+    m_state->anyFont = !result.fonts.empty();
+    if (result.fonts.empty())
+        result.outcome = result.program.isEmpty() ? ReceiveOutcome::NoFont : ReceiveOutcome::NotAFont;
+    return result;
+}
+
+QString message(const ReceiveResult& result) {
+    const QString cable = cableName(result.cable, result.port);
+    const QString capital = cable.left(1).toUpper() + cable.mid(1);
+    const QString reason = result.reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(result.reason);
+    const QString nothing = QStringLiteral(" Nothing was received.");
+    switch (result.outcome) {
+    case ReceiveOutcome::Received:
+        return {};
+    case ReceiveOutcome::NoCable:
+        return QStringLiteral(
+                   "%1 could not be opened%2. Check that it is plugged in and that you may use it.")
+                   .arg(capital, reason) +
+               nothing;
+    case ReceiveOutcome::NoCalculator:
+        return QStringLiteral("No calculator answers on %1. Check that the calculator is on, shows the home "
+                              "screen, and that the cable is pushed fully into it.")
+                   .arg(cable) +
+               nothing;
+    case ReceiveOutcome::WrongCalculator:
+        return QStringLiteral("The calculator on %1 is not a TI-83 Plus or TI-84 Plus%2.")
+                   .arg(cable, reason) +
+               nothing;
+    case ReceiveOutcome::Refused:
+        return (result.program.isEmpty()
+                    ? QStringLiteral("The calculator refused to send its programs.")
+                    : QStringLiteral("The calculator refused to send the program %1.").arg(result.program)) +
+               nothing;
+    case ReceiveOutcome::BrokenOff:
+        return QStringLiteral("The transfer on %1 broke off%2.").arg(cable, reason) + nothing;
+    case ReceiveOutcome::Cancelled:
+        return QStringLiteral("Receiving was cancelled.") + nothing;
+    case ReceiveOutcome::InUse:
+        return QStringLiteral("%1 is in use by another program%2.").arg(capital, reason) + nothing;
+    case ReceiveOutcome::NoSuchProgram:
+        return QStringLiteral("The calculator holds no program %1.").arg(result.program);
+    case ReceiveOutcome::NotAFont:
+        return QStringLiteral("The program %1 on the calculator is not a font program.").arg(result.program);
+    case ReceiveOutcome::NoFont:
+        return QStringLiteral("The calculator holds no font program.");
+    case ReceiveOutcome::NotWritten:
+        return QStringLiteral("The program received could not be kept in a temporary folder%1.").arg(reason) +
+               nothing;
+    }
+    return {};
 }
 
 } // namespace calclink

@@ -108,4 +108,78 @@ private:
     std::unique_ptr<State> m_state;
 };
 
+// ---- Receiving a font program back ----
+
+// The size of a font program's variable on the calculator (its data: the program's length word and
+// its body), as Compile makes it; programs of this size are the ones looked at for fonts.
+constexpr unsigned kFontVariableSize = 1805;
+
+struct ReceiveRequest {
+    Cable cable = Cable::SilverLink;
+    int port = 1; // 1 to 4
+    // The program to bring back, by its name on the calculator (upper-cased here); empty: every font
+    // program the calculator holds.
+    QString program;
+};
+
+enum class ReceiveOutcome {
+    Received,        // the program named came back whole, or every font program the calculator holds
+    NoCable,         // the cable could not be opened
+    NoCalculator,    // nothing answered on the cable
+    WrongCalculator, // a calculator answered that is not a TI-83 Plus or TI-84 Plus
+    Refused,         // the calculator refused to send its list or a program
+    BrokenOff,       // the transfer stopped part way
+    Cancelled,       // the user cancelled
+    InUse,           // another program holds the cable's lock: the cable was not touched
+    NoSuchProgram,   // the calculator holds no program of the name asked for
+    NotAFont,        // the program asked for is not a font program
+    NoFont,          // the calculator holds no font program
+    NotWritten,      // a program came, but could not be kept in a temporary folder
+};
+
+struct ReceivedProgram {
+    QString name; // as the calculator lists it
+    Memory memory = Memory::Ram;
+    QByteArray file; // the program as a program variable file (.8xp), as libtifiles writes it
+};
+
+struct ReceiveResult {
+    ReceiveOutcome outcome = ReceiveOutcome::NoCalculator;
+    QString reason;  // the libraries' own words, where they gave some
+    QString program; // the name asked for, upper-cased; empty when every font program was asked for
+    Cable cable = Cable::SilverLink;
+    int port = 1;
+    // The font programs brought back, in the calculator's order: the one asked for, or every one. Each
+    // carries the font program's marker, checked on the bytes received.
+    std::vector<ReceivedProgram> fonts;
+    bool received() const { return outcome == ReceiveOutcome::Received; }
+};
+
+// What the user reads when nothing was received: what went wrong (empty for Received).
+QString message(const ReceiveResult& result);
+
+// One reception: the calculator's list of variables, then each program that may be a font (or the one
+// named), each through the libraries, on the calling thread (run()) or a helper thread that makes no
+// Qt call (start(); poll permille() and finished(), cancel(), take the result with wait()). Cancel is
+// honoured at any step: what was received is then dropped.
+class Reception {
+public:
+    explicit Reception(const ReceiveRequest& request);
+    ~Reception(); // cancels a reception still running and waits for it
+    Reception(const Reception&) = delete;
+    Reception& operator=(const Reception&) = delete;
+
+    ReceiveResult run();
+    void start();
+    // How far the reception is, 0 to 1000; 1000 only once it ended with every program received.
+    int permille() const;
+    bool finished() const;
+    void cancel();
+    ReceiveResult wait();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
 } // namespace calclink

@@ -159,3 +159,21 @@ void SendProgress::closeEvent(QCloseEvent* event) {
     }
     platform::Dialog::closeEvent(event);
 }
+
+// ---- The dialog, for receiving ----
+
+std::optional<SendDialog::Choice> SendDialog::askForReceiving(QWidget* owner) {
+    SendDialog dialog(calclink::probeCables(), owner);
+    dialog.setObjectName(QStringLiteral("ReceiveDialog"));
+    dialog.setWindowTitle(QStringLiteral("Receive from Calculator"));
+    dialog.sendButton()->setText(QStringLiteral("Receive"));
+    // Where a program is stored means nothing here: the row of RAM and Archive is hidden.
+    if (auto* form = dialog.client()->findChild<QFormLayout*>())
+        for (int row = 0; row < form->rowCount(); ++row)
+            if (QLayoutItem* field = form->itemAt(row, QFormLayout::FieldRole);
+                field && field->layout() && field->layout()->indexOf(dialog.ramButton()) >= 0)
+                form->setRowVisible(row, false);
+    if (platform::modal().showModal(dialog) != 1)
+        return std::nullopt;
+    return dialog.choice();
+}

@@ -28,6 +28,9 @@ public:
 
     // Asks through the modal seam; nothing when the user cancels.
     static std::optional<Choice> ask(QWidget* owner);
+    // The same for Receive from Calculator: the cable and its port alone, under its own title and
+    // button (its object name "ReceiveDialog").
+    static std::optional<Choice> askForReceiving(QWidget* owner);
 
     explicit SendDialog(const std::vector<calclink::Cable>& found, QWidget* owner = nullptr);
 

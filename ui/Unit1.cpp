@@ -188,6 +188,8 @@ void TForm1::buildMenu() {
         item(&T::ExportE1, &T::CompileToT1, "CompileToT1", "Compile To(&T)...", &T::CompileToT1Click),
         item(&T::FileF1, &T::SendtoCalculatorL1, "SendtoCalculatorL1", "Send to Calculator(&L)...",
              &T::SendtoCalculatorL1Click),
+        item(&T::FileF1, &T::ReceivefromCalculatorR1, "ReceivefromCalculatorR1", "Receive from Calculator(&R)...",
+             &T::ReceivefromCalculatorR1Click),
         separator(&T::FileF1, &T::N2, "N2"),
         item(&T::FileF1, &T::Exit1, "Exit1", "Exit(&X)", &T::Exit1Click),
 

@@ -300,6 +300,14 @@ public:
     QAction* SendtoCalculatorL1;
     void SendtoCalculatorL1Click();
 
+    // ---- Receive from Calculator (Unit1_Receive.cpp) ----
+    // "Receive from Calculator(&R)..." in File after Send to Calculator: the cable chosen in Send's
+    // dialog, the calculator's font programs brought back with a progress bar and Cancel
+    // (ReceiveProgress), one chosen (ReceiveChoice) and its glyphs put into the working font as one
+    // undoable step, as Decompile does; a failure told, the working font unchanged.
+    QAction* ReceivefromCalculatorR1;
+    void ReceivefromCalculatorR1Click();
+
     // ---- Comparing with another font (Unit1_Compare.cpp) ----
     // "Compare With(&W)..." after "Import(&I)..." in File reads a font of any kind the editor reads or
     // imports and frames on the sheet every glyph that differs from it, following every change, its

@@ -219,6 +219,35 @@ TEST_F(FileCommands, DecompileReplacesTheWorkingFontAlone) {
     EXPECT_EQ(doc.undoStack()->count(), 1);
 }
 
+// A program brought back from the calculator: its glyphs become the working font as one step that
+// Undo takes back; the work's file stays, so the work is told as changed. Bytes that are no font
+// program change nothing.
+TEST_F(FileCommands, AReceivedProgramReplacesTheWorkingFontAsOneUndoableStep) {
+    const QString font = path("w.8xfont");
+    ASSERT_TRUE(formats::fonttext::write(font, m_working).ok());
+    ASSERT_TRUE(document::openFontText(doc, font).ok);
+    doc.undoStack()->clear();
+    const QByteArray notAFont = [] {
+        QByteArray bytes = formats::compiled::encode(testsupport::stripedFont(8), "GAME");
+        bytes[77] = 'K'; // the marker's "kestrali"
+        return bytes;
+    }();
+    for (const QByteArray& refused : {notAFont, QByteArray("**TI83F*"), QByteArray()}) {
+        EXPECT_FALSE(document::receiveFont(doc, refused).ok);
+        EXPECT_EQ(working(), m_working);
+        EXPECT_EQ(doc.undoStack()->count(), 0);
+    }
+    EXPECT_TRUE(document::receiveFont(doc, formats::compiled::encode(testsupport::stripedFont(8), "P")).ok);
+    EXPECT_EQ(working(), testsupport::stripedFont(8));
+    EXPECT_EQ(defaults(), m_working);
+    EXPECT_EQ(doc.fileName(), QFileInfo(font).absoluteFilePath());
+    EXPECT_TRUE(doc.modified());
+    ASSERT_EQ(doc.undoStack()->count(), 1);
+    doc.undoStack()->undo();
+    EXPECT_EQ(working(), m_working);
+    EXPECT_FALSE(doc.modified());
+}
+
 TEST_F(FileCommands, ExportsAndTheBitmapSayWhyTheyFailed) {
     formats::WriteOptions options;
     EXPECT_TRUE(document::exportFont(doc, formats::Kind::Bdf, path("f.bdf"), options).ok);

@@ -57,6 +57,7 @@ const std::vector<Item> kTree = {
     {"ExportE1", "PNGSheetP1", "PNG Sheet(&P)...", "", false, false, false},
     {"ExportE1", "CompileToT1", "Compile To(&T)...", "", false, false, false},
     {"FileF1", "SendtoCalculatorL1", "Send to Calculator(&L)...", "", false, false, false},
+    {"FileF1", "ReceivefromCalculatorR1", "Receive from Calculator(&R)...", "", false, false, false},
     {"FileF1", "N2", "-", "", false, false, false},
     {"FileF1", "Exit1", "Exit(&X)", "", false, false, false},
     {"MainMenu1", "EditE1", "Edit(&E)", "", false, false, true},
