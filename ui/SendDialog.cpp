@@ -129,11 +129,17 @@ SendProgress::SendProgress(const calclink::Request& request, const QString& vari
     layout->addLayout(buttons);
     m_timer.setInterval(kPollMilliseconds);
     platform::connectHandler(&m_timer, &QTimer::timeout, this, [this] { poll(); });
+    // The program asked to end (SIGTERM, SIGINT...): the send stops as after Cancel, and the program
+    // ends once it has, the calculator left without the font unless it had already taken it.
+    if (platform::Application* application = platform::application())
+        platform::connectHandler(application, &platform::Application::ending, this, [this] { reject(); });
 }
 
 void SendProgress::start() {
     m_transfer.start();
     m_timer.start();
+    if (platform::applicationEnding())
+        reject();
 }
 
 void SendProgress::reject() {

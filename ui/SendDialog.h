@@ -49,7 +49,9 @@ private:
 
 // The send under way: what goes where, a progress bar and Cancel. The libraries work on a helper
 // thread; this window polls it and closes itself when the send has ended. Closing it or Escape asks
-// the send to stop, as Cancel does, and the window stays until the send has ended.
+// the send to stop, as Cancel does, and the window stays until the send has ended. So does the
+// program's end (platform::Application::end, on SIGTERM or SIGINT): the send is asked to stop, and
+// wait() returns once it has.
 class SendProgress : public platform::Dialog {
     Q_OBJECT
 public:
