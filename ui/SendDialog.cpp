@@ -22,12 +22,21 @@ namespace {
 
 constexpr int kPollMilliseconds = 50;
 
+SendDialog::CableProbe& cableProbe() {
+    static SendDialog::CableProbe probe;
+    return probe;
+}
+
 } // namespace
 
 // ---- The dialog ----
 
+void SendDialog::setCableProbe(CableProbe probe) {
+    cableProbe() = std::move(probe);
+}
+
 std::optional<SendDialog::Choice> SendDialog::ask(QWidget* owner) {
-    SendDialog dialog(calclink::probeCables(), owner);
+    SendDialog dialog(cableProbe() ? cableProbe()() : calclink::probeCables(), owner);
     if (platform::modal().showModal(dialog) != 1)
         return std::nullopt;
     return dialog.choice();

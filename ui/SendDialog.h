@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTimer>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -26,8 +27,14 @@ public:
         calclink::Memory memory = calclink::Memory::Ram;
     };
 
-    // Asks through the modal seam; nothing when the user cancels.
+    // Asks through the modal seam; nothing when the user cancels. The dialog starts on the first cable
+    // the probe finds plugged in, else on the first cable.
     static std::optional<Choice> ask(QWidget* owner);
+
+    // What ask() probes for the cables plugged in: calclink::probeCables, unless a test puts another
+    // in its place (an empty function puts it back).
+    using CableProbe = std::function<std::vector<calclink::Cable>()>;
+    static void setCableProbe(CableProbe probe);
 
     explicit SendDialog(const std::vector<calclink::Cable>& found, QWidget* owner = nullptr);
 
