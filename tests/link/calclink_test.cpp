@@ -283,7 +283,7 @@ TEST(CalculatorLink, AUsbCableThatIsNotThereFailsAtOnce) {
                                                  "switch the calculator on, and try again.")))
             << told.toStdString();
         EXPECT_FALSE(told.contains(QStringLiteral("pseudo file system"))) << told.toStdString();
-        EXPECT_FALSE(told.contains(QStringLiteral("USB device"))) << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral("failed to open"))) << told.toStdString();
         EXPECT_TRUE(told.endsWith(QStringLiteral("The calculator did not take the font program NOCABLE.")))
             << told.toStdString();
     }
