@@ -305,13 +305,20 @@ bool isTextType(const QString& type) {
 
 Pasted paste(Source& source) {
     Pasted pasted;
-    const auto noAnswer = [&pasted] {
+    const auto noAnswer = [&pasted](bool stillSending = false) {
         pasted.glyphs.clear();
         pasted.answered = false;
+        pasted.stillSending = stillSending;
         pasted.reason =
-            QStringLiteral("the program that holds the clipboard did not answer within %1 seconds")
-                .arg(kAnswerSeconds);
+            stillSending
+                ? QStringLiteral("the program that holds the clipboard was still sending after %1 seconds")
+                      .arg(kAnswerSeconds)
+                : QStringLiteral("the program that holds the clipboard did not answer within %1 seconds")
+                      .arg(kAnswerSeconds);
         return pasted;
+    };
+    const auto unfinished = [](const Fetched& fetched) {
+        return fetched.status == Fetched::Status::NoAnswer || fetched.status == Fetched::Status::StillSending;
     };
     const auto take = [&pasted](Decoded decoded) {
         pasted.glyphs = std::move(decoded.glyphs);
@@ -320,7 +327,7 @@ Pasted paste(Source& source) {
     };
     const std::optional<QStringList> types = source.types();
     if (!types)
-        return noAnswer();
+        return noAnswer(source.typesStillSending());
     pasted.offered = offeredTypes(*types);
     if (types->isEmpty())
         return take(refused(QStringLiteral("the clipboard is empty")));
@@ -328,8 +335,8 @@ Pasted paste(Source& source) {
     const QString privateType = QString::fromLatin1(kGlyphsMimeType);
     if (types->contains(privateType)) {
         const Fetched glyphs = source.fetch(privateType, kMaxGlyphBytes);
-        if (glyphs.status == Fetched::Status::NoAnswer)
-            return noAnswer();
+        if (unfinished(glyphs))
+            return noAnswer(glyphs.status == Fetched::Status::StillSending);
         if (glyphs.status == Fetched::Status::TooLarge)
             return take(refused(
                 QStringLiteral("the editor's glyph data is longer than %1 bytes").arg(kMaxGlyphBytes)));
@@ -338,8 +345,8 @@ Pasted paste(Source& source) {
     std::optional<Decoded> fromText;
     if (std::any_of(types->begin(), types->end(), isTextType)) {
         const Fetched text = source.fetch(QStringLiteral("text/plain"), kMaxTextBytes);
-        if (text.status == Fetched::Status::NoAnswer)
-            return noAnswer();
+        if (unfinished(text))
+            return noAnswer(text.status == Fetched::Status::StillSending);
         fromText = text.status == Fetched::Status::TooLarge ? refused(textTooLong())
                                                             : decodeText(QString::fromUtf8(text.bytes));
         if (fromText->ok())
@@ -348,8 +355,8 @@ Pasted paste(Source& source) {
     const QStringList pictures = pictureTypes(*types);
     if (!pictures.isEmpty()) {
         const Fetched picture = source.fetch(pictures.constFirst(), picturegrid::kMaxFileSize);
-        if (picture.status == Fetched::Status::NoAnswer)
-            return noAnswer();
+        if (unfinished(picture))
+            return noAnswer(picture.status == Fetched::Status::StillSending);
         if (picture.status == Fetched::Status::TooLarge)
             return take(refused(
                 QStringLiteral("the picture is larger than %1 bytes").arg(picturegrid::kMaxFileSize)));
@@ -363,6 +370,10 @@ Pasted paste(Source& source) {
 }
 
 QString refusalMessage(const Pasted& pasted) {
+    if (!pasted.answered && pasted.stillSending)
+        return QStringLiteral("No glyphs to paste: %1.\n\nIt began to answer but had not finished; it may "
+                              "be slow or busy. Try again in a moment, or copy fewer glyphs in that program.")
+            .arg(pasted.reason);
     if (!pasted.answered)
         return QStringLiteral(
                    "No glyphs to paste: %1.\n\nIt may be busy or no longer working. Try again in a "

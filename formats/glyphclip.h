@@ -83,9 +83,10 @@ QString sideBySide(const model::FontDots& left, const model::FontDots& right);
 struct Fetched {
     enum class Status {
         Ok,
-        Missing,  // the form is not there after all
-        TooLarge, // longer than the limit asked for; no bytes
-        NoAnswer, // the clipboard's owner did not answer in time
+        Missing,      // the form is not there after all
+        TooLarge,     // longer than the limit asked for; no bytes
+        NoAnswer,     // the clipboard's owner did not answer in time
+        StillSending, // it began to answer, in parts, and was still sending when the time was up
     };
     Status status = Status::Missing;
     QByteArray bytes;
@@ -100,6 +101,9 @@ public:
     virtual std::optional<QStringList> types() = 0;
     // One offered type's data; the source may stop at `limit` bytes and say TooLarge.
     virtual Fetched fetch(const QString& type, qsizetype limit) = 0;
+    // When types() gave nothing: whether the owner had begun to send its list and was still sending
+    // it when the time was up, rather than not answering at all.
+    virtual bool typesStillSending() const { return false; }
 };
 
 // The longest a paste waits for the clipboard's owner, in all.
@@ -113,9 +117,10 @@ bool isTextType(const QString& type);
 
 struct Pasted {
     std::vector<model::GlyphDots> glyphs;
-    QString reason;      // why nothing was pasted, when glyphs is empty
-    QStringList offered; // the types the owner offered, without those of the clipboard protocol itself
-    bool answered = true;
+    QString reason;            // why nothing was pasted, when glyphs is empty
+    QStringList offered;       // the types the owner offered, without those of the clipboard protocol itself
+    bool answered = true;      // false: the owner did not answer whole in time
+    bool stillSending = false; // and it had begun to answer, and was still sending
     bool ok() const { return reason.isEmpty(); }
 };
 
@@ -124,7 +129,8 @@ struct Pasted {
 Pasted paste(Source& source);
 
 // The message for a paste that took nothing: the reason, what the clipboard holds (the types offered,
-// or nothing) and what the paste takes; or, when the owner did not answer, that.
+// or nothing) and what the paste takes; or, when the owner did not answer, that, told apart from an
+// owner that was still sending.
 QString refusalMessage(const Pasted& pasted);
 
 } // namespace formats::glyphclip

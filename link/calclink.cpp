@@ -296,7 +296,26 @@ int cableEvent(CableHandle*, uint32_t, const CableEventData* event, void* user) 
 struct Ending {
     Outcome outcome = Outcome::NotAProgram;
     std::string reason;
+    CableFault fault = CableFault::Unknown;
 };
+
+bool isSerial(Cable cable) {
+    return cable == Cable::GreySerial || cable == Cable::BlackSerial;
+}
+
+std::string serialPath(int port) {
+    return "/dev/ttyS" + std::to_string(std::clamp(port, 1, 4) - 1);
+}
+
+// Why the cable could not be opened, told from what the system shows of it: plain C and C++, for the
+// sending thread.
+CableFault openFault(Cable cable, int port) {
+    if (isSerial(cable))
+        return serialFault(serialPath(port).c_str());
+    if (cable == Cable::SilverLink || cable == Cable::DirectLink)
+        return usbFault(cable, usbReachable(), probeCables());
+    return CableFault::Unknown;
+}
 
 } // namespace
 
@@ -400,7 +419,7 @@ struct Transfer::State {
         if (model == CABLE_USB) {
             int error = ticables_cable_open(handle);
             if (error != 0) {
-                ending = {Outcome::NoCable, reasonOf(error)};
+                ending = {Outcome::NoCable, reasonOf(error), openFault(cable, request.port)};
                 ticables_handle_del(handle);
                 return;
             }
@@ -427,7 +446,7 @@ struct Transfer::State {
 
         int error = ticalcs_cable_attach(calc, handle);
         if (error != 0) {
-            ending = {Outcome::NoCable, reasonOf(error)};
+            ending = {Outcome::NoCable, reasonOf(error), openFault(cable, request.port)};
         } else {
             error = ticalcs_calc_send_var(calc, MODE_NORMAL, content);
             // The library goes on without a word past a variable the calculator skips: it has taken
@@ -486,8 +505,16 @@ QString cableName(Cable cable, int port) {
     return {};
 }
 
-std::vector<Cable> probeCables() {
+bool usbReachable() {
     useLibraries();
+    return ticables_is_usb_enabled() != 0;
+}
+
+std::vector<Cable> probeCables() {
+    // Without the computer's USB devices (no /dev/bus/usb: a container, a sandbox) the libraries
+    // cannot list any: the dialog starts at once on its first cable.
+    if (!usbReachable())
+        return {};
     std::vector<Cable> found;
     int* devices = nullptr;
     int count = 0;
@@ -530,11 +557,98 @@ QString lockPath(Cable cable, int port) {
                         .arg(space.isEmpty() ? QString() : QStringLiteral("-") + space);
 }
 
+CableFault usbFault(Cable cable, bool reachable, const std::vector<Cable>& found) {
+    if (!reachable)
+        return CableFault::NoUsb;
+    if (std::find(found.begin(), found.end(), cable) != found.end())
+        return CableFault::NotPermitted;
+    return CableFault::NotPluggedIn;
+}
+
+CableFault serialFault(const char* device) {
+    struct stat node = {};
+    if (stat(device, &node) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? CableFault::NoSuchPort : CableFault::Unknown;
+    // A port the kernel has a file for but no chip behind: its type is 0 (PORT_UNKNOWN).
+    const char* name = std::strrchr(device, '/');
+    const std::string type = std::string("/sys/class/tty/") + (name ? name + 1 : device) + "/type";
+    if (FILE* file = std::fopen(type.c_str(), "r")) {
+        int value = -1;
+        const bool read = std::fscanf(file, "%d", &value) == 1;
+        std::fclose(file);
+        if (read && value == 0)
+            return CableFault::NoSuchPort;
+    }
+    if (access(device, R_OK | W_OK) != 0 && (errno == EACCES || errno == EPERM))
+        return CableFault::NotPermitted;
+    return CableFault::Unknown;
+}
+
+QString serialDevice(int port) {
+    return QString::fromStdString(serialPath(port));
+}
+
 Cable effectiveCable(Cable picked) {
     return qgetenv("FONTEDIT_TEST_CABLE") == "vti" ? Cable::Virtual : picked;
 }
 
 // ---- Messages ----
+
+namespace {
+
+// What to do when a cable could not be opened, in the user's words: plug it in, switch the calculator
+// on, and on Linux how to see whether the device may be used. The libraries' own words ("unable to
+// use USB pseudo file system") only where nothing better is known.
+QString cannotOpen(const Result& result, const QString& cable, const QString& reason) {
+    const QString device = serialDevice(result.port);
+    const QString plugIn = QStringLiteral(" Plug the cable into the computer and into the calculator, switch "
+                                          "the calculator on, and try again.");
+#ifdef Q_OS_LINUX
+    const QString seeUsb = QStringLiteral(
+        " On Linux, \"lsusb\" lists the cable, once plugged in, as a Texas Instruments device with its bus "
+        "and device numbers, and \"ls -l /dev/bus/usb/BUS/DEVICE\" shows whether you may use it.");
+    const QString mayUseUsb = QStringLiteral(
+        " On Linux, \"lsusb\" gives its bus and device numbers (a Texas Instruments device), and \"ls -l "
+        "/dev/bus/usb/BUS/DEVICE\" shows who may use it. A udev rule for Texas Instruments devices (TiLP's "
+        "packages install one) lets you, or the group that owns the device once you are in it (log in "
+        "again after joining a group).");
+    const QString mayUseSerial =
+        QStringLiteral(" On Linux, \"ls -l %1\" shows the group that may use it (usually dialout): add your "
+                       "user to that group and log in again.")
+            .arg(device);
+#else
+    const QString seeUsb, mayUseUsb, mayUseSerial;
+#endif
+    const bool serial = isSerial(result.cable);
+    switch (result.fault) {
+    case CableFault::NoUsb:
+        return QStringLiteral("%1 could not be opened (this program finds no USB devices on this computer).")
+                   .arg(cable) +
+               plugIn + seeUsb;
+    case CableFault::NotPluggedIn:
+        return QStringLiteral("%1 could not be opened (the computer finds none plugged in).").arg(cable) +
+               plugIn + seeUsb;
+    case CableFault::NotPermitted:
+        if (serial)
+            return QStringLiteral("%1 could not be opened (you may not use %2).").arg(cable, device) +
+                   mayUseSerial;
+        return QStringLiteral(
+                   "%1 could not be opened (it is plugged in, but you may not use it, or another program "
+                   "holds it).")
+                   .arg(cable) +
+               mayUseUsb;
+    case CableFault::NoSuchPort:
+        return QStringLiteral("%1 could not be opened (this computer has no serial port %2). Plug the cable "
+                              "into a serial port of the computer and pick that port.")
+            .arg(cable, device);
+    case CableFault::Unknown:
+        break;
+    }
+    return QStringLiteral("%1 could not be opened%2. Check that it is plugged in and that you may use it.")
+        .arg(cable, reason);
+}
+
+} // namespace
 
 QString message(const Result& result) {
     const QString program = QStringLiteral("the font program %1").arg(result.variable);
@@ -549,10 +663,7 @@ QString message(const Result& result) {
     case Outcome::NotAProgram:
         return QStringLiteral("The font program could not be prepared for sending%1.").arg(reason);
     case Outcome::NoCable:
-        return QStringLiteral(
-                   "%1 could not be opened%2. Check that it is plugged in and that you may use it.")
-                   .arg(cable.left(1).toUpper() + cable.mid(1), reason) +
-               notTaken;
+        return cannotOpen(result, cable.left(1).toUpper() + cable.mid(1), reason) + notTaken;
     case Outcome::NoCalculator:
         return QStringLiteral("No calculator answers on %1. Check that the calculator is on, shows the home "
                               "screen, and that the cable is pushed fully into it.")
@@ -633,6 +744,7 @@ Result Transfer::wait() {
         m_state->worker.join();
     Result result;
     result.outcome = m_state->ending.outcome;
+    result.fault = m_state->ending.fault;
     result.reason = QString::fromStdString(m_state->ending.reason);
     result.variable = m_state->variable;
     result.cable = m_state->request.cable;

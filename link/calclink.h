@@ -30,8 +30,12 @@ const CableInfo* cableByOption(const QString& option);
 QString cableName(Cable cable, int port);
 
 // The cables the libraries find plugged in: the USB ones (SilverLink, DirectLink). A serial cable
-// cannot be told from an empty port without a calculator answering, so it is never found.
+// cannot be told from an empty port without a calculator answering, so it is never found. Where this
+// program cannot reach the computer's USB devices at all, nothing is found, at once.
 std::vector<Cable> probeCables();
+
+// Whether this program can reach the computer's USB devices at all (on Linux, /dev/bus/usb).
+bool usbReachable();
 
 // Test hook: with FONTEDIT_TEST_CABLE=vti in the environment, every send goes through libticables'
 // virtual link for emulators (its shared-memory "VTI" cable, this program at its second end), where a
@@ -62,6 +66,23 @@ enum class Outcome {
     InUse,           // another send holds the cable's lock: the cable was not touched
 };
 
+// Why a cable could not be opened (Outcome::NoCable), as far as this program can tell.
+enum class CableFault {
+    Unknown,      // the libraries' reason is all there is
+    NoUsb,        // this program cannot reach the computer's USB devices at all
+    NotPluggedIn, // no USB cable of the kind picked is plugged in
+    NotPermitted, // the cable or port is there, but the user may not open it
+    NoSuchPort,   // the serial port does not exist on this computer
+};
+
+// The fault of a USB cable that could not be opened: what the libraries find plugged in tells.
+CableFault usbFault(Cable cable, bool reachable, const std::vector<Cable>& found);
+// The fault of a serial port that could not be opened, from its device file (/dev/ttyS0...): plain C,
+// for the sending thread.
+CableFault serialFault(const char* device);
+// The device file of a serial port 1 to 4: /dev/ttyS0 to /dev/ttyS3.
+QString serialDevice(int port);
+
 struct Result {
     Outcome outcome = Outcome::NotAProgram;
     QString reason;   // the libraries' own words, where they gave some
@@ -69,6 +90,7 @@ struct Result {
     Cable cable = Cable::SilverLink;
     int port = 1;
     Memory memory = Memory::Ram;
+    CableFault fault = CableFault::Unknown; // why the cable could not be opened (NoCable)
     bool sent() const { return outcome == Outcome::Sent; }
 };
 

@@ -267,9 +267,21 @@ int Application::run(Form& mainForm) {
 }
 
 void Application::end(int status) {
+    const bool first = !m_ending;
     m_ending = true;
     m_status = status;
+    if (first)
+        emit ending();
     exit(status);
+}
+
+Application* application() {
+    return qobject_cast<Application*>(QCoreApplication::instance());
+}
+
+bool applicationEnding() {
+    const Application* app = application();
+    return app && app->isEnding();
 }
 
 QString programFolder() {

@@ -64,6 +64,7 @@ QMetaObject::Connection connectHandler(Sender* sender, Signal signal, QObject* c
 
 // The application object: title, the windows it creates, the event loop.
 class Application : public QApplication {
+    Q_OBJECT
 public:
     // Qt is handed the program's name only, so that no argument is taken for a Qt option
     // ("-reverse", "-style"...); what Qt reads from the environment still applies.
@@ -82,12 +83,26 @@ public:
     // while the main form's show handler runs (a box shown on the way up), before the program's own
     // loop has started, which then does not start.
     void end(int status);
+    // Whether end() was called: the program is on its way out, and nothing waits for the user again.
+    bool isEnding() const { return m_ending; }
+
+signals:
+    // Raised by end() before it ends the event loops, so that work under way (a send to a calculator
+    // on its helper thread) is asked to stop, and the program ends once it has.
+    void ending();
 
 private:
     QStringList m_parameters;
     bool m_ending = false;
     int m_status = 0;
 };
+
+// The application object when it is an Application (the program's, not a test's plain one); null
+// otherwise.
+Application* application();
+
+// Whether the program is on its way out (Application::end was called).
+bool applicationEnding();
 
 // Whether a window can be shown at all: false, after one plain sentence on standard error that says
 // what is missing and how to start the program under Xvfb, when no display is set. Call before the

@@ -114,7 +114,8 @@ public:
             return QStringList();
         xcb_atom_t listType = XCB_NONE;
         const Fetched list = convert(m_targetsAtom, kMaxTargets * 4, listType);
-        if (list.status == Fetched::Status::NoAnswer)
+        m_typesStillSending = list.status == Fetched::Status::StillSending;
+        if (list.status == Fetched::Status::NoAnswer || m_typesStillSending)
             return std::nullopt;
         // An owner that refuses the list offers nothing this can ask for by name; a longer list is
         // read as far as kMaxTargets.
@@ -157,6 +158,8 @@ public:
             fetched.bytes = QString::fromLatin1(fetched.bytes).toUtf8();
         return fetched;
     }
+
+    bool typesStillSending() const override { return m_typesStillSending; }
 
 private:
     bool isXText(xcb_atom_t target) const {
@@ -238,6 +241,7 @@ private:
     }
 
     // Data sent in parts: each deletion of the property asks for the next part, an empty part ends it.
+    // An owner that has begun this is still sending when the time is up, not silent.
     Fetched incremental(const xcb_get_property_reply_t* announced, qsizetype limit, xcb_atom_t& type) {
         if (xcb_get_property_value_length(announced) >= 4 &&
             *static_cast<const std::uint32_t*>(xcb_get_property_value(announced)) > std::uint64_t(limit))
@@ -253,7 +257,7 @@ private:
                        changed->state == XCB_PROPERTY_NEW_VALUE;
             });
             if (!part)
-                return {Fetched::Status::NoAnswer, {}, {}};
+                return {Fetched::Status::StillSending, {}, {}};
             const XcbPointer<xcb_get_property_reply_t> reply = property(limit - bytes.size());
             if (!reply)
                 return {};
@@ -275,6 +279,7 @@ private:
                m_string = XCB_NONE, m_text = XCB_NONE, m_compoundText = XCB_NONE, m_property = XCB_NONE;
     std::map<QString, xcb_atom_t> m_byType; // each offered type's target, X's names of text aside
     xcb_atom_t m_textTarget = XCB_NONE;     // the best of the text targets offered
+    bool m_typesStillSending = false;       // the list of targets came in parts, and not whole in time
 };
 
 // The name of the display Qt's X platform opened, or empty (then DISPLAY's).

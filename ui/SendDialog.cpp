@@ -22,12 +22,21 @@ namespace {
 
 constexpr int kPollMilliseconds = 50;
 
+SendDialog::CableProbe& cableProbe() {
+    static SendDialog::CableProbe probe;
+    return probe;
+}
+
 } // namespace
 
 // ---- The dialog ----
 
+void SendDialog::setCableProbe(CableProbe probe) {
+    cableProbe() = std::move(probe);
+}
+
 std::optional<SendDialog::Choice> SendDialog::ask(QWidget* owner) {
-    SendDialog dialog(calclink::probeCables(), owner);
+    SendDialog dialog(cableProbe() ? cableProbe()() : calclink::probeCables(), owner);
     if (platform::modal().showModal(dialog) != 1)
         return std::nullopt;
     return dialog.choice();
@@ -129,11 +138,17 @@ SendProgress::SendProgress(const calclink::Request& request, const QString& vari
     layout->addLayout(buttons);
     m_timer.setInterval(kPollMilliseconds);
     platform::connectHandler(&m_timer, &QTimer::timeout, this, [this] { poll(); });
+    // The program asked to end (SIGTERM, SIGINT...): the send stops as after Cancel, and the program
+    // ends once it has, the calculator left without the font unless it had already taken it.
+    if (platform::Application* application = platform::application())
+        platform::connectHandler(application, &platform::Application::ending, this, [this] { reject(); });
 }
 
 void SendProgress::start() {
     m_transfer.start();
     m_timer.start();
+    if (platform::applicationEnding())
+        reject();
 }
 
 void SendProgress::reject() {

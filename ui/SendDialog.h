@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTimer>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -26,11 +27,17 @@ public:
         calclink::Memory memory = calclink::Memory::Ram;
     };
 
-    // Asks through the modal seam; nothing when the user cancels.
+    // Asks through the modal seam; nothing when the user cancels. The dialog starts on the first cable
+    // the probe finds plugged in, else on the first cable.
     static std::optional<Choice> ask(QWidget* owner);
     // The same for Receive from Calculator: the cable and its port alone, under its own title and
     // button (its object name "ReceiveDialog").
     static std::optional<Choice> askForReceiving(QWidget* owner);
+
+    // What ask() probes for the cables plugged in: calclink::probeCables, unless a test puts another
+    // in its place (an empty function puts it back).
+    using CableProbe = std::function<std::vector<calclink::Cable>()>;
+    static void setCableProbe(CableProbe probe);
 
     explicit SendDialog(const std::vector<calclink::Cable>& found, QWidget* owner = nullptr);
 
@@ -52,7 +59,9 @@ private:
 
 // The send under way: what goes where, a progress bar and Cancel. The libraries work on a helper
 // thread; this window polls it and closes itself when the send has ended. Closing it or Escape asks
-// the send to stop, as Cancel does, and the window stays until the send has ended.
+// the send to stop, as Cancel does, and the window stays until the send has ended. So does the
+// program's end (platform::Application::end, on SIGTERM or SIGINT): the send is asked to stop, and
+// wait() returns once it has.
 class SendProgress : public platform::Dialog {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 
 #include "document/filecommands.h"
 #include "link/calclink.h"
+#include "platform/application.h"
 #include "platform/menu.h"
 #include "platform/modal.h"
 #include "ui/SendDialog.h"
@@ -34,6 +35,9 @@ void TForm1::SendtoCalculatorL1Click() {
     progress.start();
     platform::modal().showModal(progress);
     const calclink::Result result = progress.wait();
+    // Ended by a signal while sending: the send has stopped, and no box waits for the user.
+    if (platform::applicationEnding())
+        return;
     platform::modal().messageBox({this, calclink::message(result), caption, platform::Buttons::Ok,
                                   result.sent() ? platform::Icon::Information : platform::Icon::Error});
 }

@@ -84,6 +84,10 @@ TEST_F(X11Clipboard, PasteFromAnotherProgram) {
         "No glyphs to paste: the program that holds the clipboard did not answer within 3 seconds.\n\n"
         "It may be busy or no longer working. Try again in a moment, or copy the glyphs again in that "
         "program.");
+    const QString stillSending = QStringLiteral(
+        "No glyphs to paste: the program that holds the clipboard was still sending after 3 seconds.\n\n"
+        "It began to answer but had not finished; it may be slow or busy. Try again in a moment, or copy "
+        "fewer glyphs in that program.");
     const QString takes = QStringLiteral("\n\nPaste from Other Programs takes glyphs copied by this editor");
 
     struct Case {
@@ -99,6 +103,14 @@ TEST_F(X11Clipboard, PasteFromAnotherProgram) {
          {QStringLiteral("--no-data"), QStringLiteral("UTF8_STRING=") + text},
          false,
          noAnswer,
+         nullptr},
+        // It answers at once, in parts of 16 bytes a second apart: still sending when the 3 seconds
+        // are up, which is not "did not answer".
+        {"text in parts that come slowly",
+         {QStringLiteral("--incr"), QStringLiteral("16"), QStringLiteral("--pause"), QStringLiteral("1000"),
+          QStringLiteral("UTF8_STRING=") + text},
+         false,
+         stillSending,
          nullptr},
         {"the private form", {QStringLiteral("application/x-fontedit-glyphs=") + glyphs}, true, {}, nullptr},
         {"UTF-8 text",

@@ -2,9 +2,10 @@
 // told, or never.
 //
 //   x_clipboard_owner silent                  owns the clipboard and answers no request at all
-//   x_clipboard_owner [--incr N] [--no-data] TYPE=FILE...
+//   x_clipboard_owner [--incr N [--pause MS]] [--no-data] TYPE=FILE...
 //                                             offers the TYPEs (X target names) and answers each with
-//                                             its FILE's bytes, in INCR parts of N bytes when given;
+//                                             its FILE's bytes, in INCR parts of N bytes when given,
+//                                             each part MS milliseconds after the last was taken;
 //                                             with --no-data it answers the list of targets only
 //   x_clipboard_owner cursor                  prints the hash of the cursor image on the screen
 //
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
     }
     bool reportCursor = false, silent = false, noData = false;
     std::size_t incr = 0;
+    long pause = 0;
     std::map<Atom, std::string> offered;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--report-cursor") {
@@ -86,6 +88,8 @@ int main(int argc, char** argv) {
             noData = true;
         } else if (args[i] == "--incr" && i + 1 < args.size()) {
             incr = std::strtoul(args[++i].c_str(), nullptr, 10);
+        } else if (args[i] == "--pause" && i + 1 < args.size()) {
+            pause = std::strtol(args[++i].c_str(), nullptr, 10);
         } else if (const auto equals = args[i].find('='); equals != std::string::npos) {
             std::ifstream file(args[i].substr(equals + 1), std::ios::binary);
             if (!file)
@@ -94,7 +98,8 @@ int main(int argc, char** argv) {
                 std::string(std::istreambuf_iterator<char>(file), {});
         } else {
             return fail(
-                "usage: x_clipboard_owner [--report-cursor] silent | [--incr N] [--no-data] TYPE=FILE...");
+                "usage: x_clipboard_owner [--report-cursor] silent | [--incr N [--pause MS]] [--no-data] "
+                "TYPE=FILE...");
         }
     }
 
@@ -127,6 +132,8 @@ int main(int argc, char** argv) {
             if (transfer == transfers.end() || transfer->second.property != event.xproperty.atom)
                 continue;
             Transfer& t = transfer->second;
+            if (pause > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(pause));
             const std::size_t part = std::min(incr, t.data->size() - t.offset);
             XChangeProperty(display, event.xproperty.window, t.property, t.type, 8, PropModeReplace,
                             reinterpret_cast<const unsigned char*>(t.data->data() + t.offset),

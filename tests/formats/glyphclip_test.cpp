@@ -360,8 +360,10 @@ public:
     std::optional<QStringList> offered;
     std::map<QString, Fetched> forms;
     QStringList fetched;
+    bool listStillSending = false; // no list offered: its owner was still sending it
 
     std::optional<QStringList> types() override { return offered; }
+    bool typesStillSending() const override { return listStillSending; }
     Fetched fetch(const QString& type, qsizetype limit) override {
         fetched.append(type);
         const auto form = forms.find(type);
@@ -388,15 +390,17 @@ TEST(GlyphClipPaste, FormsTakenInOrder) {
     const QByteArray otherBmp = pictureBytes(glyphclip::encodePicture(other, 3), "BMP");
     const QString privateType = QString::fromLatin1(glyphclip::kGlyphsMimeType);
     const Fetched noAnswer{Fetched::Status::NoAnswer, {}, {}};
+    const Fetched stillSending{Fetched::Status::StillSending, {}, {}};
     const Fetched qtImage{Fetched::Status::Ok, {}, glyphclip::encodePicture(other, 4)};
     struct Case {
         const char* name;
         std::optional<QStringList> types;
         std::map<QString, Fetched> forms;
         std::vector<GlyphDots> want;
-        const char* reason;   // refused with this reason when not null
-        const char* fetched;  // the types fetched, in order, joined by spaces
-        bool answered = true; // the owner answered
+        const char* reason;        // refused with this reason when not null
+        const char* fetched;       // the types fetched, in order, joined by spaces
+        bool answered = true;      // the owner answered
+        bool stillSending = false; // it had begun to, and was still sending
     };
     const QStringList all = {privateType, QStringLiteral("text/plain"), QStringLiteral("image/png")};
     const QStringList textAndPictures = {QStringLiteral("text/plain;charset=utf-8"),
@@ -498,12 +502,46 @@ TEST(GlyphClipPaste, FormsTakenInOrder) {
          "did not answer",
          "text/plain image/png",
          false},
+        // Begun but not finished is told apart from no answer at all.
+        {"the list of types still coming",
+         std::nullopt,
+         {},
+         {},
+         "was still sending after 3 seconds",
+         "",
+         false,
+         true},
+        {"the private form still coming",
+         all,
+         {{privateType, stillSending}},
+         {},
+         "was still sending after 3 seconds",
+         "application/x-fontedit-glyphs",
+         false,
+         true},
+        {"the text still coming",
+         textAndPictures,
+         {{QStringLiteral("text/plain"), stillSending}},
+         {},
+         "was still sending",
+         "text/plain",
+         false,
+         true},
+        {"the picture still coming",
+         textAndPictures,
+         {{QStringLiteral("text/plain"), bytesOf("hello")}, {QStringLiteral("image/png"), stillSending}},
+         {},
+         "was still sending",
+         "text/plain image/png",
+         false,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HeldTypes held;
         held.offered = c.types;
         held.forms = c.forms;
+        held.listStillSending = c.stillSending && !c.types;
         const glyphclip::Pasted pasted = glyphclip::paste(held);
         EXPECT_EQ(pasted.glyphs, c.want);
         if (c.reason)
@@ -512,6 +550,7 @@ TEST(GlyphClipPaste, FormsTakenInOrder) {
             EXPECT_TRUE(pasted.ok()) << pasted.reason.toStdString();
         EXPECT_EQ(held.fetched.join(QLatin1Char(' ')), QLatin1String(c.fetched));
         EXPECT_EQ(pasted.answered, c.answered);
+        EXPECT_EQ(pasted.stillSending, c.stillSending);
     }
 }
 
@@ -573,6 +612,17 @@ TEST(GlyphClipPaste, RefusalNamesWhatIsOffered) {
         "No glyphs to paste: the program that holds the clipboard did not answer within 3 seconds.\n\n")))
         << unanswered.toStdString();
     EXPECT_FALSE(unanswered.contains(QStringLiteral("The clipboard holds")));
+
+    // One that began to answer and was still sending: told so, not as one that did not answer.
+    HeldTypes sending;
+    sending.offered = QStringList{QStringLiteral("text/plain")};
+    sending.forms[QStringLiteral("text/plain")] = {Fetched::Status::StillSending, {}, {}};
+    const QString unfinished = glyphclip::refusalMessage(glyphclip::paste(sending));
+    EXPECT_EQ(
+        unfinished,
+        QStringLiteral("No glyphs to paste: the program that holds the clipboard was still sending after 3 "
+                       "seconds.\n\nIt began to answer but had not finished; it may be slow or busy. Try "
+                       "again in a moment, or copy fewer glyphs in that program."));
 }
 
 } // namespace

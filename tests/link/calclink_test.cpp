@@ -246,9 +246,18 @@ TEST(CalculatorLink, CancelStopsTheSendAndNothingIsReportedSent) {
     }
 }
 
-// The real cables: this machine has none plugged in, so they fail at once as not opened.
+// The real cables: this machine has none plugged in, so they fail at once as not opened, in words
+// that say what to do, not the libraries' ("unable to use USB pseudo file system").
 TEST(CalculatorLink, AUsbCableThatIsNotThereFailsAtOnce) {
+    QElapsedTimer probing;
+    probing.start();
     const std::vector<Cable> found = calclink::probeCables();
+    std::printf("[ timing ] probing the USB cables: %lld ms\n", static_cast<long long>(probing.elapsed()));
+    // Where the USB devices cannot be reached at all the probe does not even try.
+    if (!calclink::usbReachable()) {
+        EXPECT_TRUE(found.empty());
+        EXPECT_LT(probing.elapsed(), 500);
+    }
     for (const Cable cable : {Cable::SilverLink, Cable::DirectLink}) {
         if (std::find(found.begin(), found.end(), cable) != found.end())
             continue; // a real cable is plugged in here
@@ -264,9 +273,127 @@ TEST(CalculatorLink, AUsbCableThatIsNotThereFailsAtOnce) {
         EXPECT_EQ(result.outcome, Outcome::NoCable);
         EXPECT_LT(clock.elapsed(), 3000);
         const QString name = calclink::cableName(cable, 1);
-        EXPECT_TRUE(calclink::message(result).startsWith(name.left(1).toUpper() + name.mid(1) +
-                                                         QStringLiteral(" could not be opened")))
-            << calclink::message(result).toStdString();
+        const QString told = calclink::message(result);
+        EXPECT_TRUE(
+            told.startsWith(name.left(1).toUpper() + name.mid(1) + QStringLiteral(" could not be opened (")))
+            << told.toStdString();
+        EXPECT_EQ(result.fault, calclink::usbReachable() ? calclink::CableFault::NotPluggedIn
+                                                         : calclink::CableFault::NoUsb);
+        EXPECT_TRUE(told.contains(QStringLiteral("Plug the cable into the computer and into the calculator, "
+                                                 "switch the calculator on, and try again.")))
+            << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral("pseudo file system"))) << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral("failed to open"))) << told.toStdString();
+        EXPECT_TRUE(told.endsWith(QStringLiteral("The calculator did not take the font program NOCABLE.")))
+            << told.toStdString();
+    }
+}
+
+// A serial port this computer does not have: told so by its device file, at once.
+TEST(CalculatorLink, ASerialPortThatIsNotThereIsNamed) {
+    for (int port = 4; port >= 1; --port) {
+        if (QFile::exists(calclink::serialDevice(port)))
+            continue;
+        calclink::Request request =
+            virtualRequest(formats::compiled::encode(testsupport::sampleFont(), "NoPort"));
+        request.cable = Cable::GreySerial;
+        request.port = port;
+        calclink::Transfer transfer(request);
+        QElapsedTimer clock;
+        clock.start();
+        const calclink::Result result = transfer.run();
+        EXPECT_LT(clock.elapsed(), 3000);
+        EXPECT_EQ(result.outcome, Outcome::NoCable);
+        EXPECT_EQ(result.fault, calclink::CableFault::NoSuchPort);
+        EXPECT_EQ(
+            calclink::message(result),
+            QStringLiteral("The grey serial cable on port %1 could not be opened (this computer has no "
+                           "serial port /dev/ttyS%2). Plug the cable into a serial port of the computer and "
+                           "pick that port. The calculator did not take the font program NOPORT.")
+                .arg(port)
+                .arg(port - 1));
+        return;
+    }
+    GTEST_SKIP() << "this computer has all four serial ports";
+}
+
+// Why a cable could not be opened: what the libraries find plugged in, and the serial port's device
+// file; then each fault in words that say what to do.
+TEST(CalculatorLink, WhyACableCouldNotBeOpenedIsToldInTheUsersWords) {
+    using calclink::CableFault;
+    EXPECT_EQ(calclink::usbFault(Cable::SilverLink, false, {}), CableFault::NoUsb);
+    EXPECT_EQ(calclink::usbFault(Cable::SilverLink, true, {}), CableFault::NotPluggedIn);
+    EXPECT_EQ(calclink::usbFault(Cable::SilverLink, true, {Cable::DirectLink}), CableFault::NotPluggedIn);
+    EXPECT_EQ(calclink::usbFault(Cable::DirectLink, true, {Cable::SilverLink, Cable::DirectLink}),
+              CableFault::NotPermitted);
+
+    QTemporaryDir folder;
+    const QByteArray missing = QFile::encodeName(folder.filePath(QStringLiteral("ttyS9")));
+    EXPECT_EQ(calclink::serialFault(missing.constData()), CableFault::NoSuchPort);
+    const QByteArray inFile = QFile::encodeName(folder.filePath(QStringLiteral("file/ttyS0")));
+    QFile plain(folder.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    EXPECT_EQ(calclink::serialFault(inFile.constData()), CableFault::NoSuchPort);
+    EXPECT_EQ(calclink::serialDevice(1), QStringLiteral("/dev/ttyS0"));
+    EXPECT_EQ(calclink::serialDevice(4), QStringLiteral("/dev/ttyS3"));
+
+    const QString plugIn = QStringLiteral(
+        "Plug the cable into the computer and into the calculator, switch the calculator on, and try again.");
+    const struct {
+        Cable cable;
+        int port;
+        CableFault fault;
+        const char* reason; // the libraries' words
+        const char* begins;
+        QString advises;
+        const char* onLinux; // what Linux users are told besides
+    } cases[] = {
+        {Cable::SilverLink, 1, CableFault::NoUsb, "unable to use USB pseudo file system",
+         "The SilverLink cable could not be opened (this program finds no USB devices on this computer). ",
+         plugIn, "\"ls -l /dev/bus/usb/BUS/DEVICE\" shows whether you may use it."},
+        {Cable::DirectLink, 1, CableFault::NotPluggedIn, "failed to open the USB device",
+         "The DirectLink USB cable could not be opened (the computer finds none plugged in). ", plugIn,
+         "\"lsusb\""},
+        {Cable::SilverLink, 2, CableFault::NotPermitted, "failed to open the USB device",
+         "The SilverLink cable could not be opened (it is plugged in, but you may not use it, or another "
+         "program holds it).",
+         QString(), "A udev rule for Texas Instruments devices"},
+        {Cable::BlackSerial, 2, CableFault::NotPermitted, "unable to open serial device",
+         "The black serial cable on port 2 could not be opened (you may not use /dev/ttyS1).", QString(),
+         "\"ls -l /dev/ttyS1\" shows the group that may use it (usually dialout)"},
+        {Cable::GreySerial, 3, CableFault::NoSuchPort, "unable to use serial (/dev/ttySx) device",
+         "The grey serial cable on port 3 could not be opened (this computer has no serial port "
+         "/dev/ttyS2). ",
+         QStringLiteral("Plug the cable into a serial port of the computer and pick that port."), nullptr},
+        // Nothing better known: the libraries' words, as before.
+        {Cable::GreySerial, 1, CableFault::Unknown, "unable to issue a specific command on serial device",
+         "The grey serial cable on port 1 could not be opened (unable to issue a specific command on serial "
+         "device). Check that it is plugged in and that you may use it.",
+         QString(), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.begins);
+        calclink::Result result;
+        result.outcome = Outcome::NoCable;
+        result.fault = c.fault;
+        result.reason = QString::fromLatin1(c.reason);
+        result.variable = QStringLiteral("FONT");
+        result.cable = c.cable;
+        result.port = c.port;
+        const QString told = calclink::message(result);
+        EXPECT_TRUE(told.startsWith(QString::fromLatin1(c.begins))) << told.toStdString();
+        EXPECT_TRUE(told.contains(c.advises)) << told.toStdString();
+        EXPECT_EQ(told.contains(QString::fromLatin1(c.reason)), c.fault == CableFault::Unknown)
+            << told.toStdString();
+        EXPECT_TRUE(told.endsWith(QStringLiteral(" The calculator did not take the font program FONT.")))
+            << told.toStdString();
+        EXPECT_FALSE(told.contains(QLatin1Char('\n')));
+#ifdef Q_OS_LINUX
+        if (c.onLinux) {
+            EXPECT_TRUE(told.contains(QString::fromLatin1(c.onLinux))) << told.toStdString();
+        }
+#endif
     }
 }
 

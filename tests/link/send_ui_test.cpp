@@ -219,6 +219,58 @@ TEST_F(SendToCalculator, TheDialogOffersTheRealCablesAndRemembersNothing) {
     }
 }
 
+// The command's dialog starts on the first cable the probe finds plugged in, marked found; with none
+// found, on the first cable. The probe is the test's here: this machine has no cable to find.
+TEST_F(SendToCalculator, TheDialogStartsOnACableFoundPluggedIn) {
+    const struct {
+        std::vector<calclink::Cable> found;
+        calclink::Cable chosen;
+        const char* shown; // the cable box's current text
+    } cases[] = {
+        {{calclink::Cable::DirectLink},
+         calclink::Cable::DirectLink,
+         "DirectLink USB cable (TI-84 Plus) - found"},
+        {{calclink::Cable::SilverLink, calclink::Cable::DirectLink},
+         calclink::Cable::SilverLink,
+         "SilverLink (TI-GRAPH LINK USB) - found"},
+        {{}, calclink::Cable::SilverLink, "SilverLink (TI-GRAPH LINK USB)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        int probed = 0;
+        SendDialog::setCableProbe([&] {
+            ++probed;
+            return c.found;
+        });
+        seam.clear();
+        seam.inputAnswers = {QStringLiteral("FONT")};
+        seam.modalResults = {0};
+        std::optional<SendDialog::Choice> seen;
+        QString shown;
+        answer([&](SendDialog& dialog) {
+            seen = dialog.choice();
+            shown = dialog.cableBox()->currentText();
+            dialog.cancelButton()->click();
+        });
+        f().SendtoCalculatorL1->trigger();
+        SendDialog::setCableProbe({});
+        EXPECT_EQ(probed, 1);
+        ASSERT_TRUE(seen.has_value());
+        EXPECT_EQ(seen->cable, c.chosen);
+        EXPECT_EQ(shown, QString::fromLatin1(c.shown));
+    }
+
+    // The real probe, on this machine: the dialog comes at once.
+    seam.clear();
+    seam.inputAnswers = {QStringLiteral("FONT")};
+    seam.modalResults = {0};
+    QElapsedTimer clock;
+    answer([&](SendDialog& dialog) { dialog.cancelButton()->click(); });
+    clock.start();
+    f().SendtoCalculatorL1->trigger();
+    EXPECT_LT(clock.elapsed(), 1000);
+}
+
 TEST_F(SendToCalculator, EachFailureIsToldAndNothingIsReportedSent) {
     const struct {
         const char* behaviour; // empty: no calculator

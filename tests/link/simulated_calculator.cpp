@@ -19,7 +19,8 @@
 //   quiet-header  reads the header and answers nothing
 //   quiet-data    accepts the header, then stops reading the data part way
 //   quiet-end     reads the whole data and never acknowledges it
-//   slow          takes the variable, reading its data one byte every 3 ms
+//   slow          takes the variable, reading its data one byte every 3 ms; it prints "data" when the
+//                 data packet begins
 // or, holding the programs given, answers the computer's requests for as long as it keeps its end of
 // the link open, printing "sent NAME" for each variable it sent whole:
 //   hold          answers every request
@@ -131,6 +132,8 @@ int take(CalcHandle* calc, CableHandle* cable, const std::string& behaviour, con
         // The data packet read a byte at a time: its 4-byte head, the data and a 2-byte checksum.
         if (dbus_recv_header(calc, &data.host, &data.cmd, &data.length) != 0 || data.cmd != DBUS_CMD_XDP)
             return fail("no data packet");
+        std::printf("data\n");
+        std::fflush(stdout);
         const int bytes = behaviour == "quiet-data" ? data.length / 3 : data.length + 2;
         for (int i = 0; i < bytes; ++i) {
             if (ticables_cable_recv(cable, &data.data[std::size_t(i)], 1) != 0)
