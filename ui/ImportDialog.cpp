@@ -51,30 +51,41 @@ void addRow(QFormLayout* form, const QString& caption, QSpinBox* first, QSpinBox
 } // namespace
 
 std::optional<formats::ImportOptions> ImportDialog::ask(QWidget* owner, formats::ImportedFile& file,
-                                                        const model::FontDots& font) {
-    ImportDialog dialog(file, font, owner);
+                                                        const model::FontDots& font,
+                                                        const formats::CharacterSet& scope) {
+    ImportDialog dialog(file, font, scope, owner);
     // OK is disabled while the options are refused: a showing that ends with it anyway takes nothing.
     if (platform::modal().showModal(dialog) != 1 || !dialog.acceptable())
         return std::nullopt;
     return dialog.options();
 }
 
-std::optional<formats::ImportOptions>
-ImportDialog::ask(QWidget* owner, const QString& path, const QByteArray& bytes, const model::FontDots& font) {
+std::optional<formats::ImportOptions> ImportDialog::ask(QWidget* owner, const QString& path,
+                                                        const QByteArray& bytes, const model::FontDots& font,
+                                                        const formats::CharacterSet& scope) {
     formats::ImportedFile file(path, bytes);
-    return ask(owner, file, font);
+    return ask(owner, file, font, scope);
 }
 
 ImportDialog::ImportDialog(formats::ImportedFile& file, const model::FontDots& font, QWidget* owner)
-    : ImportDialog(nullptr, &file, font, owner) {}
+    : ImportDialog(nullptr, &file, font, formats::allCharacters(), owner) {}
+
+ImportDialog::ImportDialog(formats::ImportedFile& file, const model::FontDots& font,
+                           const formats::CharacterSet& scope, QWidget* owner)
+    : ImportDialog(nullptr, &file, font, scope, owner) {}
 
 ImportDialog::ImportDialog(const QString& path, const QByteArray& bytes, const model::FontDots& font,
                            QWidget* owner)
-    : ImportDialog(std::make_unique<formats::ImportedFile>(path, bytes), nullptr, font, owner) {}
+    : ImportDialog(path, bytes, font, formats::allCharacters(), owner) {}
+
+ImportDialog::ImportDialog(const QString& path, const QByteArray& bytes, const model::FontDots& font,
+                           const formats::CharacterSet& scope, QWidget* owner)
+    : ImportDialog(std::make_unique<formats::ImportedFile>(path, bytes), nullptr, font, scope, owner) {}
 
 ImportDialog::ImportDialog(std::unique_ptr<formats::ImportedFile> own, formats::ImportedFile* file,
-                           const model::FontDots& font, QWidget* owner)
-    : platform::Dialog(owner), m_own(std::move(own)), m_file(file ? *file : *m_own), m_font(font) {
+                           const model::FontDots& font, const formats::CharacterSet& scope, QWidget* owner)
+    : platform::Dialog(owner), m_own(std::move(own)), m_file(file ? *file : *m_own), m_font(font),
+      m_scope(scope) {
     setObjectName(QStringLiteral("ImportDialog"));
     setWindowTitle(QStringLiteral("Import"));
     setFont(platform::designFont());
@@ -216,18 +227,16 @@ formats::ImportOptions ImportDialog::options() const {
 QString ImportDialog::summary() const {
     if (!m_result.ok())
         return formats::messages::failure(m_result, formats::messages::Shown::OneLine);
-    return formats::messages::importLine(m_result.fit);
+    return formats::messages::importLine(m_result.fit, m_merge);
 }
 
-QImage ImportDialog::sheetPicture(const model::FontDots& font, const formats::FitResult& placed,
-                                  int dotSize) {
+QImage ImportDialog::sheetPicture(const formats::ImportMerge& merge, int dotSize) {
     QImage image(SheetPainter::widthAt(dotSize), SheetPainter::heightAt(dotSize), QImage::Format_RGB32);
     const SheetPainter sheet(dotSize, SheetPainter::into(image));
     sheet.paintGrid();
-    for (int n = 0; n < model::kGlyphCount; ++n) {
-        const bool fromFile = placed.placed.test(static_cast<std::size_t>(n));
-        sheet.paintSetDots(n, fromFile ? placed.dots[n] : font[n], fromFile ? kPlacedDot : kKeptDot);
-    }
+    for (int n = 0; n < model::kGlyphCount; ++n)
+        sheet.paintSetDots(n, merge.dots[static_cast<std::size_t>(n)],
+                           merge.replaced.test(static_cast<std::size_t>(n)) ? kPlacedDot : kKeptDot);
     return image;
 }
 
@@ -236,6 +245,8 @@ void ImportDialog::refresh() {
     // A kind read whole (the sheet bitmap without a grid) takes its 256 glyphs as they are.
     m_shift->setEnabled(m_fitted || now.grid.has_value());
     m_result = m_file.result(now);
+    // What OK does: the same merge Import lays over the working font.
+    m_merge = formats::importInto(m_font, m_result.ok() ? m_result.fit : formats::FitResult{}, m_scope);
     drawPicture();
     m_summary->setText(summary());
     m_summary->setStyleSheet(m_result.ok() ? QString() : QStringLiteral("color: #c00000"));
@@ -243,7 +254,7 @@ void ImportDialog::refresh() {
 }
 
 void ImportDialog::drawPicture() {
-    m_picture = sheetPicture(m_font, m_result.ok() ? m_result.fit : formats::FitResult{}, m_dotSize);
+    m_picture = sheetPicture(m_merge, m_dotSize);
     m_pictureLabel->setPixmap(QPixmap::fromImage(m_picture));
 }
 

@@ -58,6 +58,12 @@ formats::FitResult placedRun(const model::FontDots& font, int first, int count) 
     return fit;
 }
 
+// The sheet picture of a merge of these glyphs into every character of the font.
+QImage sheetOf(const model::FontDots& font, const formats::FitResult& placed,
+               int dotSize = ImportDialog::kDotSize) {
+    return ImportDialog::sheetPicture(formats::importInto(font, placed, formats::allCharacters()), dotSize);
+}
+
 class ImportDialogTest : public testsupport::TempFolderTest {
 protected:
     const model::FontDots m_working = testsupport::stripedFont(0);
@@ -74,7 +80,7 @@ TEST_F(ImportDialogTest, TheSheetPictureShowsPlacedAndKeptGlyphs) {
     placed.placed.set(17);
     placed.placed.set(255);
     placed.dots[255][3][2] = 1;
-    const QImage picture = ImportDialog::sheetPicture(working, placed);
+    const QImage picture = sheetOf(working, placed);
     ASSERT_EQ(picture.size(), QSize(241, 337));
     const struct {
         int x, y;
@@ -119,7 +125,7 @@ TEST_F(ImportDialogTest, ThePictureFollowsTheGridFields) {
     dialog.scaleBox()->setValue(2);
     const formats::FitResult expected = placedRun(m_file, kFirst, kColumns * kRows);
     EXPECT_EQ(dialog.result().fit.dots, expected.dots);
-    EXPECT_EQ(dialog.picture(), ImportDialog::sheetPicture(m_working, expected, dialog.pictureDotSize()));
+    EXPECT_EQ(dialog.picture(), sheetOf(m_working, expected, dialog.pictureDotSize()));
     EXPECT_NE(dialog.picture(), atOne);
     EXPECT_EQ(dialog.pictureLabel()->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
               dialog.picture());
@@ -140,7 +146,7 @@ TEST_F(ImportDialogTest, ThePictureFollowsTheGridFields) {
 
     dialog.cellWidthBox()->setValue(100);
     EXPECT_FALSE(dialog.okButton()->isEnabled());
-    EXPECT_EQ(dialog.picture(), ImportDialog::sheetPicture(m_working, {}, dialog.pictureDotSize()));
+    EXPECT_EQ(dialog.picture(), sheetOf(m_working, {}, dialog.pictureDotSize()));
     EXPECT_TRUE(dialog.summaryLabel()->text().startsWith(QLatin1String(formats::messages::kBadGrid) +
                                                          QLatin1String(" No whole cell of 100 x 16 pixels")))
         << dialog.summaryLabel()->text().toStdString();
@@ -170,7 +176,7 @@ TEST_F(ImportDialogTest, ThePictureGrowsWithTheDialog) {
         dialog.resize(sheet + around + QSize(50, 60));
         QCoreApplication::processEvents();
         EXPECT_EQ(dialog.pictureDotSize(), d);
-        EXPECT_EQ(dialog.picture(), ImportDialog::sheetPicture(m_working, placed, d));
+        EXPECT_EQ(dialog.picture(), sheetOf(m_working, placed, d));
         EXPECT_EQ(dialog.pictureLabel()->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
                   dialog.picture());
     }
@@ -185,7 +191,7 @@ TEST_F(ImportDialogTest, ThePictureGrowsWithTheDialog) {
     for (int d = 2; d <= 8; ++d) {
         SCOPED_TRACE(d);
         const int p = d + 1;
-        const QImage picture = ImportDialog::sheetPicture(m_working, {}, d);
+        const QImage picture = sheetOf(m_working, {}, d);
         ASSERT_EQ(picture.size(), QSize(80 * p + 1, 112 * p + 1));
         int wrong = 0;
         for (int y = 0; y < picture.height(); ++y)
@@ -377,7 +383,9 @@ TEST_F(ImportDialogTest, TheGlyphsAreReadAgainOnlyWhenAnOptionBesidesTheShiftCha
         ASSERT_TRUE(dialog.acceptable());
         EXPECT_EQ(dialog.result().fit.dots, anew.fit.dots);
         EXPECT_EQ(dialog.result().fit.placed, anew.fit.placed);
-        EXPECT_EQ(dialog.summaryLabel()->text(), formats::messages::importLine(anew.fit));
+        EXPECT_EQ(dialog.summaryLabel()->text(),
+                  formats::messages::importLine(
+                      anew.fit, formats::importInto(m_working, anew.fit, formats::allCharacters())));
     }
 }
 
