@@ -77,7 +77,7 @@ SourceResult importSource(QByteArrayView bytes, const QString& path, const Impor
 ImportResult importFit(const SourceResult& source, const FitOptions& shift) {
     if (!source.ok())
         return {source.status, source.detail, {}};
-    return {ReadStatus::Ok, {}, fit(source.font, shift)};
+    return {ReadStatus::Ok, {}, fit(source.font, shift), source.pixelSize};
 }
 
 CharacterSet allCharacters() {

@@ -18,7 +18,8 @@ namespace formats {
 struct ImportResult {
     ReadStatus status = ReadStatus::Ok;
     QString detail;
-    FitResult fit; // the glyphs placed, and what was left out or cut
+    FitResult fit;     // the glyphs placed, and what was left out or cut
+    int pixelSize = 0; // the size read of a font of several sizes or of outlines (SourceResult's)
     bool ok() const { return status == ReadStatus::Ok; }
 };
 

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "formats/freetypefont.h"
 #include "formats/messages.h"
@@ -47,6 +48,33 @@ void addRow(QFormLayout* form, const QString& caption, QSpinBox* first, QSpinBox
     row->addWidget(second);
     form->addRow(label, row);
 }
+
+// The pixel size: 0 shows as "Auto" with the size Auto took, and steps from there to the sizes
+// beside that one.
+class PixelSizeBox : public QSpinBox {
+public:
+    explicit PixelSizeBox(QWidget* parent) : QSpinBox(parent) {}
+    void setAutoSize(int size) {
+        m_auto = size;
+        setSpecialValueText(size > 0 ? QStringLiteral("Auto (%1)").arg(size) : QStringLiteral("Auto"));
+    }
+    void stepBy(int steps) override {
+        if (value() == minimum() && m_auto > 0)
+            setValue(std::clamp(m_auto + steps, minimum() + 1, maximum()));
+        else
+            QSpinBox::stepBy(steps);
+    }
+
+protected:
+    StepEnabled stepEnabled() const override {
+        if (value() == minimum() && m_auto > 0)
+            return m_auto > minimum() + 1 ? StepUpEnabled | StepDownEnabled : StepUpEnabled;
+        return QSpinBox::stepEnabled();
+    }
+
+private:
+    int m_auto = 0;
+};
 
 } // namespace
 
@@ -140,7 +168,9 @@ ImportDialog::ImportDialog(std::unique_ptr<formats::ImportedFile> own, formats::
     }
 
     auto* sizeForm = new QFormLayout;
-    m_pixelSize = spinBox(area, "pixelSize", 0, formats::freetypefont::kMaxPixelSize, 0);
+    m_pixelSize = new PixelSizeBox(area);
+    m_pixelSize->setObjectName(QStringLiteral("pixelSize"));
+    m_pixelSize->setRange(0, formats::freetypefont::kMaxPixelSize);
     m_pixelSize->setSpecialValueText(QStringLiteral("Auto"));
     addRow(sizeForm, QStringLiteral("&Pixel size:"), m_pixelSize);
     m_pixelSize->setVisible(sized);
@@ -227,7 +257,8 @@ formats::ImportOptions ImportDialog::options() const {
 QString ImportDialog::summary() const {
     if (!m_result.ok())
         return formats::messages::failure(m_result, formats::messages::Shown::OneLine);
-    return formats::messages::importLine(m_result.fit, m_merge);
+    return formats::messages::importLine(m_result.fit, m_merge,
+                                         m_pixelSize->isHidden() ? 0 : m_result.pixelSize);
 }
 
 QImage ImportDialog::sheetPicture(const formats::ImportMerge& merge, int dotSize) {
@@ -245,6 +276,8 @@ void ImportDialog::refresh() {
     // A kind read whole (the sheet bitmap without a grid) takes its 256 glyphs as they are.
     m_shift->setEnabled(m_fitted || now.grid.has_value());
     m_result = m_file.result(now);
+    if (now.pixelSize == 0 && m_result.ok())
+        static_cast<PixelSizeBox*>(m_pixelSize)->setAutoSize(m_result.pixelSize);
     // What OK does: the same merge Import lays over the working font.
     m_merge = formats::importInto(m_font, m_result.ok() ? m_result.fit : formats::FitResult{}, m_scope);
     drawPicture();

@@ -7,9 +7,11 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "formats/bdf.h"
@@ -325,10 +327,11 @@ TEST_F(ImportDialogTest, TheSummaryCountsInTheRightNumber) {
     } cases[] = {
         {{{65, "A", {"10000"}}}, QStringLiteral("1 character placed.")},
         {{{65, "A", tall}, {0x20AC, "euro", {"10000"}}},
-         QStringLiteral("1 character placed, 1 glyph cut (1 dot), 1 glyph without a place (euro (U+20AC)).")},
+         QStringLiteral(
+             "1 character placed, 1 glyph cut (1 dot: A), 1 glyph without a place (euro (U+20AC)).")},
         {{{65, "A", tall}, {66, "B", tallTwice}, {0x20AC, "euro", {"1"}}, {0x20AD, "kip", {"1"}}},
          QStringLiteral(
-             "2 characters placed, 2 glyphs cut (3 dots), 2 glyphs without a place (euro (U+20AC), "
+             "2 characters placed, 2 glyphs cut (3 dots: A, B), 2 glyphs without a place (euro (U+20AC), "
              "kip (U+20AD)).")},
     };
     for (const auto& c : cases) {
@@ -385,8 +388,53 @@ TEST_F(ImportDialogTest, TheGlyphsAreReadAgainOnlyWhenAnOptionBesidesTheShiftCha
         EXPECT_EQ(dialog.result().fit.placed, anew.fit.placed);
         EXPECT_EQ(dialog.summaryLabel()->text(),
                   formats::messages::importLine(
-                      anew.fit, formats::importInto(m_working, anew.fit, formats::allCharacters())));
+                      anew.fit, formats::importInto(m_working, anew.fit, formats::allCharacters()),
+                      anew.pixelSize));
     }
+}
+
+// An outline font: Auto's size is named in the box and the line, the arrows step from it to the
+// sizes beside it, and a size that cuts dots names the glyphs that lost them.
+TEST_F(ImportDialogTest, ThePixelSizeStepsFromAutosChoice) {
+    QFile font(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    if (!font.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    ImportDialog dialog(path("DejaVuSans.ttf"), font.readAll(), m_working);
+    QSpinBox* box = dialog.pixelSizeBox();
+    ASSERT_FALSE(box->isHidden());
+    ASSERT_TRUE(dialog.acceptable());
+    const int chosen = dialog.result().pixelSize;
+    ASSERT_GE(chosen, 5);
+    const QString at = QStringLiteral("At %1 pixels: ").arg(chosen);
+    EXPECT_TRUE(dialog.summaryLabel()->text().startsWith(at)) << dialog.summaryLabel()->text().toStdString();
+    EXPECT_EQ(box->text(), QStringLiteral("Auto (%1)").arg(chosen));
+    // Auto keeps every dot of the capitals and digits.
+    for (const char letter : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"))
+        EXPECT_EQ(dialog.result().fit.cut[std::size_t(letter)], 0) << letter;
+
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Up);
+    EXPECT_EQ(box->value(), chosen + 1);
+    EXPECT_EQ(dialog.result().pixelSize, chosen + 1);
+    // One size larger, some capital or digit loses dots, and the line names it.
+    const QString line = dialog.summaryLabel()->text();
+    EXPECT_TRUE(line.startsWith(QStringLiteral("At %1 pixels: ").arg(chosen + 1))) << line.toStdString();
+    QStringList lost;
+    for (const char letter : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"))
+        if (dialog.result().fit.cut[std::size_t(letter)] > 0)
+            lost += QString(QLatin1Char(letter));
+    ASSERT_FALSE(lost.isEmpty());
+    EXPECT_TRUE(line.contains(QStringLiteral(" cut ("))) << line.toStdString();
+    box->setValue(0);
+    QTest::keyClick(box, Qt::Key_Down);
+    EXPECT_EQ(box->value(), chosen - 1);
+    // Far too large: the first few glyphs that lost dots, then how many more.
+    box->setValue(20);
+    EXPECT_TRUE(dialog.summaryLabel()->text().contains(
+        QRegularExpression(QStringLiteral(R"(glyphs cut \(\d+ dots: .+ and \d+ more\), )"))))
+        << dialog.summaryLabel()->text().toStdString();
 }
 
 } // namespace
