@@ -41,6 +41,11 @@ public:
     static constexpr QRgb kClear = SheetPainter::kClearDotColour;
     static constexpr QRgb kDotGrid = SheetPainter::kDotGridColour;
     static constexpr QRgb kCharGrid = SheetPainter::kCharGridColour;
+    // The picture of a grid: its cells outlined, the dots read from each cell that will be placed
+    // tinted, in at most this room.
+    static constexpr QRgb kGridLine = 0xFF3060FF;
+    static constexpr QRgb kPlacedCell = 0x6000C000;
+    static constexpr QSize kGridRoom{360, 480};
 
     // Asks through the modal seam how to read the file into the working font, of which the import may
     // change the characters of `scope` (document::importScope); nothing when the user cancels. The
@@ -89,6 +94,16 @@ public:
     QSpinBox* firstBox() const { return m_first; }
     QSpinBox* thresholdBox() const { return m_threshold; }
     QSpinBox* pixelSizeBox() const { return m_pixelSize; }
+    QLabel* gridPictureLabel() const { return m_gridLabel; }
+
+    // The picture with the grid over it: every cell outlined, the dots read from the cells of the
+    // characters placed tinted; whole pixels to a pixel where the room allows, smaller where not.
+    static QImage gridPicture(const QImage& picture, const formats::GridOptions& grid,
+                              const formats::CharacterSet& placed, QSize room);
+    // The grid of the last picture imported with OK, which the next picture is offered first while
+    // the program runs (never stored); forgotten on demand (the tests).
+    static const std::optional<formats::GridOptions>& lastGrid();
+    static void forgetLastGrid();
     QLabel* pictureLabel() const { return m_pictureLabel; }
     QLabel* summaryLabel() const { return m_summary; }
 
@@ -100,6 +115,8 @@ private:
     ImportDialog(std::unique_ptr<formats::ImportedFile> own, formats::ImportedFile* file,
                  const model::FontDots& font, const formats::CharacterSet& scope, QWidget* owner);
     void refresh();
+    // The grid the fields start with.
+    formats::GridOptions firstGrid() const;
     // The picture drawn anew from the last result at the dot size.
     void drawPicture();
     // The dot size the dialog opens with: kOpeningDotSize where the dialog, with `around` besides
@@ -132,5 +149,7 @@ private:
     QSpinBox* m_threshold;
     QSpinBox* m_pixelSize;
     QLabel* m_pictureLabel;
+    QLabel* m_gridLabel;
+    QImage m_source; // a picture read as a grid, decoded
     QLabel* m_summary;
 };

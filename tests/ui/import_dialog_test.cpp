@@ -12,6 +12,7 @@
 #include <QTest>
 #include <functional>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "formats/bdf.h"
@@ -68,6 +69,10 @@ QImage sheetOf(const model::FontDots& font, const formats::FitResult& placed,
 
 class ImportDialogTest : public testsupport::TempFolderTest {
 protected:
+    // Each test starts with no grid of an earlier picture.
+    ImportDialogTest() { ImportDialog::forgetLastGrid(); }
+    ~ImportDialogTest() override { ImportDialog::forgetLastGrid(); }
+
     const model::FontDots m_working = testsupport::stripedFont(0);
     const model::FontDots m_file = testsupport::sampleFont();
 };
@@ -115,13 +120,19 @@ TEST_F(ImportDialogTest, ThePictureFollowsTheGridFields) {
     EXPECT_FALSE(dialog.gridBox()->isCheckable());
     EXPECT_TRUE(dialog.pixelSizeBox()->isHidden());
     EXPECT_TRUE(dialog.dxBox()->isEnabled());
-    // 84 pixels across make no 16 cells: GridOptions' defaults.
-    EXPECT_EQ(dialog.cellWidthBox()->value(), 6);
-    EXPECT_EQ(dialog.scaleBox()->value(), 1);
+    // The picture's blank columns and rows give the first guess: cells 12 x 16 pixels apart, the
+    // glyphs' 10 x 14 pixels read at 2 pixels a dot.
+    EXPECT_EQ(dialog.cellWidthBox()->value(), 10);
+    EXPECT_EQ(dialog.cellHeightBox()->value(), 14);
+    EXPECT_EQ(dialog.gapBox()->value(), 2);
+    EXPECT_EQ(dialog.scaleBox()->value(), 2);
+    EXPECT_EQ(dialog.result().fit.dots[0], m_file[kFirst]);
 
     dialog.cellWidthBox()->setValue(12);
     dialog.cellHeightBox()->setValue(16);
+    dialog.gapBox()->setValue(0);
     dialog.firstBox()->setValue(kFirst);
+    dialog.scaleBox()->setValue(1);
     const QImage atOne = dialog.picture();
     EXPECT_TRUE(dialog.okButton()->isEnabled());
     dialog.scaleBox()->setValue(2);
@@ -163,6 +174,7 @@ TEST_F(ImportDialogTest, ThePictureGrowsWithTheDialog) {
     ImportDialog dialog(path("sprites.png"), png, m_working);
     dialog.cellWidthBox()->setValue(12);
     dialog.cellHeightBox()->setValue(16);
+    dialog.gapBox()->setValue(0);
     dialog.firstBox()->setValue(kFirst);
     dialog.scaleBox()->setValue(2);
     const formats::FitResult placed = placedRun(m_file, kFirst, kColumns * kRows);
@@ -435,6 +447,92 @@ TEST_F(ImportDialogTest, ThePixelSizeStepsFromAutosChoice) {
     EXPECT_TRUE(dialog.summaryLabel()->text().contains(
         QRegularExpression(QStringLiteral(R"(glyphs cut \(\d+ dots: .+ and \d+ more\), )"))))
         << dialog.summaryLabel()->text().toStdString();
+}
+
+// A sprite sheet of 16 x 6 cells from the space, 14 x 18 pixels apart from (3, 4), its glyphs at 2
+// pixels a dot, as PNG bytes; blank, a picture of the same size without a glyph.
+QByteArray spritesFromSpace(const model::FontDots& font, bool blank = false) {
+    QImage image(3 + 16 * 14 + 2, 4 + 6 * 18 + 2, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    for (int k = 0; k < 96 && !blank; ++k)
+        for (int r = 0; r < model::kGlyphHeight; ++r)
+            for (int c = 0; c < model::kGlyphWidth; ++c)
+                if (font[32 + k][r][c])
+                    painter.fillRect(3 + k % 16 * 14 + 2 * c, 4 + k / 16 * 18 + 2 * r, 2, 2, Qt::black);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A picture grid: the first guess comes from the picture's blank rows and columns and reads every
+// glyph; the picture is shown with the grid over it, the cells that will be placed marked; a grid that
+// finds no glyph says so and OK stays disabled; the last picture's grid is offered again.
+TEST_F(ImportDialogTest, APictureGridIsShownOverThePicture) {
+    const model::FontDots sheet = testsupport::randomFont(9u);
+    const QString file = written("sprites.png", spritesFromSpace(sheet));
+    formats::CharacterSet run;
+    for (int n = 65; n <= 90; ++n)
+        run.set(std::size_t(n));
+    QFile png(file);
+    ASSERT_TRUE(png.open(QIODevice::ReadOnly));
+    const QByteArray bytes = png.readAll();
+    ImportDialog dialog(file, bytes, m_working, run);
+    ASSERT_TRUE(dialog.options().grid.has_value());
+    const formats::GridOptions guessed = *dialog.options().grid;
+    EXPECT_EQ(std::make_tuple(guessed.x, guessed.y, guessed.cellWidth + guessed.gap,
+                              guessed.cellHeight + guessed.gap, guessed.scale, guessed.first),
+              std::make_tuple(3, 4, 14, 18, 2, 32));
+    ASSERT_TRUE(dialog.acceptable());
+    for (int n = 32; n < 128; ++n)
+        EXPECT_EQ(dialog.result().fit.dots[std::size_t(n)], sheet[std::size_t(n)]) << n;
+    EXPECT_EQ(dialog.result().fit.placed.count(), 96u);
+    EXPECT_TRUE(dialog.okButton()->isEnabled());
+    EXPECT_TRUE(
+        dialog.summaryLabel()->text().startsWith(QStringLiteral("26 characters placed in the 26 selected")))
+        << dialog.summaryLabel()->text().toStdString();
+
+    // The picture at one pixel a pixel, the grid over it: a clear dot of "A" (cell 33, at (17, 40)) is
+    // marked, one of "0" (cell 16, at (3, 22)) is not; the cells' edges are drawn.
+    ASSERT_FALSE(dialog.gridPictureLabel()->isHidden());
+    const QImage shown = dialog.gridPictureLabel()->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), QSize(229, 114));
+    const auto clearDot = [](const model::GlyphDots& glyph) {
+        for (int r = 1; r < model::kGlyphHeight; ++r)
+            for (int c = 1; c < model::kGlyphWidth; ++c)
+                if (!glyph[std::size_t(r)][std::size_t(c)])
+                    return QPoint(2 * c + 1, 2 * r + 1);
+        return QPoint();
+    };
+    const QPoint inA = QPoint(17, 40) + clearDot(sheet[65]);
+    const QPoint inZero = QPoint(3, 22) + clearDot(sheet[48]);
+    ASSERT_FALSE(inA.isNull() || inZero.isNull());
+    EXPECT_NE(shown.pixel(inA), 0xFFFFFFFFu) << "A's cell is not marked";
+    EXPECT_GT(qGreen(shown.pixel(inA)), qRed(shown.pixel(inA)));
+    EXPECT_EQ(shown.pixel(inZero), 0xFFFFFFFFu) << "0's cell is marked";
+    EXPECT_EQ(shown.pixel(17, 45), ImportDialog::kGridLine);
+    EXPECT_EQ(shown.pixel(3 + 14 + 9, 22 + 5), ImportDialog::kGridLine); // the right edge of cell 16
+
+    // A picture without a glyph: the guess finds none, the line says so, OK stays disabled.
+    ImportDialog blank(path("blank.png"), spritesFromSpace(sheet, true), m_working);
+    EXPECT_FALSE(blank.okButton()->isEnabled());
+    EXPECT_TRUE(blank.summaryLabel()->text().startsWith(QStringLiteral("No glyph found")))
+        << blank.summaryLabel()->text().toStdString();
+
+    // Taken with OK, the grid as the user left it is offered for the next picture.
+    ScriptedSeam seam;
+    seam.whileModal = [](platform::Form& form) {
+        dynamic_cast<ImportDialog&>(form).thresholdBox()->setValue(40);
+    };
+    seam.modalResults = {1};
+    ASSERT_TRUE(ImportDialog::ask(nullptr, file, bytes, m_working).has_value());
+    ASSERT_TRUE(ImportDialog::lastGrid().has_value());
+    ImportDialog again(path("again.png"), bytes, m_working);
+    EXPECT_EQ(again.thresholdBox()->value(), 40);
+    EXPECT_EQ(again.options().grid->cellWidth, guessed.cellWidth);
 }
 
 } // namespace
