@@ -155,7 +155,7 @@ QImage ImportDialog::gridPicture(const QImage& picture, const formats::GridOptio
                           QSizeF(std::min(cells[k].width(), model::kGlyphWidth * grid.scale) * f,
                                  std::min(cells[k].height(), model::kGlyphHeight * grid.scale) * f));
         if (placed.test(std::size_t(grid.first) + k))
-            painter.fillRect(dots, QColor(kPlacedCell));
+            painter.fillRect(dots, QColor::fromRgba(kPlacedCell));
         painter.setPen(QPen(QColor(kGridLine), 0));
         painter.drawRect(cell.adjusted(0, 0, -1, -1));
     }
