@@ -439,12 +439,12 @@ FT_Long capitalUnits(FT_Face face) {
     return face->ascender;
 }
 
-// The size an outline font is rendered at when none is asked for: the one whose capitals fill the
-// 6 rows above the cell's baseline, as the cell's own capitals do. Capitals rather than the
-// ascender, which also makes room for accents and would leave capitals a row or two short; the
-// accents of capitals and the tallest letters are cut instead, and descenders take the one row
-// below. Worked out from the capitals' height in font units, then checked on the hinted H, whose
-// rounding may give a row more or less, and moved by one size at a time towards 6 rows.
+// The size whose capitals fill the 6 rows above the cell's baseline, as the cell's own capitals do:
+// where autoSize begins, and what it takes for a font with neither capitals nor digits. Capitals rather than
+// the ascender, which also makes room for accents and would leave capitals a row or two short; the accents of
+// capitals and the tallest letters are cut instead, and descenders take the one row below. Worked out from
+// the capitals' height in font units, then checked on the hinted H, whose rounding may give a row more or
+// less, and moved by one size at a time towards 6 rows.
 int capitalSize(FT_Face face) {
     const FT_Long capital = capitalUnits(face);
     int size = kCellPixels - 1;
