@@ -374,7 +374,9 @@ void ImportDialog::refresh() {
                                "size and origin on the picture."));
     m_summary->setStyleSheet(m_result.ok() && found ? QString() : QStringLiteral("color: #c00000"));
     okButton()->setEnabled(m_result.ok() && found);
-    if (!m_gridLabel->isHidden()) {
+    // The picture with its grid, while the picture is read as a grid (not the sheet bitmap read whole).
+    m_gridLabel->setVisible(gridded);
+    if (gridded) {
         // A sheet bitmap read whole shows no grid: a grid of no cell.
         formats::GridOptions none;
         none.cellWidth = 0;
