@@ -101,7 +101,7 @@ Options::Options() {
         QStringLiteral(
             "The size of a %1 INPUT in pixels: the bitmap strike of that height, or the nearest, "
             "or the outlines drawn at it (default: the strike of 7 pixels or the nearest, outlines "
-            "at the size whose capitals fill 6 rows).")
+            "at the largest size at which the capitals and digits keep every dot).")
             .arg(suffixesWhere([&sizes](const FileKind& kind) { return sizes.appliesTo(kind); })));
 }
 

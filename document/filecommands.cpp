@@ -157,30 +157,31 @@ ImportSource readImport(const QString& path) {
     return source;
 }
 
+formats::CharacterSet importScope(const Selection& selection) {
+    if (!selection.runSelected())
+        return formats::allCharacters();
+    formats::CharacterSet scope;
+    for (int n = std::max(selection.first, 0); n <= std::min(selection.last, model::kGlyphCount - 1); ++n)
+        scope.set(static_cast<std::size_t>(n));
+    return scope;
+}
+
 Outcome mergeImport(FontDocument& document, const QString& path, const formats::ImportResult& result) {
     if (!result.ok())
         return Outcome::failed(messages::failure(result, messages::Shown::Box));
     // The file's glyphs replace their characters, among the selected ones when a run is selected.
-    const Selection& selection = document.selection();
-    std::bitset<model::kGlyphCount> scope;
-    if (selection.runSelected()) {
-        for (int n = std::max(selection.first, 0); n <= std::min(selection.last, model::kGlyphCount - 1); ++n)
-            scope.set(static_cast<std::size_t>(n));
-    } else {
-        scope.set();
-    }
-    const std::bitset<model::kGlyphCount> replaced = result.fit.placed & scope;
+    const formats::ImportMerge merge =
+        formats::importInto(model::dotsOf(document.glyphs()), result.fit, importScope(document.selection()));
     document.openStep();
     for (int n = 0; n < model::kGlyphCount; ++n)
-        if (replaced.test(static_cast<std::size_t>(n)))
-            document.changeGlyph(FontDocument::Table::Working, n,
-                                 result.fit.dots[static_cast<std::size_t>(n)]);
+        if (merge.replaced.test(static_cast<std::size_t>(n)))
+            document.changeGlyph(FontDocument::Table::Working, n, merge.dots[static_cast<std::size_t>(n)]);
     document.commitStep();
     // Only a font the file gave every glyph of is one that the file holds.
-    if (replaced.all())
+    if (merge.replaced.all())
         document.matchFile(path);
     return Outcome::report(
-        messages::importSummary(result.fit, scope, messages::Others::Kept, messages::Shown::Box));
+        messages::importSummary(result.fit, merge.scope, messages::Others::Kept, messages::Shown::Box));
 }
 
 ComparedRead readComparedFont(const QString& path) {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "document/fontname.h"
+#include "document/selection.h"
 #include "formats/assembly.h"
 #include "formats/importedfile.h"
 #include "formats/importing.h"
@@ -81,9 +82,12 @@ struct ImportSource {
     bool ok() const { return file.has_value(); }
 };
 ImportSource readImport(const QString& path);
-// Lays the glyphs of an import over the working font as one step: each character the file has a glyph
-// for takes it (only the selected ones when a run is selected), every other glyph stays. The report is
-// the summary of what was placed, kept, left out and cut; a refusal changes nothing.
+// The characters an import may change: the selected run, or every character when none is selected.
+formats::CharacterSet importScope(const Selection& selection);
+// Lays the glyphs of an import over the working font as one step, as formats::importInto gives them
+// for importScope: each character the file has a glyph for takes it (only the selected ones when a run
+// is selected), every other glyph stays. The report is the summary of what was placed, kept, left out
+// and cut; a refusal changes nothing.
 Outcome mergeImport(FontDocument& document, const QString& path, const formats::ImportResult& result);
 
 // ---- Compare With ----

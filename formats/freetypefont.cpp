@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string_view>
+#include <vector>
 #include <zlib.h>
 
 #include "formats/codepage.h"
@@ -388,12 +390,42 @@ bool takeBitmap(FT_Library library, FT_GlyphSlot slot, Bitmap& converted, Source
     return true;
 }
 
-constexpr FT_Int32 kLoadFlags = FT_LOAD_RENDER | FT_LOAD_TARGET_MONO;
+// Outlines are rendered in black and white through FreeType's own hinter, which fits stems and
+// heights to the pixels alike in every font: the hints of a font's own program are made for larger
+// screen sizes and at 5 to 8 pixels give glyphs spikes and merged bars (DejaVu Sans' M a dot above
+// its neighbours at 5). Bitmap strikes are read as they are.
+constexpr FT_Int32 kLoadFlags = FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_FORCE_AUTOHINT;
+// The font's own hints, with their dropout control.
+constexpr FT_Int32 kOwnHints = FT_LOAD_RENDER | FT_LOAD_TARGET_MONO;
+
+// Whether a rendered bitmap has no set pixel.
+bool blank(const FT_Bitmap& bitmap) {
+    const unsigned rowBytes = bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? (bitmap.width + 7) / 8 : bitmap.width;
+    for (unsigned row = 0; row < bitmap.rows; ++row) {
+        const unsigned char* line = bitmap.buffer + std::ptrdiff_t(row) * bitmap.pitch;
+        if (std::any_of(line, line + rowBytes, [](unsigned char byte) { return byte != 0; }))
+            return false;
+    }
+    return true;
+}
+
+// Loads and renders a glyph into the face's slot. FreeType's hinter has no dropout control, so a
+// glyph it leaves blank (DejaVu Sans' full stop at 5 to 7 pixels) is rendered again with the font's
+// own hints, and kept so where that gives it ink.
+FT_Error loadGlyph(FT_Face face, FT_UInt index) {
+    const FT_Error error = FT_Load_Glyph(face, index, kLoadFlags);
+    if (error != 0 || face->glyph->format != FT_GLYPH_FORMAT_BITMAP || !blank(face->glyph->bitmap))
+        return error;
+    if (FT_Load_Glyph(face, index, kOwnHints) == 0 && face->glyph->format == FT_GLYPH_FORMAT_BITMAP &&
+        !blank(face->glyph->bitmap))
+        return 0;
+    return FT_Load_Glyph(face, index, kLoadFlags);
+}
 
 // The rows the capital H stands above the baseline at the face's present size, if it has an H.
 std::optional<int> capitalRows(FT_Face face) {
     const FT_UInt index = FT_Get_Char_Index(face, 'H');
-    if (index == 0 || FT_Load_Glyph(face, index, kLoadFlags) != 0)
+    if (index == 0 || loadGlyph(face, index) != 0)
         return std::nullopt;
     return face->glyph->bitmap_top;
 }
@@ -414,12 +446,12 @@ FT_Long capitalUnits(FT_Face face) {
     return face->ascender;
 }
 
-// The size an outline font is rendered at when none is asked for: the one whose capitals fill the
-// 6 rows above the cell's baseline, as the cell's own capitals do. Capitals rather than the
-// ascender, which also makes room for accents and would leave capitals a row or two short; the
-// accents of capitals and the tallest letters are cut instead, and descenders take the one row
-// below. Worked out from the capitals' height in font units, then checked on the hinted H, whose
-// rounding may give a row more or less, and moved by one size at a time towards 6 rows.
+// The size whose capitals fill the 6 rows above the cell's baseline, as the cell's own capitals do:
+// where autoSize begins, and what it takes for a font with neither capitals nor digits. Capitals rather than
+// the ascender, which also makes room for accents and would leave capitals a row or two short; the accents of
+// capitals and the tallest letters are cut instead, and descenders take the one row below. Worked out from
+// the capitals' height in font units, then checked on the hinted H, whose rounding may give a row more or
+// less, and moved by one size at a time towards 6 rows.
 int capitalSize(FT_Face face) {
     const FT_Long capital = capitalUnits(face);
     int size = kCellPixels - 1;
@@ -442,32 +474,109 @@ int capitalSize(FT_Face face) {
     return size;
 }
 
-// Sets the strike or the rendering size; an empty text when done, else why not.
-QString chooseSize(FT_Face face, int asked) {
+// Where a rendered glyph's ink stands across the cell, the outline's left side bearing dropped:
+// centred on the 5 columns, half a column to the left where it cannot be exact. So a glyph of 4
+// columns fills columns 0 to 3 and leaves the last as the space before the next character, and the
+// narrow ones stand as in the start-up font: '!' and '|' in column 2, 'i', 'l' and '1' in columns 1
+// to 3, '.' and ':' in columns 1 and 2. Ink wider than the cell begins in column 0 and loses its
+// right columns. A blank glyph stays where it is.
+void placeInk(SourceGlyph& glyph) {
+    int first = glyph.width;
+    int last = -1;
+    for (int row = 0; row < glyph.height; ++row)
+        for (int column = 0; column < glyph.width; ++column)
+            if (glyph.dot(row, column)) {
+                first = std::min(first, column);
+                last = std::max(last, column);
+            }
+    if (last < 0)
+        return;
+    glyph.left = std::max(0, (model::kGlyphWidth - (last - first + 1)) / 2) - first;
+}
+
+// The characters whose every dot the size chosen by itself keeps: the capitals and the digits.
+constexpr std::u32string_view kKeptWhole = U"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+// The dots of these glyphs that fall outside the cell at the face's present size, each rendered and
+// placed as it is read; a glyph that does not render counts as none.
+int dotsCut(FT_Library library, FT_Face face, const std::vector<FT_UInt>& indices) {
+    Bitmap converted(library);
+    SourceFont font;
+    for (const FT_UInt index : indices) {
+        SourceGlyph glyph;
+        glyph.key = SourceGlyph::Key::Index;
+        glyph.code = char32_t(font.glyphs.size()); // a cell of its own for each
+        QString why;
+        if (loadGlyph(face, index) != 0 || !takeBitmap(library, face->glyph, converted, glyph, why))
+            continue;
+        placeInk(glyph);
+        font.glyphs.push_back(std::move(glyph));
+    }
+    return fit(font, {}).cutDots;
+}
+
+// The size an outline font is rendered at when none is asked for: the largest at which the capitals
+// and the digits the font has keep every dot, placed as they are read; from a size whose capitals
+// are a row taller than the 6 rows above the baseline (capitalSize) down to kLeastSize. Where none
+// keeps them all, the one that cuts the fewest dots (the larger of two). A font with neither
+// capitals nor digits takes capitalSize.
+int autoSize(FT_Library library, FT_Face face) {
+    const int capitals = capitalSize(face);
+    std::vector<FT_UInt> indices;
+    for (const char32_t letter : kKeptWhole)
+        if (const FT_UInt index = FT_Get_Char_Index(face, letter); index != 0)
+            indices.push_back(index);
+    if (indices.empty())
+        return capitals;
+    constexpr int kLeastSize = 5;
+    std::optional<std::pair<int, int>> best; // the size, and its dots cut
+    for (int size = std::min(capitals + 2, kMaxPixelSize); size >= std::min(kLeastSize, capitals); --size) {
+        if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(size)) != 0)
+            continue;
+        const int cut = dotsCut(library, face, indices);
+        if (cut == 0)
+            return size;
+        if (!best || cut < best->second)
+            best = {size, cut};
+    }
+    return best ? best->first : capitals;
+}
+
+// How a font's glyphs are drawn: from a bitmap strike, or rendered from its outlines.
+struct Drawing {
+    QString why;    // empty when the size is set, else why not
+    int pixels = 0; // the strike's height, or the rendering size
+    bool rendered = false;
+};
+
+// Sets the strike or the rendering size.
+Drawing chooseSize(FT_Library library, FT_Face face, int asked) {
     const bool strikes = face->num_fixed_sizes > 0;
     const bool outlines = FT_IS_SCALABLE(face);
     if (!strikes && !outlines)
-        return QStringLiteral("The font has neither bitmaps nor outlines");
+        return {QStringLiteral("The font has neither bitmaps nor outlines")};
     if (strikes) {
         const int strike = nearestStrike(face, asked > 0 ? asked : kCellPixels);
         // An outline font renders a size that none of its strikes has.
         if (!outlines || asked == 0 || face->available_sizes[strike].height == asked) {
             const FT_Error error = FT_Select_Size(face, strike);
-            return error == 0 ? QString()
-                              : QStringLiteral("The font's bitmaps cannot be read: %1").arg(errorText(error));
+            if (error != 0)
+                return {QStringLiteral("The font's bitmaps cannot be read: %1").arg(errorText(error))};
+            return {{}, face->available_sizes[strike].height, false};
         }
     }
     if (face->units_per_EM == 0)
-        return QStringLiteral("The font's outlines have no size");
-    const int size = asked > 0 ? asked : capitalSize(face);
+        return {QStringLiteral("The font's outlines have no size")};
+    const int size = asked > 0 ? asked : autoSize(library, face);
     const FT_Error error = FT_Set_Pixel_Sizes(face, 0, FT_UInt(size));
-    return error == 0 ? QString()
-                      : QStringLiteral("The font cannot be rendered at %1: %2")
-                            .arg(messages::count(size, "pixel", "pixels"))
-                            .arg(errorText(error));
+    if (error != 0)
+        return {QStringLiteral("The font cannot be rendered at %1: %2")
+                    .arg(messages::count(size, "pixel", "pixels"))
+                    .arg(errorText(error))};
+    return {{}, size, true};
 }
 
-SourceResult readGlyphs(FT_Library library, FT_Face face, const Charset& charset) {
+SourceResult readGlyphs(FT_Library library, FT_Face face, const Charset& charset, const Drawing& drawing) {
     SourceResult result;
     Bitmap converted(library);
     std::size_t dots = 0;
@@ -494,7 +603,7 @@ SourceResult readGlyphs(FT_Library library, FT_Face face, const Charset& charset
             continue;
         }
         // A glyph FreeType cannot load is counted and named, never placed.
-        if (const FT_Error error = FT_Load_Glyph(face, index, kLoadFlags); error != 0) {
+        if (const FT_Error error = loadGlyph(face, index); error != 0) {
             glyph.unreadable = errorText(error);
             firstUnreadable = firstUnreadable.isEmpty() ? glyph.unreadable : firstUnreadable;
             result.font.glyphs.push_back(std::move(glyph));
@@ -504,6 +613,8 @@ SourceResult readGlyphs(FT_Library library, FT_Face face, const Charset& charset
         QString why;
         if (!takeBitmap(library, face->glyph, converted, glyph, why))
             return refuse(why);
+        if (drawing.rendered)
+            placeInk(glyph);
         dots += glyph.bits.size();
         if (dots > kMaxTotalDots)
             return refuse(
@@ -514,6 +625,7 @@ SourceResult readGlyphs(FT_Library library, FT_Face face, const Charset& charset
         return refuse(QStringLiteral("The font's character map lists no characters"));
     if (readable == 0 && !firstUnreadable.isEmpty())
         return refuse(QStringLiteral("No glyph of the font can be read: %1").arg(firstUnreadable));
+    result.pixelSize = drawing.pixels;
     return result;
 }
 
@@ -566,9 +678,10 @@ SourceResult decode(QByteArrayView bytes, const ImportOptions& options) {
     const Lookup charset = chooseCharset(face.get());
     if (!charset.charset)
         return refuse(charset.why);
-    if (const QString why = chooseSize(face.get(), options.pixelSize); !why.isEmpty())
-        return refuse(why);
-    return readGlyphs(library.get(), face.get(), *charset.charset);
+    const Drawing drawing = chooseSize(library.get(), face.get(), options.pixelSize);
+    if (!drawing.why.isEmpty())
+        return refuse(drawing.why);
+    return readGlyphs(library.get(), face.get(), *charset.charset, drawing);
 }
 
 } // namespace formats::freetypefont

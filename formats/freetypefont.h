@@ -11,8 +11,9 @@
 //
 // Size: a font of bitmap strikes gives the strike whose pixel height is options.pixelSize, or the one
 // nearest to it (to 7 when pixelSize is 0). An outline font without such a strike is rendered at
-// options.pixelSize pixels per em; when that is 0, at the size whose capitals fill the 6 rows above
-// the cell's baseline (see capitalSize in the .cpp).
+// options.pixelSize pixels per em; when that is 0, at the largest size at which the capitals and the
+// digits keep every dot (see autoSize in the .cpp). A rendered glyph's ink is centred on the cell's
+// columns, its side bearing dropped.
 //
 // Characters: PCF fonts by their CHARSET_REGISTRY and CHARSET_ENCODING as the BDF reader takes them
 // (codepage::charsetOf); Windows fonts by their character set's code page (the symbol set by number,

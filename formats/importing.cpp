@@ -77,7 +77,19 @@ SourceResult importSource(QByteArrayView bytes, const QString& path, const Impor
 ImportResult importFit(const SourceResult& source, const FitOptions& shift) {
     if (!source.ok())
         return {source.status, source.detail, {}};
-    return {ReadStatus::Ok, {}, fit(source.font, shift)};
+    return {ReadStatus::Ok, {}, fit(source.font, shift), source.pixelSize};
+}
+
+CharacterSet allCharacters() {
+    return CharacterSet().set();
+}
+
+ImportMerge importInto(const model::FontDots& font, const FitResult& fit, const CharacterSet& scope) {
+    ImportMerge merge{scope, fit.placed & scope, font};
+    for (std::size_t n = 0; n < merge.dots.size(); ++n)
+        if (merge.replaced.test(n))
+            merge.dots[n] = fit.dots[n];
+    return merge;
 }
 
 ImportResult importBytes(QByteArrayView bytes, const QString& path, const ImportOptions& options) {

@@ -18,9 +18,24 @@ namespace formats {
 struct ImportResult {
     ReadStatus status = ReadStatus::Ok;
     QString detail;
-    FitResult fit; // the glyphs placed, and what was left out or cut
+    FitResult fit;     // the glyphs placed, and what was left out or cut
+    int pixelSize = 0; // the size read of a font of several sizes or of outlines (SourceResult's)
     bool ok() const { return status == ReadStatus::Ok; }
 };
+
+// The characters an import may change: all of them, or the selected run.
+using CharacterSet = std::bitset<model::kGlyphCount>;
+CharacterSet allCharacters();
+
+// A font as an import leaves it: each character of the scope that the file has a glyph for takes
+// it, every other glyph stays. The Import dialog draws and counts this, and Import lays the same over
+// the working font, so the dialog shows what OK does.
+struct ImportMerge {
+    CharacterSet scope;     // the characters the import may change
+    CharacterSet replaced;  // those of them the file gives a glyph
+    model::FontDots dots{}; // the font afterwards
+};
+ImportMerge importInto(const model::FontDots& font, const FitResult& fit, const CharacterSet& scope);
 
 // The most bytes Import reads of a file (formats::readAtMost), so that whoever reads the bytes
 // once for importBytes (the import dialog) reads what importFile would.

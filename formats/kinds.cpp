@@ -229,7 +229,7 @@ const std::array<FileKind, 13> kKinds = {{
      "TrueType or OpenType Font(*.ttf;*.otf;*.otb;*.ttc)|*.ttf;*.otf;*.otb;*.ttc|All Files(*.*)|*.*",
      "TrueType or OpenType font",
      "the first of a .ttc, read through FreeType: the bitmap strike of the pixel size or nearest to it, "
-     "else the outlines drawn at the pixel size, by default the size whose capitals fill 6 rows",
+     "else the outlines drawn at the pixel size, by default the largest size at which the capitals and digits keep every dot",
      "",
      freetypefont::kMaxFileSize, 0,
      looksLikeOpenType, nullptr, nullptr, nullptr, freetypefont::decode},

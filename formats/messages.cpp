@@ -3,6 +3,8 @@
 #include <QDir>
 #include <algorithm>
 
+#include "model/charnames.h"
+
 namespace formats::messages {
 
 QString count(qint64 n, const char* one, const char* many) {
@@ -168,16 +170,42 @@ QString notInFont(int characters) {
     return QStringLiteral("%1 not in the font").arg(count(characters, "character", "characters"));
 }
 
-QString importLine(const FitResult& fit) {
+QString importLine(const FitResult& fit, const ImportMerge& merge, int pixelSize) {
+    const qsizetype placed = qsizetype(merge.replaced.count());
     QString line =
-        QStringLiteral("%1 placed").arg(count(qsizetype(fit.placed.count()), "character", "characters"));
-    if (fit.glyphsCut > 0)
-        line += QStringLiteral(", %1 cut (%2)")
-                    .arg(count(fit.glyphsCut, "glyph", "glyphs"), count(fit.cutDots, "dot", "dots"));
-    if (fit.withoutPlace > 0)
+        pixelSize > 0 ? QStringLiteral("At %1: ").arg(count(pixelSize, "pixel", "pixels")) : QString();
+    line += QStringLiteral("%1 placed").arg(count(placed, "character", "characters"));
+    if (!merge.scope.all())
+        line += QStringLiteral(" in the %1 selected").arg(merge.scope.count());
+    int glyphsCut = 0;
+    qint64 cutDots = 0;
+    QStringList cutNames; // the first few, by the characters' names
+    for (std::size_t n = 0; n < merge.replaced.size(); ++n) {
+        if (merge.replaced.test(n) && fit.cut[n] > 0) {
+            ++glyphsCut;
+            cutDots += fit.cut[n];
+            if (cutNames.size() < kListedWithoutPlace)
+                cutNames += QString::fromLatin1(model::kCharNames[n])
+                                .replace(QStringLiteral("&&"), QStringLiteral("&"));
+        }
+    }
+    if (glyphsCut > 0) {
+        QString named = cutNames.join(QStringLiteral(", "));
+        if (const int more = glyphsCut - int(cutNames.size()); more > 0)
+            named += QStringLiteral(" and %1 more").arg(more);
+        line += QStringLiteral(", %1 cut (%2: %3)")
+                    .arg(count(glyphsCut, "glyph", "glyphs"), count(cutDots, "dot", "dots"), named);
+    }
+    if (const qsizetype outside = qsizetype((fit.placed & ~merge.scope).count()); outside > 0)
+        line += QStringLiteral(", %1 for characters outside the selection left out")
+                    .arg(count(outside, "glyph", "glyphs"));
+    if (fit.withoutPlace > 0) {
+        QString named = fit.firstWithoutPlace.join(QStringLiteral(", "));
+        if (const int more = fit.withoutPlace - int(fit.firstWithoutPlace.size()); more > 0)
+            named += QStringLiteral(" and %1 more").arg(more);
         line += QStringLiteral(", %1 without a place (%2)")
-                    .arg(count(fit.withoutPlace, "glyph", "glyphs"),
-                         fit.firstWithoutPlace.join(QStringLiteral(", ")));
+                    .arg(count(fit.withoutPlace, "glyph", "glyphs"), named);
+    }
     return line + QLatin1Char('.');
 }
 

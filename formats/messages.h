@@ -84,9 +84,12 @@ QString importSummary(const FitResult& fit, const std::bitset<model::kGlyphCount
 // "2 characters not in the font": text with characters that no glyph is for (drawn as hollow boxes).
 QString notInFont(int count);
 
-// The import dialog's line under its picture, one clause for each of what was placed, cut and left
-// without a place: "21 characters placed, 1 glyph cut (2 dots), 3 glyphs without a place (U+0100,
-// U+0101, U+0102)."
-QString importLine(const FitResult& fit);
+// The import dialog's line under its picture, one clause for each of what the merge places, cuts
+// (the glyphs that lose dots named, the first few), leaves out of the selection and leaves without a
+// place: "21 characters placed, 2 glyphs cut (3 dots: W, M), 3 glyphs without a place (U+0100,
+// U+0101, U+0102)."; with a run selected, "26 characters placed in the 26 selected, 180 glyphs for
+// characters outside the selection left out."; for a font read at a size of its own (pixelSize not
+// 0), "At 6 pixels: " first.
+QString importLine(const FitResult& fit, const ImportMerge& merge, int pixelSize = 0);
 
 } // namespace formats::messages

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <mutex>
+#include <numeric>
 #ifdef Q_OS_LINUX
 #include <sys/mman.h>
 #include <unistd.h>
@@ -304,15 +306,12 @@ SourceResult readCells(const QImage& image, const GridOptions& grid) {
                                                .arg(grid.cellWidth)
                                                .arg(grid.cellHeight)
                                                .arg(grid.scale));
-    const qint64 columns = (width - grid.x - grid.cellWidth) / (grid.cellWidth + grid.gap) + 1;
-    const qint64 rows = (height - grid.y - grid.cellHeight) / (grid.cellHeight + grid.gap) + 1;
-    const qint64 cells = std::min(columns * rows, qint64(model::kGlyphCount - grid.first));
-
+    const std::vector<QRect> cells = cellRects(image.size(), grid);
     SourceResult result;
-    result.font.glyphs.reserve(static_cast<std::size_t>(cells));
-    for (qint64 k = 0; k < cells; ++k) {
-        const int left = static_cast<int>(grid.x + k % columns * (grid.cellWidth + grid.gap));
-        const int top = static_cast<int>(grid.y + k / columns * (grid.cellHeight + grid.gap));
+    result.font.glyphs.reserve(cells.size());
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        const int left = cells[k].left();
+        const int top = cells[k].top();
         SourceGlyph glyph;
         glyph.key = SourceGlyph::Key::Index;
         glyph.code = static_cast<char32_t>(grid.first + k);
@@ -331,7 +330,135 @@ SourceResult readCells(const QImage& image, const GridOptions& grid) {
     return result;
 }
 
+// Where the runs of true values begin and end (one past), in order.
+std::vector<std::pair<int, int>> runsOf(const std::vector<bool>& marks) {
+    std::vector<std::pair<int, int>> runs;
+    for (int i = 0; i < int(marks.size()); ++i) {
+        if (!marks[std::size_t(i)])
+            continue;
+        if (runs.empty() || runs.back().second != i)
+            runs.push_back({i, i + 1});
+        else
+            runs.back().second = i + 1;
+    }
+    return runs;
+}
+
+// The pitch, origin and cell of one direction from the runs of dark columns or rows: nothing where
+// there are fewer than two runs or no pitch holds `dots` dots of `scale` pixels.
+struct Axis {
+    int pitch = 0;
+    int origin = 0;
+    int cell = 0;
+};
+std::optional<Axis> axisOf(const std::vector<std::pair<int, int>>& runs, int dots, int scale) {
+    std::map<int, int> distances; // how often each distance between starts comes
+    for (std::size_t i = 1; i < runs.size(); ++i)
+        if (const int d = runs[i].first - runs[i - 1].first; d >= dots * scale)
+            ++distances[d];
+    if (distances.empty())
+        return std::nullopt;
+    Axis axis;
+    int most = 0;
+    for (const auto& [distance, times] : distances)
+        if (times > most) {
+            most = times;
+            axis.pitch = distance;
+        }
+    axis.origin = runs.front().first % axis.pitch;
+    // The cell: from its start to the farthest end of a run that begins within it.
+    for (const auto& [start, end] : runs) {
+        const int cellStart = axis.origin + (start - axis.origin) / axis.pitch * axis.pitch;
+        axis.cell = std::max(axis.cell, std::min(end - cellStart, axis.pitch));
+    }
+    axis.cell = std::clamp((axis.cell + scale - 1) / scale * scale, dots * scale, axis.pitch);
+    return axis;
+}
+
 } // namespace
+
+std::optional<GridOptions> guessFromPicture(const QImage& picture) {
+    if (picture.isNull())
+        return std::nullopt;
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    std::vector<bool> darkColumns(std::size_t(image.width()), false);
+    std::vector<bool> darkRows(std::size_t(image.height()), false);
+    int scale = 0; // the greatest common divisor of the runs of dark pixels
+    std::vector<int> runAbove(std::size_t(image.width()), 0);
+    for (int y = 0; y < image.height(); ++y) {
+        int across = 0;
+        for (int x = 0; x <= image.width(); ++x) {
+            const bool dark = x < image.width() && isSet(image, x, y, 1, 50);
+            if (dark) {
+                darkColumns[std::size_t(x)] = true;
+                darkRows[std::size_t(y)] = true;
+                ++across;
+            } else if (across > 0) {
+                scale = std::gcd(scale, across);
+                across = 0;
+            }
+            if (x < image.width()) {
+                int& down = runAbove[std::size_t(x)];
+                if (dark)
+                    ++down;
+                if ((!dark || y == image.height() - 1) && down > 0) {
+                    scale = std::gcd(scale, down);
+                    down = 0;
+                }
+            }
+        }
+    }
+    if (scale == 0)
+        return std::nullopt;
+    scale = std::min(scale, kMaxScale);
+    const std::optional<Axis> across = axisOf(runsOf(darkColumns), model::kGlyphWidth, scale);
+    const std::optional<Axis> down = axisOf(runsOf(darkRows), model::kGlyphHeight, scale);
+    if (!across || !down)
+        return std::nullopt;
+    GridOptions grid;
+    grid.scale = scale;
+    grid.x = across->origin;
+    grid.y = down->origin;
+    grid.cellWidth = across->cell;
+    grid.cellHeight = down->cell;
+    grid.gap = std::min(across->pitch - across->cell, down->pitch - down->cell);
+    // A cell a little wider or taller than the other pitch asks takes the difference.
+    grid.cellWidth = across->pitch - grid.gap;
+    grid.cellHeight = down->pitch - grid.gap;
+    const qsizetype cells = qsizetype(cellRects(image.size(), grid).size());
+    const int columns = (image.width() - grid.x - grid.cellWidth) / across->pitch + 1;
+    const int rows = (image.height() - grid.y - grid.cellHeight) / down->pitch + 1;
+    grid.first = (columns == 16 && rows == 6) || cells == 95 || cells == 96 ? 32 : 0;
+    if (!checkOptions(grid).isEmpty() || cells == 0)
+        return std::nullopt;
+    return grid;
+}
+
+QImage decodePicture(QByteArrayView bytes) {
+    QImage image;
+    if (!readPicture(bytes, image).ok())
+        return {};
+    return image;
+}
+
+std::vector<QRect> cellRects(QSize picture, const GridOptions& grid) {
+    const qint64 width = picture.width();
+    const qint64 height = picture.height();
+    std::vector<QRect> cells;
+    if (grid.cellWidth < 1 || grid.cellHeight < 1 || grid.gap < 0 || grid.x < 0 || grid.y < 0 ||
+        grid.first < 0 || grid.first >= model::kGlyphCount || grid.x + qint64(grid.cellWidth) > width ||
+        grid.y + qint64(grid.cellHeight) > height)
+        return cells;
+    const qint64 columns = (width - grid.x - grid.cellWidth) / (grid.cellWidth + grid.gap) + 1;
+    const qint64 rows = (height - grid.y - grid.cellHeight) / (grid.cellHeight + grid.gap) + 1;
+    const qint64 count = std::min(columns * rows, qint64(model::kGlyphCount - grid.first));
+    cells.reserve(std::size_t(count));
+    for (qint64 k = 0; k < count; ++k)
+        cells.emplace_back(static_cast<int>(grid.x + k % columns * (grid.cellWidth + grid.gap)),
+                           static_cast<int>(grid.y + k / columns * (grid.cellHeight + grid.gap)),
+                           grid.cellWidth, grid.cellHeight);
+    return cells;
+}
 
 QString checkOptions(const GridOptions& grid) {
     const struct {

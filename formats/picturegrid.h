@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <optional>
+#include <vector>
 
 #include "formats/options.h"
 #include "formats/sourcefont.h"
@@ -38,6 +41,21 @@ std::optional<GridOptions> sheetGrid(QSize size);
 // divides the height first, at the largest scale that divides both sides of a cell and leaves it
 // 5 x 7 dots at least; else GridOptions' defaults.
 GridOptions guessGrid(QSize size);
+
+// A grid guessed from the picture's own pixels: the columns and rows without a dark pixel (below 50
+// percent lightness) part the glyphs; the most common distance between the starts of the runs of
+// dark ones is the cell's pitch across and down, the first run's start (within a pitch) the origin,
+// the largest run within a pitch the cell (the rest of the pitch the gap), and the largest whole
+// number that divides the length of every run of dark pixels the scale. 16 x 6 cells, or 95 or 96,
+// start at the space (character 32). Empty when the picture has fewer than two runs either way.
+std::optional<GridOptions> guessFromPicture(const QImage& picture);
+
+// The picture decoded, 32 bits a pixel with alpha; a null image when it cannot be (decode says why).
+QImage decodePicture(QByteArrayView bytes);
+
+// The cells the grid reads in a picture of this size, row by row, up to character 255: each the
+// rectangle of its pixels.
+std::vector<QRect> cellRects(QSize picture, const GridOptions& grid);
 
 // The picture's size from its header, without decoding it (empty when it is no picture read here).
 std::optional<QSize> pictureSize(QByteArrayView bytes);

@@ -50,6 +50,9 @@ struct SourceResult {
     ReadStatus status = ReadStatus::Ok;
     SourceFont font;
     QString detail;
+    // A font of several sizes or of outlines: the pixel height of the strike read, or the size the
+    // outlines were rendered at; 0 for a font of one size.
+    int pixelSize = 0;
     bool ok() const { return status == ReadStatus::Ok; }
 };
 

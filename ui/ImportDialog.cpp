@@ -6,11 +6,14 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "formats/freetypefont.h"
 #include "formats/messages.h"
@@ -48,33 +51,144 @@ void addRow(QFormLayout* form, const QString& caption, QSpinBox* first, QSpinBox
     form->addRow(label, row);
 }
 
+// The pixel size: 0 shows as "Auto" with the size Auto took, and steps from there to the sizes
+// beside that one.
+class PixelSizeBox : public QSpinBox {
+public:
+    explicit PixelSizeBox(QWidget* parent) : QSpinBox(parent) {}
+    void setAutoSize(int size) {
+        m_auto = size;
+        setSpecialValueText(size > 0 ? QStringLiteral("Auto (%1)").arg(size) : QStringLiteral("Auto"));
+    }
+    void stepBy(int steps) override {
+        if (value() == minimum() && m_auto > 0)
+            setValue(std::clamp(m_auto + steps, minimum() + 1, maximum()));
+        else
+            QSpinBox::stepBy(steps);
+    }
+
+protected:
+    StepEnabled stepEnabled() const override {
+        if (value() == minimum() && m_auto > 0)
+            return m_auto > minimum() + 1 ? StepUpEnabled | StepDownEnabled : StepUpEnabled;
+        return QSpinBox::stepEnabled();
+    }
+
+private:
+    int m_auto = 0;
+};
+
+} // namespace
+
+namespace {
+// The grid of the last picture imported, offered again while the program runs.
+std::optional<formats::GridOptions> lastPictureGrid;
 } // namespace
 
 std::optional<formats::ImportOptions> ImportDialog::ask(QWidget* owner, formats::ImportedFile& file,
-                                                        const model::FontDots& font) {
-    ImportDialog dialog(file, font, owner);
+                                                        const model::FontDots& font,
+                                                        const formats::CharacterSet& scope) {
+    ImportDialog dialog(file, font, scope, owner);
     // OK is disabled while the options are refused: a showing that ends with it anyway takes nothing.
     if (platform::modal().showModal(dialog) != 1 || !dialog.acceptable())
         return std::nullopt;
-    return dialog.options();
+    const formats::ImportOptions options = dialog.options();
+    if (options.grid)
+        lastPictureGrid = options.grid;
+    return options;
 }
 
-std::optional<formats::ImportOptions>
-ImportDialog::ask(QWidget* owner, const QString& path, const QByteArray& bytes, const model::FontDots& font) {
+const std::optional<formats::GridOptions>& ImportDialog::lastGrid() {
+    return lastPictureGrid;
+}
+
+void ImportDialog::forgetLastGrid() {
+    lastPictureGrid.reset();
+}
+
+formats::GridOptions ImportDialog::firstGrid() const {
+    namespace grid = formats::picturegrid;
+    const QSize size = grid::pictureSize(m_file.bytes()).value_or(QSize());
+    // The editor's own sheet is known by its size; else the last picture's grid where it reads this
+    // picture, else what the picture's pixels suggest, else what its size does.
+    if (const std::optional<formats::GridOptions> sheet = grid::sheetGrid(size))
+        return *sheet;
+    if (lastPictureGrid && !grid::cellRects(size, *lastPictureGrid).empty() &&
+        grid::checkOptions(*lastPictureGrid).isEmpty())
+        return *lastPictureGrid;
+    if (const std::optional<formats::GridOptions> seen = grid::guessFromPicture(m_source))
+        return *seen;
+    return grid::guessGrid(size);
+}
+
+// Whether any glyph the merge places has a set dot.
+bool anyInk(const formats::ImportMerge& merge) {
+    for (std::size_t n = 0; n < merge.dots.size(); ++n)
+        if (merge.replaced.test(n))
+            for (const auto& row : merge.dots[n])
+                for (const std::uint8_t dot : row)
+                    if (dot != 0)
+                        return true;
+    return false;
+}
+
+QImage ImportDialog::gridPicture(const QImage& picture, const formats::GridOptions& grid,
+                                 const formats::CharacterSet& placed, QSize room) {
+    if (picture.isNull())
+        return {};
+    // Whole pixels of the picture to a pixel of the screen where it fits the room, else smaller.
+    const double zoom = std::max(1.0, std::floor(std::min(double(room.width()) / picture.width(),
+                                                          double(room.height()) / picture.height())));
+    const double fit =
+        std::min({zoom, double(room.width()) / picture.width(), double(room.height()) / picture.height()});
+    const double f = fit >= 1.0 ? zoom : fit;
+    QImage image(std::max(1, int(picture.width() * f)), std::max(1, int(picture.height() * f)),
+                 QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.drawImage(image.rect(), picture);
+    const std::vector<QRect> cells = formats::picturegrid::cellRects(picture.size(), grid);
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        const QRectF cell(cells[k].x() * f, cells[k].y() * f, cells[k].width() * f, cells[k].height() * f);
+        // The dots read from a cell: its top-left 5 x 7 dots of scale x scale pixels.
+        const QRectF dots(cell.topLeft(),
+                          QSizeF(std::min(cells[k].width(), model::kGlyphWidth * grid.scale) * f,
+                                 std::min(cells[k].height(), model::kGlyphHeight * grid.scale) * f));
+        if (placed.test(std::size_t(grid.first) + k))
+            painter.fillRect(dots, QColor::fromRgba(kPlacedCell));
+        painter.setPen(QPen(QColor(kGridLine), 0));
+        painter.drawRect(cell.adjusted(0, 0, -1, -1));
+    }
+    painter.end();
+    return image;
+}
+
+std::optional<formats::ImportOptions> ImportDialog::ask(QWidget* owner, const QString& path,
+                                                        const QByteArray& bytes, const model::FontDots& font,
+                                                        const formats::CharacterSet& scope) {
     formats::ImportedFile file(path, bytes);
-    return ask(owner, file, font);
+    return ask(owner, file, font, scope);
 }
 
 ImportDialog::ImportDialog(formats::ImportedFile& file, const model::FontDots& font, QWidget* owner)
-    : ImportDialog(nullptr, &file, font, owner) {}
+    : ImportDialog(nullptr, &file, font, formats::allCharacters(), owner) {}
+
+ImportDialog::ImportDialog(formats::ImportedFile& file, const model::FontDots& font,
+                           const formats::CharacterSet& scope, QWidget* owner)
+    : ImportDialog(nullptr, &file, font, scope, owner) {}
 
 ImportDialog::ImportDialog(const QString& path, const QByteArray& bytes, const model::FontDots& font,
                            QWidget* owner)
-    : ImportDialog(std::make_unique<formats::ImportedFile>(path, bytes), nullptr, font, owner) {}
+    : ImportDialog(path, bytes, font, formats::allCharacters(), owner) {}
+
+ImportDialog::ImportDialog(const QString& path, const QByteArray& bytes, const model::FontDots& font,
+                           const formats::CharacterSet& scope, QWidget* owner)
+    : ImportDialog(std::make_unique<formats::ImportedFile>(path, bytes), nullptr, font, scope, owner) {}
 
 ImportDialog::ImportDialog(std::unique_ptr<formats::ImportedFile> own, formats::ImportedFile* file,
-                           const model::FontDots& font, QWidget* owner)
-    : platform::Dialog(owner), m_own(std::move(own)), m_file(file ? *file : *m_own), m_font(font) {
+                           const model::FontDots& font, const formats::CharacterSet& scope, QWidget* owner)
+    : platform::Dialog(owner), m_own(std::move(own)), m_file(file ? *file : *m_own), m_font(font),
+      m_scope(scope) {
     setObjectName(QStringLiteral("ImportDialog"));
     setWindowTitle(QStringLiteral("Import"));
     setFont(platform::designFont());
@@ -103,7 +217,9 @@ ImportDialog::ImportDialog(std::unique_ptr<formats::ImportedFile> own, formats::
     // The grid the picture's size suggests; a BMP that reads whole as the font sheet bitmap is read
     // so unless the user asks for a grid.
     namespace grid = formats::picturegrid;
-    const formats::GridOptions guess = grid::guessGrid(grid::pictureSize(m_file.bytes()).value_or(QSize()));
+    if (picture)
+        m_source = grid::decodePicture(m_file.bytes());
+    const formats::GridOptions guess = firstGrid();
     m_grid = new QGroupBox(QStringLiteral("&Grid"), area);
     m_grid->setObjectName(QStringLiteral("grid"));
     auto* gridForm = new QFormLayout(m_grid);
@@ -129,7 +245,9 @@ ImportDialog::ImportDialog(std::unique_ptr<formats::ImportedFile> own, formats::
     }
 
     auto* sizeForm = new QFormLayout;
-    m_pixelSize = spinBox(area, "pixelSize", 0, formats::freetypefont::kMaxPixelSize, 0);
+    m_pixelSize = new PixelSizeBox(area);
+    m_pixelSize->setObjectName(QStringLiteral("pixelSize"));
+    m_pixelSize->setRange(0, formats::freetypefont::kMaxPixelSize);
     m_pixelSize->setSpecialValueText(QStringLiteral("Auto"));
     addRow(sizeForm, QStringLiteral("&Pixel size:"), m_pixelSize);
     m_pixelSize->setVisible(sized);
@@ -149,7 +267,14 @@ ImportDialog::ImportDialog(std::unique_ptr<formats::ImportedFile> own, formats::
     fields->addWidget(m_grid);
     fields->addLayout(sizeForm);
     fields->addStretch();
+    // A picture read as a grid: the picture itself, the grid drawn over it.
+    m_gridLabel = new QLabel(area);
+    m_gridLabel->setObjectName(QStringLiteral("gridPicture"));
+    m_gridLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_gridLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_gridLabel->setVisible(picture);
     auto* top = new QHBoxLayout;
+    top->addWidget(m_gridLabel, 0, Qt::AlignTop);
     top->addWidget(m_pictureLabel, 1);
     top->addLayout(fields);
     auto* buttons = new QHBoxLayout;
@@ -216,18 +341,17 @@ formats::ImportOptions ImportDialog::options() const {
 QString ImportDialog::summary() const {
     if (!m_result.ok())
         return formats::messages::failure(m_result, formats::messages::Shown::OneLine);
-    return formats::messages::importLine(m_result.fit);
+    return formats::messages::importLine(m_result.fit, m_merge,
+                                         m_pixelSize->isHidden() ? 0 : m_result.pixelSize);
 }
 
-QImage ImportDialog::sheetPicture(const model::FontDots& font, const formats::FitResult& placed,
-                                  int dotSize) {
+QImage ImportDialog::sheetPicture(const formats::ImportMerge& merge, int dotSize) {
     QImage image(SheetPainter::widthAt(dotSize), SheetPainter::heightAt(dotSize), QImage::Format_RGB32);
     const SheetPainter sheet(dotSize, SheetPainter::into(image));
     sheet.paintGrid();
-    for (int n = 0; n < model::kGlyphCount; ++n) {
-        const bool fromFile = placed.placed.test(static_cast<std::size_t>(n));
-        sheet.paintSetDots(n, fromFile ? placed.dots[n] : font[n], fromFile ? kPlacedDot : kKeptDot);
-    }
+    for (int n = 0; n < model::kGlyphCount; ++n)
+        sheet.paintSetDots(n, merge.dots[static_cast<std::size_t>(n)],
+                           merge.replaced.test(static_cast<std::size_t>(n)) ? kPlacedDot : kKeptDot);
     return image;
 }
 
@@ -236,14 +360,33 @@ void ImportDialog::refresh() {
     // A kind read whole (the sheet bitmap without a grid) takes its 256 glyphs as they are.
     m_shift->setEnabled(m_fitted || now.grid.has_value());
     m_result = m_file.result(now);
+    const bool gridded = now.grid.has_value() && m_file.kind().takes(formats::Setting::Grid);
+    if (now.pixelSize == 0 && m_result.ok())
+        static_cast<PixelSizeBox*>(m_pixelSize)->setAutoSize(m_result.pixelSize);
+    // What OK does: the same merge Import lays over the working font.
+    m_merge = formats::importInto(m_font, m_result.ok() ? m_result.fit : formats::FitResult{}, m_scope);
     drawPicture();
-    m_summary->setText(summary());
-    m_summary->setStyleSheet(m_result.ok() ? QString() : QStringLiteral("color: #c00000"));
-    okButton()->setEnabled(m_result.ok());
+    // A grid whose cells are all blank found no glyph: it is not offered as if it had.
+    const bool found = !gridded || !m_result.ok() || anyInk(m_merge) || m_merge.replaced.none();
+    m_summary->setText(
+        found ? summary()
+              : QStringLiteral("No glyph found: every cell the grid reads is blank. Set the cell "
+                               "size and origin on the picture."));
+    m_summary->setStyleSheet(m_result.ok() && found ? QString() : QStringLiteral("color: #c00000"));
+    okButton()->setEnabled(m_result.ok() && found);
+    // The picture with its grid, while the picture is read as a grid (not the sheet bitmap read whole).
+    m_gridLabel->setVisible(gridded);
+    if (gridded) {
+        // A sheet bitmap read whole shows no grid: a grid of no cell.
+        formats::GridOptions none;
+        none.cellWidth = 0;
+        m_gridLabel->setPixmap(
+            QPixmap::fromImage(gridPicture(m_source, now.grid.value_or(none), m_merge.replaced, kGridRoom)));
+    }
 }
 
 void ImportDialog::drawPicture() {
-    m_picture = sheetPicture(m_font, m_result.ok() ? m_result.fit : formats::FitResult{}, m_dotSize);
+    m_picture = sheetPicture(m_merge, m_dotSize);
     m_pictureLabel->setPixmap(QPixmap::fromImage(m_picture));
 }
 

@@ -41,32 +41,45 @@ public:
     static constexpr QRgb kClear = SheetPainter::kClearDotColour;
     static constexpr QRgb kDotGrid = SheetPainter::kDotGridColour;
     static constexpr QRgb kCharGrid = SheetPainter::kCharGridColour;
+    // The picture of a grid: its cells outlined, the dots read from each cell that will be placed
+    // tinted, in at most this room.
+    static constexpr QRgb kGridLine = 0xFF3060FF;
+    static constexpr QRgb kPlacedCell = 0x6000C000;
+    static constexpr QSize kGridRoom{360, 480};
 
-    // Asks through the modal seam how to read the file into the working font; nothing when the user
-    // cancels. The file's result with the options returned is the one the dialog showed last.
-    static std::optional<formats::ImportOptions> ask(QWidget* owner, formats::ImportedFile& file,
-                                                     const model::FontDots& font);
+    // Asks through the modal seam how to read the file into the working font, of which the import may
+    // change the characters of `scope` (document::importScope); nothing when the user cancels. The
+    // file's result with the options returned is the one the dialog showed last.
+    static std::optional<formats::ImportOptions>
+    ask(QWidget* owner, formats::ImportedFile& file, const model::FontDots& font,
+        const formats::CharacterSet& scope = formats::allCharacters());
     // The same on the path and the bytes read from it.
-    static std::optional<formats::ImportOptions> ask(QWidget* owner, const QString& path,
-                                                     const QByteArray& bytes, const model::FontDots& font);
+    static std::optional<formats::ImportOptions>
+    ask(QWidget* owner, const QString& path, const QByteArray& bytes, const model::FontDots& font,
+        const formats::CharacterSet& scope = formats::allCharacters());
 
     ImportDialog(formats::ImportedFile& file, const model::FontDots& font, QWidget* owner = nullptr);
+    ImportDialog(formats::ImportedFile& file, const model::FontDots& font, const formats::CharacterSet& scope,
+                 QWidget* owner = nullptr);
     ImportDialog(const QString& path, const QByteArray& bytes, const model::FontDots& font,
                  QWidget* owner = nullptr);
+    ImportDialog(const QString& path, const QByteArray& bytes, const model::FontDots& font,
+                 const formats::CharacterSet& scope, QWidget* owner = nullptr);
 
     // The options the fields give.
     formats::ImportOptions options() const;
     // The file read with them, and whether Import takes it (OK is enabled).
     const formats::ImportResult& result() const { return m_result; }
     bool acceptable() const { return m_result.ok(); }
+    // The font as OK will leave it (formats::importInto, as Import merges it).
+    const formats::ImportMerge& merge() const { return m_merge; }
     // The sheet as the import will leave it, at the dot size its room gives, and the line under it.
     const QImage& picture() const { return m_picture; }
     int pictureDotSize() const { return m_dotSize; }
     QString summary() const;
 
-    // The sheet picture of the font after a merge: the placed glyphs over the font's others.
-    static QImage sheetPicture(const model::FontDots& font, const formats::FitResult& placed,
-                               int dotSize = kDotSize);
+    // The sheet picture of the font after a merge: the glyphs it replaces over the font's others.
+    static QImage sheetPicture(const formats::ImportMerge& merge, int dotSize = kDotSize);
 
     QGroupBox* shiftBox() const { return m_shift; }
     QSpinBox* dxBox() const { return m_dx; }
@@ -81,6 +94,16 @@ public:
     QSpinBox* firstBox() const { return m_first; }
     QSpinBox* thresholdBox() const { return m_threshold; }
     QSpinBox* pixelSizeBox() const { return m_pixelSize; }
+    QLabel* gridPictureLabel() const { return m_gridLabel; }
+
+    // The picture with the grid over it: every cell outlined, the dots read from the cells of the
+    // characters placed tinted; whole pixels to a pixel where the room allows, smaller where not.
+    static QImage gridPicture(const QImage& picture, const formats::GridOptions& grid,
+                              const formats::CharacterSet& placed, QSize room);
+    // The grid of the last picture imported with OK, which the next picture is offered first while
+    // the program runs (never stored); forgotten on demand (the tests).
+    static const std::optional<formats::GridOptions>& lastGrid();
+    static void forgetLastGrid();
     QLabel* pictureLabel() const { return m_pictureLabel; }
     QLabel* summaryLabel() const { return m_summary; }
 
@@ -90,8 +113,10 @@ protected:
 private:
     // own: the file made for the dialog, else file: the file given.
     ImportDialog(std::unique_ptr<formats::ImportedFile> own, formats::ImportedFile* file,
-                 const model::FontDots& font, QWidget* owner);
+                 const model::FontDots& font, const formats::CharacterSet& scope, QWidget* owner);
     void refresh();
+    // The grid the fields start with.
+    formats::GridOptions firstGrid() const;
     // The picture drawn anew from the last result at the dot size.
     void drawPicture();
     // The dot size the dialog opens with: kOpeningDotSize where the dialog, with `around` besides
@@ -103,7 +128,9 @@ private:
     std::unique_ptr<formats::ImportedFile> m_own; // the file, when the dialog was given its bytes
     formats::ImportedFile& m_file;
     model::FontDots m_font;
+    formats::CharacterSet m_scope;
     formats::ImportResult m_result;
+    formats::ImportMerge m_merge;
     QImage m_picture;
     int m_dotSize = kDotSize;
 
@@ -122,5 +149,7 @@ private:
     QSpinBox* m_threshold;
     QSpinBox* m_pixelSize;
     QLabel* m_pictureLabel;
+    QLabel* m_gridLabel;
+    QImage m_source; // a picture read as a grid, decoded
     QLabel* m_summary;
 };

@@ -73,8 +73,8 @@ void TForm1::ImportI1Click() {
     document::ImportSource source = document::readImport(fileName);
     if (!ShowFailure(source.refused) || !source.ok())
         return;
-    const std::optional<formats::ImportOptions> options =
-        ImportDialog::ask(this, *source.file, model::dotsOf(Glyphs));
+    const std::optional<formats::ImportOptions> options = ImportDialog::ask(
+        this, *source.file, model::dotsOf(Glyphs), document::importScope(Document->selection()));
     if (!options)
         return;
     MergeImport(fileName, source.file->result(*options));

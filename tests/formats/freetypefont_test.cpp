@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "formats/fileio.h"
+#include "formats/fonttext.h"
 #include "formats/importing.h"
 #include "formats/kinds.h"
 #include "formats/messages.h"
@@ -100,7 +102,7 @@ TEST_F(FreeTypeFonts, RealFontsStandOnTheCellsBaseline) {
         {kX11 + QStringLiteral("5x8.pcf.gz"), 0, 0, true}, // FONT_ASCENT 7, capitals of 6 rows
         {kMisaki, 0, 0, true},                             // its 8-pixel strike
         {kCreep, 0, 0, true},                              // its 11-pixel strike, capitals cut
-        {kDejaVu, 0, 0, true},                             // rendered with capitals of 6 rows
+        {kDejaVu, 8, 0, true},                             // rendered with capitals of 6 rows
         {kDejaVu, 7, 1, true},                             // smaller
     };
     for (const auto& c : cases) {
@@ -120,6 +122,87 @@ TEST_F(FreeTypeFonts, RealFontsStandOnTheCellsBaseline) {
     }
 }
 
+// The first and last cell columns of a glyph that hold a set dot; {-1, -1} for a blank one.
+std::pair<int, int> inkColumns(const model::GlyphDots& glyph) {
+    std::pair<int, int> columns{-1, -1};
+    for (int column = 0; column < model::kGlyphWidth; ++column) {
+        for (const auto& row : glyph) {
+            if (row[std::size_t(column)] != 0) {
+                columns.first = columns.first < 0 ? column : columns.first;
+                columns.second = column;
+            }
+        }
+    }
+    return columns;
+}
+
+// Outlines land whole: by itself, the size is the largest at which the capitals and the digits keep
+// every dot (one size larger, some lose dots), each glyph's ink stands in the 5 columns whatever its
+// side bearing, O, H and U within one column of the middle, and narrow glyphs stand in the columns
+// the start-up font gives glyphs of their width.
+TEST_F(FreeTypeFonts, OutlinesLandWhole) {
+    if (!QFile::exists(kDejaVu))
+        GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    const std::u32string_view kept = U"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const auto cutOf = [](const ImportResult& result, char32_t letter) {
+        return result.fit.cut[std::size_t(characterOf(letter))];
+    };
+    const ImportResult chosen = formats::importFile(kDejaVu, {});
+    ASSERT_TRUE(chosen.ok()) << chosen.detail.toStdString();
+    ASSERT_GE(chosen.pixelSize, 5);
+    for (const char32_t letter : kept)
+        EXPECT_EQ(cutOf(chosen, letter), 0) << char(letter);
+    ImportOptions larger;
+    larger.pixelSize = chosen.pixelSize + 1;
+    const ImportResult above = formats::importFile(kDejaVu, larger);
+    ASSERT_TRUE(above.ok());
+    EXPECT_EQ(above.pixelSize, larger.pixelSize);
+    int lost = 0;
+    for (const char32_t letter : kept)
+        lost += cutOf(above, letter);
+    EXPECT_GT(lost, 0) << "at " << larger.pixelSize << " pixels";
+
+    // The widths of the start-up font's narrow glyphs give their first column.
+    const formats::ReadResult start =
+        formats::fonttext::read(QStringLiteral(FONTEDIT_SOURCE_DIR "/data/default.8xfont"));
+    ASSERT_TRUE(start.ok());
+    std::map<int, int> firstColumn; // by the ink's width
+    for (const char letter : std::string_view("il.!|:1IHMO")) {
+        const auto [first, last] = inkColumns(start.dots[std::size_t(characterOf(char32_t(letter)))]);
+        const auto [entry, added] = firstColumn.emplace(last - first + 1, first);
+        EXPECT_EQ(entry->second, first) << "the start-up font's " << letter;
+    }
+    for (const int size : {chosen.pixelSize, 6, 7, 8}) {
+        SCOPED_TRACE(size);
+        ImportOptions options;
+        options.pixelSize = size;
+        const ImportResult result = formats::importFile(kDejaVu, options);
+        ASSERT_TRUE(result.ok());
+        for (const char letter : std::string_view("il.!|:1IHMOUDW")) {
+            const auto [first, last] =
+                inkColumns(result.fit.dots[std::size_t(characterOf(char32_t(letter)))]);
+            if (cutOf(result, char32_t(letter)) > 0)
+                continue; // wider or taller than the cell
+            const auto known = firstColumn.find(last - first + 1);
+            if (known != firstColumn.end())
+                EXPECT_EQ(first, known->second) << letter << " of " << last - first + 1 << " columns";
+            else
+                EXPECT_EQ(first, 0) << letter << " fills the cell";
+        }
+        // Whatever the size, the capitals begin in column 0 or 1: the side bearing is gone.
+        for (const char letter : std::string_view("HELOWRDMU"))
+            EXPECT_LE(inkColumns(result.fit.dots[std::size_t(characterOf(char32_t(letter)))]).first, 1)
+                << letter;
+    }
+    // "HELLO WORLD" keeps every column; O, H and U stand within one column of the middle.
+    for (const char letter : std::string_view("HELOWRDMU"))
+        EXPECT_EQ(cutOf(chosen, char32_t(letter)), 0) << letter;
+    for (const char letter : std::string_view("OHU")) {
+        const auto [first, last] = inkColumns(chosen.fit.dots[std::size_t(characterOf(char32_t(letter)))]);
+        EXPECT_LE(std::abs(first - (model::kGlyphWidth - 1 - last)), 1) << letter;
+    }
+}
+
 // An outline font larger than the cell loses dots, and the cut says how many.
 TEST_F(FreeTypeFonts, OutlinesAtALargeSizeAreCut) {
     ImportOptions options;
@@ -131,6 +214,9 @@ TEST_F(FreeTypeFonts, OutlinesAtALargeSizeAreCut) {
     EXPECT_GT(large.fit.glyphsCut, fitting.fit.glyphsCut);
     EXPECT_EQ(large.fit.placed, fitting.fit.placed);
     EXPECT_EQ(inkRows(large.fit.dots[std::size_t(characterOf('H'))]), std::make_pair(0, 5));
+    // Too wide for the cell, its ink begins in column 0 and loses its right columns.
+    EXPECT_EQ(inkColumns(large.fit.dots[std::size_t(characterOf('H'))]).first, 0);
+    EXPECT_GT(large.fit.cut[std::size_t(characterOf('H'))], 0);
 }
 
 // A PCF font and the BDF font pcf2bdf makes of it give the same dots, in a Unicode font and in

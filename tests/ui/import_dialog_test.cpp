@@ -7,9 +7,12 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
 #include <functional>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "formats/bdf.h"
@@ -58,8 +61,18 @@ formats::FitResult placedRun(const model::FontDots& font, int first, int count) 
     return fit;
 }
 
+// The sheet picture of a merge of these glyphs into every character of the font.
+QImage sheetOf(const model::FontDots& font, const formats::FitResult& placed,
+               int dotSize = ImportDialog::kDotSize) {
+    return ImportDialog::sheetPicture(formats::importInto(font, placed, formats::allCharacters()), dotSize);
+}
+
 class ImportDialogTest : public testsupport::TempFolderTest {
 protected:
+    // Each test starts with no grid of an earlier picture.
+    ImportDialogTest() { ImportDialog::forgetLastGrid(); }
+    ~ImportDialogTest() override { ImportDialog::forgetLastGrid(); }
+
     const model::FontDots m_working = testsupport::stripedFont(0);
     const model::FontDots m_file = testsupport::sampleFont();
 };
@@ -74,7 +87,7 @@ TEST_F(ImportDialogTest, TheSheetPictureShowsPlacedAndKeptGlyphs) {
     placed.placed.set(17);
     placed.placed.set(255);
     placed.dots[255][3][2] = 1;
-    const QImage picture = ImportDialog::sheetPicture(working, placed);
+    const QImage picture = sheetOf(working, placed);
     ASSERT_EQ(picture.size(), QSize(241, 337));
     const struct {
         int x, y;
@@ -107,19 +120,25 @@ TEST_F(ImportDialogTest, ThePictureFollowsTheGridFields) {
     EXPECT_FALSE(dialog.gridBox()->isCheckable());
     EXPECT_TRUE(dialog.pixelSizeBox()->isHidden());
     EXPECT_TRUE(dialog.dxBox()->isEnabled());
-    // 84 pixels across make no 16 cells: GridOptions' defaults.
-    EXPECT_EQ(dialog.cellWidthBox()->value(), 6);
-    EXPECT_EQ(dialog.scaleBox()->value(), 1);
+    // The picture's blank columns and rows give the first guess: cells 12 x 16 pixels apart, the
+    // glyphs' 10 x 14 pixels read at 2 pixels a dot.
+    EXPECT_EQ(dialog.cellWidthBox()->value(), 10);
+    EXPECT_EQ(dialog.cellHeightBox()->value(), 14);
+    EXPECT_EQ(dialog.gapBox()->value(), 2);
+    EXPECT_EQ(dialog.scaleBox()->value(), 2);
+    EXPECT_EQ(dialog.result().fit.dots[0], m_file[kFirst]);
 
     dialog.cellWidthBox()->setValue(12);
     dialog.cellHeightBox()->setValue(16);
+    dialog.gapBox()->setValue(0);
     dialog.firstBox()->setValue(kFirst);
+    dialog.scaleBox()->setValue(1);
     const QImage atOne = dialog.picture();
     EXPECT_TRUE(dialog.okButton()->isEnabled());
     dialog.scaleBox()->setValue(2);
     const formats::FitResult expected = placedRun(m_file, kFirst, kColumns * kRows);
     EXPECT_EQ(dialog.result().fit.dots, expected.dots);
-    EXPECT_EQ(dialog.picture(), ImportDialog::sheetPicture(m_working, expected, dialog.pictureDotSize()));
+    EXPECT_EQ(dialog.picture(), sheetOf(m_working, expected, dialog.pictureDotSize()));
     EXPECT_NE(dialog.picture(), atOne);
     EXPECT_EQ(dialog.pictureLabel()->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
               dialog.picture());
@@ -140,7 +159,7 @@ TEST_F(ImportDialogTest, ThePictureFollowsTheGridFields) {
 
     dialog.cellWidthBox()->setValue(100);
     EXPECT_FALSE(dialog.okButton()->isEnabled());
-    EXPECT_EQ(dialog.picture(), ImportDialog::sheetPicture(m_working, {}, dialog.pictureDotSize()));
+    EXPECT_EQ(dialog.picture(), sheetOf(m_working, {}, dialog.pictureDotSize()));
     EXPECT_TRUE(dialog.summaryLabel()->text().startsWith(QLatin1String(formats::messages::kBadGrid) +
                                                          QLatin1String(" No whole cell of 100 x 16 pixels")))
         << dialog.summaryLabel()->text().toStdString();
@@ -155,6 +174,7 @@ TEST_F(ImportDialogTest, ThePictureGrowsWithTheDialog) {
     ImportDialog dialog(path("sprites.png"), png, m_working);
     dialog.cellWidthBox()->setValue(12);
     dialog.cellHeightBox()->setValue(16);
+    dialog.gapBox()->setValue(0);
     dialog.firstBox()->setValue(kFirst);
     dialog.scaleBox()->setValue(2);
     const formats::FitResult placed = placedRun(m_file, kFirst, kColumns * kRows);
@@ -170,7 +190,7 @@ TEST_F(ImportDialogTest, ThePictureGrowsWithTheDialog) {
         dialog.resize(sheet + around + QSize(50, 60));
         QCoreApplication::processEvents();
         EXPECT_EQ(dialog.pictureDotSize(), d);
-        EXPECT_EQ(dialog.picture(), ImportDialog::sheetPicture(m_working, placed, d));
+        EXPECT_EQ(dialog.picture(), sheetOf(m_working, placed, d));
         EXPECT_EQ(dialog.pictureLabel()->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
                   dialog.picture());
     }
@@ -185,7 +205,7 @@ TEST_F(ImportDialogTest, ThePictureGrowsWithTheDialog) {
     for (int d = 2; d <= 8; ++d) {
         SCOPED_TRACE(d);
         const int p = d + 1;
-        const QImage picture = ImportDialog::sheetPicture(m_working, {}, d);
+        const QImage picture = sheetOf(m_working, {}, d);
         ASSERT_EQ(picture.size(), QSize(80 * p + 1, 112 * p + 1));
         int wrong = 0;
         for (int y = 0; y < picture.height(); ++y)
@@ -319,10 +339,11 @@ TEST_F(ImportDialogTest, TheSummaryCountsInTheRightNumber) {
     } cases[] = {
         {{{65, "A", {"10000"}}}, QStringLiteral("1 character placed.")},
         {{{65, "A", tall}, {0x20AC, "euro", {"10000"}}},
-         QStringLiteral("1 character placed, 1 glyph cut (1 dot), 1 glyph without a place (euro (U+20AC)).")},
+         QStringLiteral(
+             "1 character placed, 1 glyph cut (1 dot: A), 1 glyph without a place (euro (U+20AC)).")},
         {{{65, "A", tall}, {66, "B", tallTwice}, {0x20AC, "euro", {"1"}}, {0x20AD, "kip", {"1"}}},
          QStringLiteral(
-             "2 characters placed, 2 glyphs cut (3 dots), 2 glyphs without a place (euro (U+20AC), "
+             "2 characters placed, 2 glyphs cut (3 dots: A, B), 2 glyphs without a place (euro (U+20AC), "
              "kip (U+20AD)).")},
     };
     for (const auto& c : cases) {
@@ -377,8 +398,141 @@ TEST_F(ImportDialogTest, TheGlyphsAreReadAgainOnlyWhenAnOptionBesidesTheShiftCha
         ASSERT_TRUE(dialog.acceptable());
         EXPECT_EQ(dialog.result().fit.dots, anew.fit.dots);
         EXPECT_EQ(dialog.result().fit.placed, anew.fit.placed);
-        EXPECT_EQ(dialog.summaryLabel()->text(), formats::messages::importLine(anew.fit));
+        EXPECT_EQ(dialog.summaryLabel()->text(),
+                  formats::messages::importLine(
+                      anew.fit, formats::importInto(m_working, anew.fit, formats::allCharacters()),
+                      anew.pixelSize));
     }
+}
+
+// An outline font: Auto's size is named in the box and the line, the arrows step from it to the
+// sizes beside it, and a size that cuts dots names the glyphs that lost them.
+TEST_F(ImportDialogTest, ThePixelSizeStepsFromAutosChoice) {
+    QFile font(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    if (!font.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    ImportDialog dialog(path("DejaVuSans.ttf"), font.readAll(), m_working);
+    QSpinBox* box = dialog.pixelSizeBox();
+    ASSERT_FALSE(box->isHidden());
+    ASSERT_TRUE(dialog.acceptable());
+    const int chosen = dialog.result().pixelSize;
+    ASSERT_GE(chosen, 5);
+    const QString at = QStringLiteral("At %1 pixels: ").arg(chosen);
+    EXPECT_TRUE(dialog.summaryLabel()->text().startsWith(at)) << dialog.summaryLabel()->text().toStdString();
+    EXPECT_EQ(box->text(), QStringLiteral("Auto (%1)").arg(chosen));
+    // Auto keeps every dot of the capitals and digits.
+    for (const char letter : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"))
+        EXPECT_EQ(dialog.result().fit.cut[std::size_t(letter)], 0) << letter;
+
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Up);
+    EXPECT_EQ(box->value(), chosen + 1);
+    EXPECT_EQ(dialog.result().pixelSize, chosen + 1);
+    // One size larger, some capital or digit loses dots, and the line names it.
+    const QString line = dialog.summaryLabel()->text();
+    EXPECT_TRUE(line.startsWith(QStringLiteral("At %1 pixels: ").arg(chosen + 1))) << line.toStdString();
+    QStringList lost;
+    for (const char letter : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"))
+        if (dialog.result().fit.cut[std::size_t(letter)] > 0)
+            lost += QString(QLatin1Char(letter));
+    ASSERT_FALSE(lost.isEmpty());
+    EXPECT_TRUE(line.contains(QStringLiteral(" cut ("))) << line.toStdString();
+    box->setValue(0);
+    QTest::keyClick(box, Qt::Key_Down);
+    EXPECT_EQ(box->value(), chosen - 1);
+    // Far too large: the first few glyphs that lost dots, then how many more.
+    box->setValue(20);
+    EXPECT_TRUE(dialog.summaryLabel()->text().contains(
+        QRegularExpression(QStringLiteral(R"(glyphs cut \(\d+ dots: .+ and \d+ more\), )"))))
+        << dialog.summaryLabel()->text().toStdString();
+}
+
+// A sprite sheet of 16 x 6 cells from the space, 14 x 18 pixels apart from (3, 4), its glyphs at 2
+// pixels a dot, as PNG bytes; blank, a picture of the same size without a glyph.
+QByteArray spritesFromSpace(const model::FontDots& font, bool blank = false) {
+    QImage image(3 + 16 * 14 + 2, 4 + 6 * 18 + 2, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    for (int k = 0; k < 96 && !blank; ++k)
+        for (int r = 0; r < model::kGlyphHeight; ++r)
+            for (int c = 0; c < model::kGlyphWidth; ++c)
+                if (font[32 + k][r][c])
+                    painter.fillRect(3 + k % 16 * 14 + 2 * c, 4 + k / 16 * 18 + 2 * r, 2, 2, Qt::black);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A picture grid: the first guess comes from the picture's blank rows and columns and reads every
+// glyph; the picture is shown with the grid over it, the cells that will be placed marked; a grid that
+// finds no glyph says so and OK stays disabled; the last picture's grid is offered again.
+TEST_F(ImportDialogTest, APictureGridIsShownOverThePicture) {
+    const model::FontDots sheet = testsupport::randomFont(9u);
+    const QString file = written("sprites.png", spritesFromSpace(sheet));
+    formats::CharacterSet run;
+    for (int n = 65; n <= 90; ++n)
+        run.set(std::size_t(n));
+    QFile png(file);
+    ASSERT_TRUE(png.open(QIODevice::ReadOnly));
+    const QByteArray bytes = png.readAll();
+    ImportDialog dialog(file, bytes, m_working, run);
+    ASSERT_TRUE(dialog.options().grid.has_value());
+    const formats::GridOptions guessed = *dialog.options().grid;
+    EXPECT_EQ(std::make_tuple(guessed.x, guessed.y, guessed.cellWidth + guessed.gap,
+                              guessed.cellHeight + guessed.gap, guessed.scale, guessed.first),
+              std::make_tuple(3, 4, 14, 18, 2, 32));
+    ASSERT_TRUE(dialog.acceptable());
+    for (int n = 32; n < 128; ++n)
+        EXPECT_EQ(dialog.result().fit.dots[std::size_t(n)], sheet[std::size_t(n)]) << n;
+    EXPECT_EQ(dialog.result().fit.placed.count(), 96u);
+    EXPECT_TRUE(dialog.okButton()->isEnabled());
+    EXPECT_TRUE(
+        dialog.summaryLabel()->text().startsWith(QStringLiteral("26 characters placed in the 26 selected")))
+        << dialog.summaryLabel()->text().toStdString();
+
+    // The picture at one pixel a pixel, the grid over it: a clear dot of "A" (cell 33, at (17, 40)) is
+    // marked, one of "0" (cell 16, at (3, 22)) is not; the cells' edges are drawn.
+    ASSERT_FALSE(dialog.gridPictureLabel()->isHidden());
+    const QImage shown = dialog.gridPictureLabel()->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), QSize(229, 114));
+    const auto clearDot = [](const model::GlyphDots& glyph) {
+        for (int r = 1; r < model::kGlyphHeight; ++r)
+            for (int c = 1; c < model::kGlyphWidth; ++c)
+                if (!glyph[std::size_t(r)][std::size_t(c)])
+                    return QPoint(2 * c + 1, 2 * r + 1);
+        return QPoint();
+    };
+    const QPoint inA = QPoint(17, 40) + clearDot(sheet[65]);
+    const QPoint inZero = QPoint(3, 22) + clearDot(sheet[48]);
+    ASSERT_FALSE(inA.isNull() || inZero.isNull());
+    EXPECT_NE(shown.pixel(inA), 0xFFFFFFFFu) << "A's cell is not marked";
+    EXPECT_GT(qGreen(shown.pixel(inA)), qRed(shown.pixel(inA)));
+    EXPECT_EQ(shown.pixel(inZero), 0xFFFFFFFFu) << "0's cell is marked";
+    EXPECT_EQ(shown.pixel(17, 45), ImportDialog::kGridLine);
+    EXPECT_EQ(shown.pixel(3 + 14 + 9, 22 + 5), ImportDialog::kGridLine); // the right edge of cell 16
+
+    // A picture without a glyph: the guess finds none, the line says so, OK stays disabled.
+    ImportDialog blank(path("blank.png"), spritesFromSpace(sheet, true), m_working);
+    EXPECT_FALSE(blank.okButton()->isEnabled());
+    EXPECT_TRUE(blank.summaryLabel()->text().startsWith(QStringLiteral("No glyph found")))
+        << blank.summaryLabel()->text().toStdString();
+
+    // Taken with OK, the grid as the user left it is offered for the next picture.
+    ScriptedSeam seam;
+    seam.whileModal = [](platform::Form& form) {
+        dynamic_cast<ImportDialog&>(form).thresholdBox()->setValue(40);
+    };
+    seam.modalResults = {1};
+    ASSERT_TRUE(ImportDialog::ask(nullptr, file, bytes, m_working).has_value());
+    ASSERT_TRUE(ImportDialog::lastGrid().has_value());
+    ImportDialog again(path("again.png"), bytes, m_working);
+    EXPECT_EQ(again.thresholdBox()->value(), 40);
+    EXPECT_EQ(again.options().grid->cellWidth, guessed.cellWidth);
 }
 
 } // namespace

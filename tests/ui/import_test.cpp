@@ -4,6 +4,7 @@
 #include <QSpinBox>
 #include <QUndoStack>
 
+#include "formats/bdf.h"
 #include "formats/fileio.h"
 #include "formats/fonttext.h"
 #include "formats/kinds.h"
@@ -11,6 +12,7 @@
 #include "tests/support/editor_fixture.h"
 #include "tests/support/fonts.h"
 #include "ui/ImportDialog.h"
+#include "ui/SheetPainter.h"
 
 namespace {
 
@@ -126,6 +128,62 @@ TEST_F(Import, WithARunSelectedChangesOnlyTheSelectedCharacters) {
         EXPECT_EQ(seam.messages()[0].text, c.text);
         EXPECT_EQ(f.UndoStack->count(), steps + (c.changed.size() > 0 ? 1 : 0));
     }
+}
+
+// What the dialog's sheet picture shows of a dot: the file's (black), the working font's kept (grey),
+// or clear.
+enum class Shown { Placed, Kept, Clear, Other };
+Shown shownDot(const QImage& sheet, int dotSize, int n, int row, int column) {
+    const int pitch = dotSize + 1;
+    const QRgb pixel = sheet.pixel((n % 16 * model::kGlyphWidth + column) * pitch + 1,
+                                   (n / 16 * model::kGlyphHeight + row) * pitch + 1);
+    return pixel == ImportDialog::kPlacedDot ? Shown::Placed
+           : pixel == ImportDialog::kKeptDot ? Shown::Kept
+           : pixel == ImportDialog::kClear   ? Shown::Clear
+                                             : Shown::Other;
+}
+
+// With a run selected, the dialog's picture and line show the sheet as OK leaves it: the run's
+// characters from the file, every other glyph kept; OK then does exactly that.
+TEST_F(Import, TheDialogShowsWhatOkDoesWithARunSelected) {
+    TForm1& f = startOnRandomFont();
+    const model::FontDots file = testsupport::randomFont(5u);
+    ASSERT_TRUE(formats::bdf::write(path("whole.bdf"), file).ok());
+    f.SelFirst = 65;
+    f.SelLast = 90;
+    QImage picture;
+    int dotSize = 0;
+    QString line;
+    seam.whileModal = [&](platform::Form& shown) {
+        const auto& dialog = dynamic_cast<ImportDialog&>(shown);
+        picture = dialog.picture();
+        dotSize = dialog.pictureDotSize();
+        line = dialog.summaryLabel()->text();
+    };
+    seam.fileAnswers = {path("whole.bdf")};
+    seam.modalResults = {1};
+    f.ImportI1->trigger();
+    seam.whileModal = nullptr;
+    EXPECT_EQ(line, QStringLiteral("26 characters placed in the 26 selected, 230 glyphs for characters "
+                                   "outside the selection left out."));
+    // OK placed the run's 26 glyphs and kept the rest.
+    model::FontDots expected = m_random;
+    for (int n = 65; n <= 90; ++n)
+        expected[n] = file[n];
+    const model::FontDots after = model::dotsOf(f.Glyphs);
+    EXPECT_EQ(after, expected);
+    ASSERT_EQ(picture.size(), QSize(SheetPainter::widthAt(dotSize), SheetPainter::heightAt(dotSize)));
+    // Every dot of the picture is the font after OK: black in the run, grey elsewhere.
+    int wrong = 0;
+    for (int n = 0; n < model::kGlyphCount; ++n)
+        for (int r = 0; r < model::kGlyphHeight; ++r)
+            for (int c = 0; c < model::kGlyphWidth; ++c) {
+                const Shown want = !after[n][r][c]      ? Shown::Clear
+                                   : n >= 65 && n <= 90 ? Shown::Placed
+                                                        : Shown::Kept;
+                wrong += shownDot(picture, dotSize, n, r, c) != want;
+            }
+    EXPECT_EQ(wrong, 0);
 }
 
 // The options move every glyph before the cut; a font of glyphs far larger than the cell is refused
