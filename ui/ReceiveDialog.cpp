@@ -53,11 +53,17 @@ ReceiveProgress::ReceiveProgress(const calclink::ReceiveRequest& request, QWidge
     layout->addLayout(buttonRow({cancel}));
     m_timer.setInterval(kPollMilliseconds);
     platform::connectHandler(&m_timer, &QTimer::timeout, this, [this] { poll(); });
+    // The program asked to end (SIGTERM, SIGINT...): the reception stops as after Cancel, and the
+    // program ends once it has.
+    if (platform::Application* application = platform::application())
+        platform::connectHandler(application, &platform::Application::ending, this, [this] { reject(); });
 }
 
 void ReceiveProgress::start() {
     m_reception.start();
     m_timer.start();
+    if (platform::applicationEnding())
+        reject();
 }
 
 void ReceiveProgress::reject() {

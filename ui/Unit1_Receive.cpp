@@ -2,6 +2,7 @@
 // working font, as Decompile reads one from a file.
 #include "document/filecommands.h"
 #include "link/calclink.h"
+#include "platform/application.h"
 #include "platform/modal.h"
 #include "ui/ReceiveDialog.h"
 #include "ui/SendDialog.h"
@@ -20,6 +21,9 @@ void TForm1::ReceivefromCalculatorR1Click() {
     progress.start();
     platform::modal().showModal(progress);
     const calclink::ReceiveResult result = progress.wait();
+    // Ended by a signal while receiving: the reception has stopped, and no box waits for the user.
+    if (platform::applicationEnding())
+        return;
     if (!result.received()) {
         platform::modal().messageBox(
             {this, calclink::message(result) + QStringLiteral("\nThe working font is unchanged."), caption,

@@ -64,18 +64,22 @@ protected:
 TEST_F(FontconvReceive, AFontSentComesBackByteForByteIntoAnyKind) {
     const struct {
         QStringList receive; // fontconv's arguments that receive
-        QStringList convert; // and those that write the same OUTPUT from the font file
+        QStringList convert; // and those that write the same OUTPUT from the font file, under the
+                             // same name in another folder (a BDF names its family after its file)
     } cases[] = {
-        {{"--receive", "MYFONT", "back.8xp"}, {"--name", "MYFONT", "myfont.8xfont", "ref.8xp"}},
+        {{"--receive", "MYFONT", "back.8xp"}, {"--name", "MYFONT", "myfont.8xfont", "ref/back.8xp"}},
         // The name in any case; --name renames the program written.
         {{"--receive", "myFont", "--name", "OTHER", "back.8xp"},
-         {"--name", "OTHER", "myfont.8xfont", "ref.8xp"}},
-        {{"--receive", "MYFONT", "back.8xfont"}, {"myfont.8xfont", "ref.8xfont"}},
-        {{"--receive", "MYFONT", "--cable", "grey", "--port", "2", "back.bdf"}, {"myfont.8xfont", "ref.bdf"}},
+         {"--name", "OTHER", "myfont.8xfont", "ref/back.8xp"}},
+        {{"--receive", "MYFONT", "back.8xfont"}, {"myfont.8xfont", "ref/back.8xfont"}},
+        {{"--receive", "MYFONT", "--cable", "grey", "--port", "2", "back.bdf"},
+         {"myfont.8xfont", "ref/back.bdf"}},
         {{"--receive", "MYFONT", "--scale", "2", "--color", "back.bmp"},
-         {"--scale", "2", "--color", "myfont.8xfont", "ref.bmp"}},
-        {{"--receive", "MYFONT", "--text", "HI", "back.png"}, {"--text", "HI", "myfont.8xfont", "ref.png"}},
+         {"--scale", "2", "--color", "myfont.8xfont", "ref/back.bmp"}},
+        {{"--receive", "MYFONT", "--text", "HI", "back.png"},
+         {"--text", "HI", "myfont.8xfont", "ref/back.png"}},
     };
+    ASSERT_TRUE(QDir(folder()).mkpath(QStringLiteral("ref")));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.receive.join(QLatin1Char(' ')).toStdString());
         SimulatedCalculator calculator(QStringLiteral("hold"), m_holds);
