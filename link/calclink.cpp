@@ -317,6 +317,82 @@ CableFault openFault(Cable cable, int port) {
     return CableFault::Unknown;
 }
 
+// The cable opened and a calculator's handle attached to it, for one send or reception; released by
+// any path out. It stays where it is made: the library keeps the address of its update.
+struct Link {
+    // Why the link could not be made: the cable (Outcome::NoCable) or the calculator at its end.
+    enum class Failure { None, NoCable, WrongCalculator };
+
+    Link() = default;
+    Link(const Link&) = delete;
+    Link& operator=(const Link&) = delete;
+    ~Link() {
+        if (attached)
+            ticalcs_cable_detach(calc);
+        if (calc)
+            ticalcs_handle_del(calc);
+        if (handle)
+            ticables_handle_del(handle);
+    }
+
+    // Opens `cable` (on `port`) with the calculator's events going to `watch` and the cable's to
+    // `cableHook` with `cableUser`; on failure, says why in `reason` (and `fault`, for the cable).
+    Failure open(Cable cable, int port, Watch& watch, ticables_event_hook_type cableHook, void* cableUser) {
+        const CableModel model = cableModel(cable);
+        // The virtual link's second end is a link program's; its first, an emulator's, plays the calculator.
+        const CablePort end = cable == Cable::Virtual ? PORT_2 : CablePort(std::clamp(port, 1, 4));
+        handle = ticables_handle_new(model, end);
+        if (!handle) {
+            reason = "the link library has no such cable";
+            return Failure::NoCable;
+        }
+        ticables_options_set_timeout(handle, kTimeoutTenths);
+
+        // A TI-84 Plus on its own USB cable talks another protocol than on a link cable: the cable
+        // tells which calculator is at its end.
+        CalcModel calculator = CALC_TI83P;
+        if (model == CABLE_USB) {
+            int error = ticables_cable_open(handle);
+            if (error != 0) {
+                reason = reasonOf(error);
+                fault = openFault(cable, port);
+                return Failure::NoCable;
+            }
+            CableDeviceInfo info{};
+            error = ticables_cable_get_device_info(handle, &info);
+            ticables_cable_close(handle);
+            calculator = error == 0 ? ticalcs_device_info_to_model(&info) : CALC_NONE;
+            if (calculator != CALC_TI84P_USB) {
+                reason = error != 0 ? reasonOf(error) : std::string(ticalcs_model_to_string(calculator));
+                return Failure::WrongCalculator;
+            }
+        }
+
+        calc = ticalcs_handle_new(calculator);
+        update.start = update.stop = update.refresh = update.pbar = update.label = noUpdate;
+        ticalcs_update_set(calc, &update);
+        ticalcs_calc_set_event_hook(calc, calcEvent);
+        ticalcs_calc_set_event_user_pointer(calc, &watch);
+        ticables_cable_set_event_hook(handle, cableHook);
+        ticables_cable_set_event_user_pointer(handle, cableUser);
+
+        if (const int error = ticalcs_cable_attach(calc, handle); error != 0) {
+            reason = reasonOf(error);
+            fault = openFault(cable, port);
+            return Failure::NoCable;
+        }
+        attached = true;
+        return Failure::None;
+    }
+
+    CableHandle* handle = nullptr;
+    CalcHandle* calc = nullptr;
+    CalcUpdate update{};
+    bool attached = false;
+    std::string reason;
+    CableFault fault = CableFault::Unknown;
+};
+
 } // namespace
 
 struct Transfer::State {
@@ -403,55 +479,13 @@ struct Transfer::State {
         Watch watch;
         watch.cancel = &cancel;
         watch.bytesSent = &bytesSent;
-        const CableModel model = cableModel(cable);
-        // The virtual link's second end is a link program's; its first, an emulator's, plays the calculator.
-        const CablePort port = cable == Cable::Virtual ? PORT_2 : CablePort(std::clamp(request.port, 1, 4));
-        CableHandle* handle = ticables_handle_new(model, port);
-        if (!handle) {
-            ending = {Outcome::NoCable, "the link library has no such cable"};
-            return;
-        }
-        ticables_options_set_timeout(handle, kTimeoutTenths);
-
-        // A TI-84 Plus on its own USB cable talks another protocol than on a link cable: the cable
-        // tells which calculator is at its end.
-        CalcModel calculator = CALC_TI83P;
-        if (model == CABLE_USB) {
-            int error = ticables_cable_open(handle);
-            if (error != 0) {
-                ending = {Outcome::NoCable, reasonOf(error), openFault(cable, request.port)};
-                ticables_handle_del(handle);
-                return;
-            }
-            CableDeviceInfo info{};
-            error = ticables_cable_get_device_info(handle, &info);
-            ticables_cable_close(handle);
-            calculator = error == 0 ? ticalcs_device_info_to_model(&info) : CALC_NONE;
-            if (calculator != CALC_TI84P_USB) {
-                ending = {Outcome::WrongCalculator,
-                          error != 0 ? reasonOf(error) : std::string(ticalcs_model_to_string(calculator))};
-                ticables_handle_del(handle);
-                return;
-            }
-        }
-
-        CalcHandle* calc = ticalcs_handle_new(calculator);
-        CalcUpdate update{};
-        update.start = update.stop = update.refresh = update.pbar = update.label = noUpdate;
-        ticalcs_update_set(calc, &update);
-        ticalcs_calc_set_event_hook(calc, calcEvent);
-        ticalcs_calc_set_event_user_pointer(calc, &watch);
-        ticables_cable_set_event_hook(handle, cableEvent);
-        ticables_cable_set_event_user_pointer(handle, &watch);
-
-        int error = ticalcs_cable_attach(calc, handle);
-        if (error != 0) {
-            ending = {Outcome::NoCable, reasonOf(error), openFault(cable, request.port)};
-        } else {
-            error = ticalcs_calc_send_var(calc, MODE_NORMAL, content);
+        Link link;
+        switch (link.open(cable, request.port, watch, cableEvent, &watch)) {
+        case Link::Failure::None: {
+            const int error = ticalcs_calc_send_var(link.calc, MODE_NORMAL, content);
             // The library goes on without a word past a variable the calculator skips: it has taken
             // the variable only when it acknowledged the data, or the send of the one entry ended.
-            if (watch.dataTaken || (error == 0 && update.cnt2 == 1)) {
+            if (watch.dataTaken || (error == 0 && link.update.cnt2 == 1)) {
                 taken = true;
                 ending = {Outcome::Sent, {}};
             } else if (watch.wrongMachine >= 0) {
@@ -469,10 +503,15 @@ struct Transfer::State {
             } else {
                 ending = {Outcome::BrokenOff, reasonOf(error)};
             }
-            ticalcs_cable_detach(calc);
+            break;
         }
-        ticalcs_handle_del(calc);
-        ticables_handle_del(handle);
+        case Link::Failure::NoCable:
+            ending = {Outcome::NoCable, link.reason, link.fault};
+            break;
+        case Link::Failure::WrongCalculator:
+            ending = {Outcome::WrongCalculator, link.reason};
+            break;
+        }
     }
 };
 
@@ -867,48 +906,10 @@ struct Reception::State {
         Watch watch; // its bytesSent is a send's: here the cable's hook counts what comes in
         watch.cancel = &cancel;
         ReceiveCount count{&watch, &bytesReceived};
-        const CableModel model = cableModel(cable);
-        const CablePort port = cable == Cable::Virtual ? PORT_2 : CablePort(std::clamp(request.port, 1, 4));
-        CableHandle* handle = ticables_handle_new(model, port);
-        if (!handle) {
-            ending = {ReceiveOutcome::NoCable, "the link library has no such cable"};
-            return;
-        }
-        ticables_options_set_timeout(handle, kTimeoutTenths);
-        CalcModel calculator = CALC_TI83P;
-        if (model == CABLE_USB) {
-            int error = ticables_cable_open(handle);
-            if (error != 0) {
-                ending = {ReceiveOutcome::NoCable, reasonOf(error)};
-                ticables_handle_del(handle);
-                return;
-            }
-            CableDeviceInfo info{};
-            error = ticables_cable_get_device_info(handle, &info);
-            ticables_cable_close(handle);
-            calculator = error == 0 ? ticalcs_device_info_to_model(&info) : CALC_NONE;
-            if (calculator != CALC_TI84P_USB) {
-                ending = {ReceiveOutcome::WrongCalculator,
-                          error != 0 ? reasonOf(error) : std::string(ticalcs_model_to_string(calculator))};
-                ticables_handle_del(handle);
-                return;
-            }
-        }
-
-        CalcHandle* calc = ticalcs_handle_new(calculator);
-        CalcUpdate update{};
-        update.start = update.stop = update.refresh = update.pbar = update.label = noUpdate;
-        ticalcs_update_set(calc, &update);
-        ticalcs_calc_set_event_hook(calc, calcEvent);
-        ticalcs_calc_set_event_user_pointer(calc, &watch);
-        ticables_cable_set_event_hook(handle, receiveCableEvent);
-        ticables_cable_set_event_user_pointer(handle, &count);
-
-        int error = ticalcs_cable_attach(calc, handle);
-        if (error != 0) {
-            ending = {ReceiveOutcome::NoCable, reasonOf(error)};
-        } else {
-            error = fetch(calc);
+        Link link;
+        switch (link.open(cable, request.port, watch, receiveCableEvent, &count)) {
+        case Link::Failure::None: {
+            const int error = fetch(link.calc);
             if (error != 0 || ending.outcome != ReceiveOutcome::Received) {
                 if (ending.outcome != ReceiveOutcome::Received) {
                     // told by fetch
@@ -928,10 +929,15 @@ struct Reception::State {
                 }
                 taken.clear();
             }
-            ticalcs_cable_detach(calc);
+            break;
         }
-        ticalcs_handle_del(calc);
-        ticables_handle_del(handle);
+        case Link::Failure::NoCable:
+            ending = {ReceiveOutcome::NoCable, link.reason};
+            break;
+        case Link::Failure::WrongCalculator:
+            ending = {ReceiveOutcome::WrongCalculator, link.reason};
+            break;
+        }
     }
 
     // The list, then the programs: 0, or the libraries' error code; a program asked for that is not
