@@ -7,7 +7,7 @@ fuzzer starts from real files and from every way one can end early. The paste fo
 are made from the font's text art: a glyph, two and all 256 in each form.
 
 Usage:
-    tools/make_fuzz_corpus.py --fontconv build/cli/fontconv [--font data/default.8xfont] [--out fuzz/corpus]
+    tools/make_fuzz_corpus.py --fontconv build/bin/fontconv [--font data/default.8xfont] [--out fuzz/corpus]
 """
 
 import argparse

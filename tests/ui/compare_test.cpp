@@ -225,7 +225,7 @@ TEST_F(Compare, CharactersTheFileHasNoGlyphForAreClearAndTheBoxSaysSoAsFontconvD
     // fontconv --diff of the same fonts says the same sentences about the file, on its one line, and
     // prints the glyphs the editor frames.
     QProcess diff;
-    diff.start(QStringLiteral(FONTEDIT_BINARY_DIR "/cli/fontconv"),
+    diff.start(QStringLiteral(FONTEDIT_BINARY_DIR "/bin/fontconv"),
                {QStringLiteral("--diff"), path("default.8xfont"), path("two.bdf")});
     ASSERT_TRUE(diff.waitForFinished(30000));
     EXPECT_EQ(diff.exitCode(), 1);
