@@ -6,10 +6,11 @@
 #include <optional>
 #include <vector>
 
-// Sending the compiled font program to a TI-83 Plus or TI-84 Plus through the TiLP project's link
-// libraries (libticables for the cable, libtifiles for the variable, libticalcs for the talk with the
-// calculator). This layer only chooses, prepares and reports: every byte on the cable is the
-// libraries' own doing.
+// Sending the compiled font program to a TI-83 Plus or TI-84 Plus, and bringing font programs back,
+// through the TiLP project's link libraries (libticables for the cable, libtifiles for the variable,
+// libticalcs for the talk with the calculator). This layer only chooses, prepares and reports: every
+// byte on the cable is the libraries' own doing. The libraries are loaded with the calculator link
+// module (link/backend.h) the first time a send, a reception or a probe needs them, not at start.
 namespace calclink {
 
 enum class Cable { SilverLink, DirectLink, GreySerial, BlackSerial, Virtual };
@@ -31,7 +32,8 @@ QString cableName(Cable cable, int port);
 
 // The cables the libraries find plugged in: the USB ones (SilverLink, DirectLink). A serial cable
 // cannot be told from an empty port without a calculator answering, so it is never found. Where this
-// program cannot reach the computer's USB devices at all, nothing is found, at once.
+// program cannot reach the computer's USB devices at all, or the calculator link module cannot be
+// loaded, nothing is found, at once.
 std::vector<Cable> probeCables();
 
 // Whether this program can reach the computer's USB devices at all (on Linux, /dev/bus/usb).
@@ -64,6 +66,7 @@ enum class Outcome {
     BrokenOff,       // the transfer stopped part way
     Cancelled,       // the user cancelled before the calculator took it
     InUse,           // another send holds the cable's lock: the cable was not touched
+    NoLink,          // the calculator link module could not be loaded: the reason says why
 };
 
 // Why a cable could not be opened (Outcome::NoCable), as far as this program can tell.
@@ -157,6 +160,7 @@ enum class ReceiveOutcome {
     NotAFont,        // the program asked for is not a font program
     NoFont,          // the calculator holds no font program
     NotWritten,      // a program came, but could not be kept in a temporary folder
+    NoLink,          // the calculator link module could not be loaded: the reason says why
 };
 
 struct ReceivedProgram {

@@ -1,6 +1,8 @@
 // fontconv --send run as a process, the simulated TI-83 Plus at the far end of the virtual link
 // (the test hook FONTEDIT_TEST_CABLE=vti): what the calculator receives against the .8xp fontconv
 // writes, and the exit status and the one line of each failure.
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -145,6 +147,53 @@ TEST_F(FontconvSend, ACableThatIsNotThereIsOneLine) {
     EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
     EXPECT_TRUE(run.err.startsWith("fontconv: myfont.8xfont: The SilverLink cable could not be opened ("))
         << run.err.toStdString();
+}
+
+// fontconv alone in a folder, without its calculator link module or with a file of that name that is
+// no module: it converts as ever, and --send and --receive each say on one line why nothing went over
+// the cable.
+TEST_F(FontconvSend, WithoutItsCalculatorLinkModuleSendAndReceiveAreOneLine) {
+    const QString alone = path("alone");
+    ASSERT_TRUE(QDir().mkpath(alone));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(FONTCONV_PATH), alone + QStringLiteral("/fontconv")));
+    const QString module = alone + QStringLiteral("/" LINK_MODULE);
+    for (const bool broken : {false, true}) {
+        SCOPED_TRACE(broken ? "a file that is no module" : "no module");
+        if (broken) {
+            ASSERT_TRUE(testsupport::writeAll(module, QByteArrayLiteral("not a module\n")));
+        }
+        const QByteArray loaded =
+            QStringLiteral("The calculator link could not be loaded (%1")
+                .arg(broken ? module + QStringLiteral(": ") : module + QStringLiteral(" is missing)"))
+                .toUtf8();
+        const struct {
+            QStringList arguments;
+            const char* ends;
+        } cases[] = {
+            {{"--send", "--name", "F", "myfont.8xfont"}, " Nothing was sent.\n"},
+            {{"--receive", "F", "back.8xfont"}, " Nothing was received.\n"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+            QProcess process;
+            process.setWorkingDirectory(folder());
+            process.start(alone + QStringLiteral("/fontconv"), c.arguments);
+            ASSERT_TRUE(process.waitForFinished(60000));
+            const QByteArray err = process.readAllStandardError();
+            EXPECT_EQ(process.exitCode(), 1);
+            EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
+            EXPECT_TRUE(err.contains(loaded)) << err.toStdString();
+            EXPECT_TRUE(err.endsWith(c.ends)) << err.toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(path("back.8xfont")));
+        QProcess convert;
+        convert.setWorkingDirectory(folder());
+        convert.start(alone + QStringLiteral("/fontconv"),
+                      {QStringLiteral("myfont.8xfont"), QStringLiteral("f.8xp")});
+        ASSERT_TRUE(convert.waitForFinished(60000));
+        EXPECT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().toStdString();
+        EXPECT_TRUE(QFile::remove(path("f.8xp")));
+    }
 }
 
 TEST_F(FontconvSend, UsageErrorsAreExitStatusTwo) {

@@ -47,7 +47,11 @@ done
 cmp -s "$prefix/default.8xfont" "$src/data/default.8xfont" || fail "installed default.8xfont differs"
 cmp -s "$prefix/readme.html" "$src/data/readme.html" || fail "installed readme.html differs"
 for p in $programs; do
-    [ -f "$prefix/$p" ] && [ -x "$prefix/$p" ] || fail "$p is not an executable in the installed folder"
+    case $p in
+    # A module is loaded by the programs, not run: the system's rule for shared libraries decides its mode.
+    *.so | *.dll) [ -f "$prefix/$p" ] || fail "$p is not in the installed folder" ;;
+    *) [ -f "$prefix/$p" ] && [ -x "$prefix/$p" ] || fail "$p is not an executable in the installed folder" ;;
+    esac
 done
 [ -z "$(find "$prefix" -mindepth 1 -type d)" ] || fail "the installed folder is not flat: $(find "$prefix" -mindepth 1 -type d)"
 
@@ -96,6 +100,15 @@ cp "$prefix/default.8xfont" "$work/mine.8xfont"
 do_install "$prefix" "$data"
 cmp -s "$prefix/default.8xfont" "$work/mine.8xfont" || fail "installing again replaced the changed default.8xfont"
 grep -q "Keeping: .*default.8xfont" "$work/install.log" || fail "installing again did not say it keeps default.8xfont"
+
+# --- The installed fontconv finds the calculator link module beside it: a send fails on the cable
+# (there is none here), not on loading the link. --------------------------------------------------
+if echo " $programs " | grep -q ' fontconv '; then
+    said=$(cd "$work" && "$prefix/fontconv" --send "$prefix/default.8xfont" 2>&1 || true)
+    case $said in
+    *"could not be loaded"* | "") fail "the installed fontconv does not load its calculator link: $said" ;;
+    esac
+fi
 
 # --- Uninstalling takes away what the install put there and keeps the user's files. ---------------
 touch "$prefix/MINE.8xp"

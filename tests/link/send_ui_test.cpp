@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
@@ -15,6 +16,8 @@
 
 #include "formats/compiled.h"
 #include "formats/messages.h"
+#include "formats/module.h"
+#include "link/backend.h"
 #include "link/calclink.h"
 #include "tests/link/simulated_calculator.h"
 #include "tests/support/editor_fixture.h"
@@ -319,6 +322,26 @@ TEST_F(SendToCalculator, EachFailureIsToldAndNothingIsReportedSent) {
             EXPECT_TRUE(calculator->received().isEmpty());
         }
     }
+}
+
+// Without the calculator link module (none beside this test program once the test's own backend is
+// taken away) Send tells which file is missing and that nothing was sent.
+TEST_F(SendToCalculator, WithoutTheCalculatorLinkModuleTheSendIsToldWhy) {
+    calclink::useBackend(nullptr);
+    seam.inputAnswers = {QStringLiteral("Fail")};
+    seam.modalResults = {1};
+    answer(send);
+    f().SendtoCalculatorL1->trigger();
+    calclink::useBackend(&calclink::tiBackend());
+    const auto messages = seam.messages();
+    ASSERT_EQ(messages.size(), 1u);
+    const QString expected = QStringLiteral("The calculator link could not be loaded (%1 is missing). ")
+                                 .arg(QDir(formats::programFolder()).filePath(QStringLiteral(LINK_MODULE)));
+    EXPECT_TRUE(messages[0].text.startsWith(expected)) << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.endsWith(QStringLiteral(" Nothing was sent.")))
+        << messages[0].text.toStdString();
+    EXPECT_EQ(messages[0].caption, QStringLiteral("Send to Calculator"));
+    EXPECT_EQ(messages[0].icon, platform::Icon::Error);
 }
 
 // Another program holds the cable's lock (its lock file names a running process, here this one): the
