@@ -77,15 +77,6 @@ std::string reasonOf(int error) {
 
 // ---- The cables ----
 
-// clang-format off
-const std::vector<CableInfo> kUserCables = {
-    {Cable::SilverLink, "silverlink", "SilverLink (TI-GRAPH LINK USB)", false},
-    {Cable::DirectLink, "directlink", "DirectLink USB cable (TI-84 Plus)", false},
-    {Cable::GreySerial, "grey", "Grey TI-GRAPH LINK (serial)", true},
-    {Cable::BlackSerial, "black", "Black TI-GRAPH LINK (serial)", true},
-};
-// clang-format on
-
 CableModel cableModel(Cable cable) {
     switch (cable) {
     case Cable::SilverLink:
