@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QIconEngine>
+#include <QPointer>
+#include <QProxyStyle>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +12,7 @@
 #include <exception>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -138,6 +142,54 @@ std::mutex applicationMadeMutex;
 std::condition_variable applicationMadeChanged;
 bool applicationMade = false;
 
+// An icon of the style read only when it is first drawn or measured. A menu bar asks the style for its
+// extension button's icon (shown only when the menu bar is too narrow) when it is made, and reading an
+// icon's picture makes Qt's image reader load every image format plugin: at start, for nothing.
+class IconOnFirstUse : public QIconEngine {
+public:
+    IconOnFirstUse(QStyle* style, QStyle::StandardPixmap which, const QWidget* widget)
+        : m_style(style), m_which(which), m_widget(widget) {}
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+        return icon().pixmap(size, scale, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return icon().availableSizes(mode, state);
+    }
+    bool isNull() override { return false; }
+    QIconEngine* clone() const override { return new IconOnFirstUse(*this); }
+
+private:
+    const QIcon& icon() {
+        if (!m_icon)
+            m_icon = m_style ? m_style->standardIcon(m_which, nullptr, m_widget.data()) : QIcon();
+        return *m_icon;
+    }
+    QPointer<QStyle> m_style;
+    QStyle::StandardPixmap m_which;
+    QPointer<const QWidget> m_widget;
+    std::optional<QIcon> m_icon;
+};
+
+// The platform's own style, with the menu bar's extension icons read on first use.
+class EditorStyle : public QProxyStyle {
+public:
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        if (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton)
+            return QIcon(new IconOnFirstUse(baseStyle(), which, widget));
+        return QProxyStyle::standardIcon(which, option, widget);
+    }
+};
+
 void awaitFontConfiguration() {
     if (fontConfigurationReader().joinable())
         fontConfigurationReader().join();
@@ -254,6 +306,7 @@ Application::Application(int argc, char** argv)
     passOnHeldMessages();
     sayApplicationMade();
     awaitFontConfiguration();
+    setStyle(newEditorStyle());
     for (int i = 1; i < argc; ++i)
         m_parameters << QString::fromLocal8Bit(argv[i]);
     setQuitOnLastWindowClosed(true);
@@ -282,6 +335,10 @@ Application* application() {
 bool applicationEnding() {
     const Application* app = application();
     return app && app->isEnding();
+}
+
+QStyle* newEditorStyle() {
+    return new EditorStyle;
 }
 
 QString programFolder() {
