@@ -5,6 +5,7 @@
 #include <QIconEngine>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QStyleFactory>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -182,6 +183,7 @@ private:
 // The platform's own style, with the menu bar's extension icons read on first use.
 class EditorStyle : public QProxyStyle {
 public:
+    using QProxyStyle::QProxyStyle;
     QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
                        const QWidget* widget) const override {
         if (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton)
@@ -306,7 +308,8 @@ Application::Application(int argc, char** argv)
     passOnHeldMessages();
     sayApplicationMade();
     awaitFontConfiguration();
-    setStyle(newEditorStyle());
+    // Over the style Qt chose (the platform's, or the one QT_STYLE_OVERRIDE names).
+    setStyle(newEditorStyle(style()->name()));
     for (int i = 1; i < argc; ++i)
         m_parameters << QString::fromLocal8Bit(argv[i]);
     setQuitOnLastWindowClosed(true);
@@ -337,8 +340,8 @@ bool applicationEnding() {
     return app && app->isEnding();
 }
 
-QStyle* newEditorStyle() {
-    return new EditorStyle;
+QStyle* newEditorStyle(const QString& base) {
+    return new EditorStyle(QStyleFactory::create(base));
 }
 
 QString programFolder() {

@@ -115,8 +115,9 @@ bool displayAvailable(const char* program);
 // The folder that holds the program's executable, with a trailing separator.
 QString programFolder();
 
-// The style the application is given: the platform's own, except that the menu bar's extension icons
-// are read when first drawn, not when a menu bar is made (reading one loads every image format plugin).
-QStyle* newEditorStyle();
+// The style the application is given: the style named `base` (the one Qt chose), except that the menu
+// bar's extension icons are read when first drawn, not when a menu bar is made (reading one loads every
+// image format plugin).
+QStyle* newEditorStyle(const QString& base);
 
 } // namespace platform

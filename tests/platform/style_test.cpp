@@ -17,7 +17,7 @@ QImage picture(const QIcon& icon, int side, QIcon::Mode mode = QIcon::Normal) {
 // The editor's style draws every icon as the platform's style does: the menu bar's extension icons,
 // read only when first drawn, come out the same pixels at every size and mode, and are never null.
 TEST(EditorStyle, DrawsEveryIconAsThePlatformStyle) {
-    const std::unique_ptr<QStyle> editor(platform::newEditorStyle());
+    const std::unique_ptr<QStyle> editor(platform::newEditorStyle(QApplication::style()->name()));
     const std::unique_ptr<QStyle> plain(QStyleFactory::create(QApplication::style()->name()));
     ASSERT_TRUE(plain);
     for (const QStyle::StandardPixmap which :

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -54,8 +55,10 @@ void reportAndQuit(TForm1& form) {
             for (int c = 0; c < 5; ++c)
                 if (form.Glyphs[0].Dots[r][c])
                     set = r * 5 + c;
+        // The editor's style is a proxy of the platform's: the platform style is the one named.
+        const auto* proxy = qobject_cast<QProxyStyle*>(QApplication::style());
         std::fprintf(stderr, "dot=%d rtl=%d style=%s\n", set, int(QApplication::isRightToLeft()),
-                     qPrintable(QApplication::style()->name()));
+                     qPrintable((proxy ? proxy->baseStyle() : QApplication::style())->name()));
         form.close();
     });
 }
