@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# fontconv copied alone into a folder, without its picture module and then beside a broken one: each
-# picture command fails on one line that names the module's file and the reason, with exit status 1
-# and no file written; the commands without pictures work as they do beside the module.
-#   picture_module_test.sh FONTCONV FONT
+# fontconv copied alone into a folder, without its picture module, then beside a broken one, then
+# beside a Qt plugin that is no picture module (where Qt's GIF plugin is installed): each picture
+# command fails on one line that names the module's file and the reason, with exit status 1 and no
+# file written; the commands without pictures work as they do beside the module.
+#   picture_module_test.sh FONTCONV FONT [FOREIGN_PLUGIN]
 set -euo pipefail
 fontconv=$1
 font=$2
+foreign=${3:-/usr/lib/x86_64-linux-gnu/qt6/plugins/imageformats/libqgif.so}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() {
@@ -24,10 +26,17 @@ mkdir "$work/want"
 mkdir "$work/alone"
 cp "$fontconv" "$work/alone/fontconv"
 module="$work/alone/fontedit-pictures.so"
-for state in missing broken; do
-    if [ "$state" = broken ]; then
-        printf 'not a shared library\n' >"$module"
-    fi
+states="missing broken"
+if [ -f "$foreign" ]; then
+    states+=" foreign"
+else
+    echo "no Qt plugin at $foreign: the foreign module is not tried"
+fi
+for state in $states; do
+    case $state in
+    broken) printf 'not a shared library\n' >"$module" ;;
+    foreign) cp "$foreign" "$module" ;;
+    esac
     rm -f "$work"/out.*
     "$work/alone/fontconv" "$font" "$work/out.8xp" || fail "$state module: .8xfont -> .8xp fails"
     cmp -s "$work/out.8xp" "$work/want/out.8xp" || fail "$state module: the .8xp differs"
@@ -43,11 +52,12 @@ for state in missing broken; do
         [ "$(wc -l <"$work/err")" -eq 1 ] || fail "$state module, $what: not one line: $(cat "$work/err")"
         grep -qF "The picture module cannot be loaded! $module" "$work/err" ||
             fail "$state module, $what: the line does not name the module: $(cat "$work/err")"
-        if [ "$state" = missing ]; then
-            grep -q "is missing$" "$work/err" || fail "$what: no reason: $(cat "$work/err")"
-        elif grep -q "is missing" "$work/err"; then
-            fail "$what: a broken module said missing: $(cat "$work/err")"
-        fi
+        case $state in
+        missing) reason="is missing$" ;;
+        broken) reason=": .*not a valid" ;;
+        foreign) reason=" is not the picture module of this version$" ;;
+        esac
+        grep -q "$reason" "$work/err" || fail "$state module, $what: not the reason: $(cat "$work/err")"
         written=$(find "$work" -maxdepth 1 -name 'out.*' ! -name out.8xp ! -name out.txt)
         [ -z "$written" ] || fail "$state module, $what: written: $written"
     done <<LIST
