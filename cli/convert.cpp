@@ -7,7 +7,7 @@
 #include "cli/console.h"
 #include "document/fontname.h"
 #include "formats/gittext.h"
-#include "formats/glyphclip.h"
+#include "formats/glyphforms.h"
 #include "formats/importing.h"
 #include "formats/messages.h"
 #include "model/chartable.h"

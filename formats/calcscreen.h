@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QByteArray>
-#include <QImage>
 #include <vector>
 
 #include "formats/result.h"
+
+class QImage;
 
 // Text on the calculator's 96 x 64 pixel screen, set in a 5 x 7 font: the picture that the editor's
 // preview shows and fontconv --text writes.
@@ -25,8 +26,9 @@ constexpr int kColumns = kWidth / kCellWidth; // 16
 constexpr int kMinZoom = 1;
 constexpr int kMaxZoom = 8;
 
-constexpr QRgb kGround = 0xFFB6C2A4; // the LCD's light grey-green
-constexpr QRgb kInk = 0xFF1C2418;    // its dark dots
+// Colours as QRgb values (0xAARRGGBB).
+constexpr unsigned int kGround = 0xFFB6C2A4; // the LCD's light grey-green
+constexpr unsigned int kInk = 0xFF1C2418;    // its dark dots
 
 // What a character that the font has no glyph for shows: the outline of the cell's 5 x 7 dots.
 extern const model::GlyphDots kHollowBox;
@@ -41,7 +43,12 @@ struct Options {
 QImage render(const model::FontDots& font, const std::vector<int>& codes, const Options& options);
 
 // The picture as PNG bytes, and written as a PNG file through the whole-file-or-nothing writer.
+// render, encodePng and writePng are Qt Gui's (fontedit_pictures).
 QByteArray encodePng(const QImage& picture);
 WriteResult writePng(const QString& path, const QImage& picture);
+
+// The screen rendered and written as a PNG file through the pictures (pictures.h).
+WriteResult writeScreen(const QString& path, const model::FontDots& font, const std::vector<int>& codes,
+                        const Options& options);
 
 } // namespace formats::calcscreen

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "model/glyph.h"
+#include "formats/glyphforms.h"
 
 // Glyphs in the forms they take on a desktop clipboard, so that other editor windows, text editors
 // and picture programs can all take them:
@@ -26,55 +26,20 @@
 //
 // A paste takes the first of them that the clipboard holds, in that order, and refuses malformed
 // data with its reason; the codes read are informative only. Bytes, text and pictures in and out:
-// the clipboard itself is the window's.
+// the clipboard itself is the window's. The forms that are bytes or text, and whole fonts as text art,
+// are in glyphforms.h (Qt Core); the picture form and the paste here are Qt Gui's (fontedit_pictures).
 namespace formats::glyphclip {
 
-inline constexpr char kGlyphsMimeType[] = "application/x-fontedit-glyphs";
-inline constexpr std::uint8_t kLayoutVersion = 1;
-constexpr int kMaxGlyphs = model::kGlyphCount;
 constexpr int kCopyScale = 8;
-// The most text read: 256 glyphs of 9 lines each, their code lines with names, with room for CR LF
-// line ends (the text art of a whole font is about 20000 characters).
-constexpr qsizetype kMaxTextChars = 32 * 1024;
 
-struct CodedGlyph {
-    int code = 0; // 0 to 255
-    model::GlyphDots dots{};
-};
-using CodedGlyphs = std::vector<CodedGlyph>;
-
-// Whether the text form's code lines carry the characters' names after the codes.
-enum class Names { Without, With };
-
-// The forms of 1 to kMaxGlyphs glyphs.
-QByteArray encodeGlyphs(const CodedGlyphs& glyphs);
-QString encodeText(const CodedGlyphs& glyphs, Names names = Names::Without);
+// The picture form of 1 to kMaxGlyphs glyphs.
 QImage encodePicture(const CodedGlyphs& glyphs, int scale = kCopyScale);
 
-// What was read: the glyphs in order, or the reason for refusing (then no glyphs).
-struct Decoded {
-    std::vector<model::GlyphDots> glyphs;
-    QString reason;
-    bool ok() const { return reason.isEmpty(); }
-};
-
-Decoded decodeGlyphs(const QByteArray& bytes);
-// Line ends may be LF, CR LF or CR alone; a glyph's code line may be left out; empty lines at the end
-// are ignored.
-Decoded decodeText(const QString& text);
 // Any whole scale s: width (6n - 1) s and height 7 s for n glyphs; the middle pixel of each dot's
 // square decides, set when darker than 50 % lightness (over white where not opaque).
 Decoded decodePicture(const QImage& picture);
 // A PNG, GIF or BMP picture's bytes, decoded only when it has at most picturegrid::kMaxPixels pixels.
 Decoded decodePictureBytes(QByteArrayView bytes);
-
-// ---- Whole fonts as text art ----
-
-// Every glyph of the font in the text form, with the characters' names.
-QString textArt(const model::FontDots& font);
-// For each glyph that differs between the fonts, its code and name on a line, then the two glyphs
-// side by side, the first font's on the left, and an empty line; nothing when the fonts are the same.
-QString sideBySide(const model::FontDots& left, const model::FontDots& right);
 
 // ---- A paste: the forms a clipboard offers, read in the order above ----
 

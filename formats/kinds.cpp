@@ -13,6 +13,7 @@
 #include "formats/freetypefont.h"
 #include "formats/hexlines.h"
 #include "formats/picturegrid.h"
+#include "formats/pictures.h"
 #include "formats/sheetbitmap.h"
 #include "formats/sheetpng.h"
 
@@ -83,7 +84,11 @@ bool looksLikeOpenType(QByteArrayView head) {
 ReadResult decodePicture(QByteArrayView bytes) {
     if (bytes.size() > picturegrid::kMaxFileSize)
         return {ReadStatus::NotPicture, {}, QStringLiteral("The file is too large for a picture.")};
-    const SourceResult source = picturegrid::decodeSheet(bytes);
+    QString why;
+    const Pictures* codecs = pictures(&why);
+    if (!codecs)
+        return noPictures(why);
+    const SourceResult source = codecs->decodeSheet(bytes);
     if (!source.ok())
         return {source.status, {}, source.detail};
     return {ReadStatus::Ok, fit(source.font, {}).dots, {}};
@@ -98,7 +103,11 @@ ReadResult readPicture(const QString& path) {
 
 // The grid given, else the font sheet's layout.
 SourceResult decodePictureSource(QByteArrayView bytes, const ImportOptions& options) {
-    return options.grid ? picturegrid::decode(bytes, *options.grid) : picturegrid::decodeSheet(bytes);
+    QString why;
+    const Pictures* codecs = pictures(&why);
+    if (!codecs)
+        return {ReadStatus::NoPictures, {}, why};
+    return options.grid ? codecs->decodeGrid(bytes, *options.grid) : codecs->decodeSheet(bytes);
 }
 
 SourceResult decodeBdfSource(QByteArrayView bytes, const ImportOptions&) {
@@ -138,8 +147,8 @@ WriteResult writeSheetPng(const QString& path, const model::FontDots& dots, cons
 }
 
 WriteResult writeCalcScreen(const QString& path, const model::FontDots& dots, const WriteOptions& options) {
-    return calcscreen::writePng(
-        path, calcscreen::render(dots, options.text, {options.scale, options.cellHeight, options.inverse}));
+    return calcscreen::writeScreen(path, dots, options.text,
+                                   {options.scale, options.cellHeight, options.inverse});
 }
 
 constexpr std::array<const char*, 1> kFontTextSuffixes = {"8xfont"};

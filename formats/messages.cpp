@@ -37,6 +37,8 @@ QString readMessage(ReadStatus status) {
         return QString::fromLatin1(kFontTooLarge);
     case ReadStatus::FileTooLarge:
         return QString::fromLatin1(kFontFileTooLarge);
+    case ReadStatus::NoPictures:
+        return QString::fromLatin1(kNoPictures);
     }
     return {};
 }
@@ -49,6 +51,8 @@ QString writeMessage(WriteStatus status) {
         return QString::fromLatin1(kFileOpenError);
     case WriteStatus::WriteFailed:
         return QString::fromLatin1(kFileWriteError);
+    case WriteStatus::NoPictures:
+        return QString::fromLatin1(kNoPictures);
     }
     return {};
 }

@@ -24,6 +24,8 @@ inline constexpr char kNotPicture[] = "This file is not a Picture File(*.png;*.g
 inline constexpr char kBadGrid[] = "The grid of cells does not fit this picture!";
 inline constexpr char kFontTooLarge[] = "This font is too large for the 5 x 7 cell!";
 inline constexpr char kFontFileTooLarge[] = "This font file is too large to read!";
+// A picture to read or write without the picture module, before the reason that names its file.
+inline constexpr char kNoPictures[] = "The picture module cannot be loaded!";
 inline constexpr char kNameLength[] = "Please enter 1 to 8 characters.";
 inline constexpr char kNameInvalid[] = "Including invalid character(s).\nPlease use [A-Za-z0-9].";
 inline constexpr char kNameFirstDigit[] = "The first character must be an alphabet.";

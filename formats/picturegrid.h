@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QImage>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -10,6 +9,8 @@
 
 #include "formats/options.h"
 #include "formats/sourcefont.h"
+
+class QImage;
 
 // A picture (PNG, GIF or BMP) read as a grid of glyph cells: cells of cellWidth x cellHeight pixels
 // from the pixel (x, y), gap pixels apart across and down, read row by row, as many as fit whole in
@@ -29,6 +30,10 @@ constexpr qint64 kMaxFileSize = kMaxPixels * 4 + 64 * 1024;
 // Why the options cannot be used (a size, the origin or the gap out of range), or empty.
 QString checkOptions(const GridOptions& grid);
 
+// The picture format of the first bytes, as QImageReader names it ("png", "gif", "bmp"), or null. Told
+// here, not by QImageReader, so that no other image plugin ever sees the bytes.
+const char* formatOf(QByteArrayView head);
+
 // Whether the first bytes are those of a PNG or a GIF picture (a BMP is the sheet bitmap's kind).
 bool looksLikePicture(QByteArrayView head);
 
@@ -42,6 +47,13 @@ std::optional<GridOptions> sheetGrid(QSize size);
 // 5 x 7 dots at least; else GridOptions' defaults.
 GridOptions guessGrid(QSize size);
 
+// The cells the grid reads in a picture of this size, row by row, up to character 255: each the
+// rectangle of its pixels.
+std::vector<QRect> cellRects(QSize picture, const GridOptions& grid);
+
+// The functions below that decode or look at a picture are Qt Gui's (fontedit_pictures); the
+// formats library reaches decode and decodeSheet through the pictures (pictures.h).
+
 // A grid guessed from the picture's own pixels: the columns and rows without a dark pixel (below 50
 // percent lightness) part the glyphs; the most common distance between the starts of the runs of
 // dark ones is the cell's pitch across and down, the first run's start (within a pitch) the origin,
@@ -52,10 +64,6 @@ std::optional<GridOptions> guessFromPicture(const QImage& picture);
 
 // The picture decoded, 32 bits a pixel with alpha; a null image when it cannot be (decode says why).
 QImage decodePicture(QByteArrayView bytes);
-
-// The cells the grid reads in a picture of this size, row by row, up to character 255: each the
-// rectangle of its pixels.
-std::vector<QRect> cellRects(QSize picture, const GridOptions& grid);
 
 // The picture's size from its header, without decoding it (empty when it is no picture read here).
 std::optional<QSize> pictureSize(QByteArrayView bytes);

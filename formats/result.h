@@ -21,6 +21,7 @@ enum class ReadStatus {
     BadGrid,        // a grid of cells that does not fit the picture, or options out of range
     TooLarge,       // a font whose glyphs are all far larger than the 5 x 7 cell
     FileTooLarge,   // a font file (or what it inflates to) larger than its reader takes
+    NoPictures,     // a picture to decode, but the picture code cannot be loaded (pictures.h)
 };
 
 struct ReadResult {
@@ -34,6 +35,7 @@ enum class WriteStatus {
     Ok,
     OpenFailed,  // the target (or its temporary file) cannot be created
     WriteFailed, // a write or the final rename failed; the old file is left as it was
+    NoPictures,  // a picture to encode, but the picture code cannot be loaded (pictures.h); nothing written
 };
 
 struct WriteResult {

@@ -1,6 +1,7 @@
 #include "formats/calcscreen.h"
 
 #include <QFile>
+#include <QImage>
 #include <gtest/gtest.h>
 #include <set>
 #include <tuple>

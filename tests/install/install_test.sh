@@ -53,6 +53,12 @@ for p in $programs; do
     *) [ -f "$prefix/$p" ] && [ -x "$prefix/$p" ] || fail "$p is not an executable in the installed folder" ;;
     esac
 done
+# fontconv's picture module beside it.
+modules=""
+if echo " $programs " | grep -q ' fontconv '; then
+    modules="fontedit-pictures.so"
+    [ -f "$prefix/fontedit-pictures.so" ] || fail "fontedit-pictures.so is not beside fontconv in the installed folder"
+fi
 [ -z "$(find "$prefix" -mindepth 1 -type d)" ] || fail "the installed folder is not flat: $(find "$prefix" -mindepth 1 -type d)"
 
 if [ "$register" = 1 ]; then
@@ -92,6 +98,9 @@ if [ "$register" = 1 ] && echo " $programs " | grep -q ' fontconv '; then
     [ -L "$link" ] || fail "no fontconv link in ~/.local/bin"
     [ "$(readlink "$link")" = "$prefix/fontconv" ] || fail "the fontconv link points to $(readlink "$link")"
     "$link" --help >/dev/null 2>&1 || fail "fontconv does not run through its link"
+    # Started through the link, it finds its picture module beside the program itself.
+    "$link" "$prefix/default.8xfont" "$work/sheet.png" >/dev/null 2>"$work/png.err" ||
+        fail "fontconv through its link does not write a picture: $(cat "$work/png.err")"
 fi
 
 # --- Installing again keeps a default.8xfont the user changed; an unchanged one is refreshed. ------
@@ -114,7 +123,7 @@ fi
 touch "$prefix/MINE.8xp"
 "$cmake" -DMANIFEST="$build/install_manifest.txt" -DSHIPPED_FONT="$src/data/default.8xfont" \
     -P "$src/packaging/uninstall.cmake" >"$work/uninstall.log" 2>&1 || { cat "$work/uninstall.log" >&2; fail "uninstall"; }
-for f in readme.html fontedit.svg fontedit.png $programs; do
+for f in readme.html fontedit.svg fontedit.png $programs $modules; do
     [ ! -e "$prefix/$f" ] || fail "uninstall left $f"
 done
 [ -f "$prefix/default.8xfont" ] && [ -f "$prefix/MINE.8xp" ] || fail "uninstall removed the user's own files"
