@@ -181,6 +181,57 @@ void Image::fill(std::span<const Fill> fills) {
         touched(QRect(QPoint(left, top), QPoint(right, bottom)));
 }
 
+void Image::copyRows(std::span<const Rows> rows) {
+    ensureRaster();
+    // The pixels made, looked at once while they stay the same (as in fill).
+    int madeWidth = 0, madeHeight = 0;
+    uchar* base = nullptr;
+    qsizetype stride = 0;
+    const auto lookAtPixels = [&] {
+        madeWidth = m_pixels.width();
+        madeHeight = m_pixels.height();
+        base = m_pixels.isNull() ? nullptr : m_pixels.bits();
+        stride = m_pixels.bytesPerLine();
+    };
+    lookAtPixels();
+    const int width = m_size.width(), height = m_size.height();
+    int left = width, top = height, right = -1, bottom = -1; // what was painted, bounds included
+    for (const Rows& run : rows) {
+        const int length = static_cast<int>(run.line.size());
+        const int x = run.topLeft.x(), y = run.topLeft.y();
+        // The part inside the raster, with plain integers: a line far off the raster must not overflow.
+        const int x1 = std::max(x, 0);
+        const int x2 = static_cast<int>(std::min<qint64>(qint64(x) + length - 1, width - 1));
+        const int y1 = std::max(y, 0);
+        const int y2 = static_cast<int>(std::min<qint64>(qint64(y) + run.count - 1, height - 1));
+        if (x1 > x2 || y1 > y2)
+            continue;
+        left = std::min(left, x1);
+        right = std::max(right, x2);
+        top = std::min(top, y1);
+        bottom = std::max(bottom, y2);
+        const QRgb* const from = run.line.data() + (x1 - x);
+        const int count = x2 - x1 + 1;
+        if (base && x2 < madeWidth && y2 < madeHeight) {
+            // The usual case, a row of glyph dots: one copy a scan line, straight into the pixels made.
+            for (int row = y1; row <= y2; ++row)
+                std::copy_n(from, count, reinterpret_cast<QRgb*>(base + row * stride) + x1);
+            continue;
+        }
+        // Beyond the pixels made: the line's runs of one colour, as fills (kept for the pixels to come).
+        for (int start = 0; start < count;) {
+            int end = start + 1;
+            while (end < count && from[end] == from[start])
+                ++end;
+            paint(QRect(QPoint(x1 + start, y1), QPoint(x1 + end - 1, y2)), from[start]);
+            start = end;
+        }
+        lookAtPixels();
+    }
+    if (right >= 0)
+        touched(QRect(QPoint(left, top), QPoint(right, bottom)));
+}
+
 void Image::line(int x1, int y1, int x2, int y2, QRgb colour) {
     Q_ASSERT(x1 == x2 || y1 == y2);
     fillRect(x1, y1, x2, y2, colour);
