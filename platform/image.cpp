@@ -17,6 +17,8 @@ constexpr int kPainterFillArea = 4096;
 // list's memory.
 constexpr std::size_t kPendingForShownPart = 1024;
 constexpr std::size_t kMaxPending = 65536;
+// The most rectangles, apart from one another, whose repaint is asked between two paints.
+constexpr std::size_t kMaxDirty = 8;
 
 // Fills a rectangle that lies inside the image.
 void fillPixels(QImage& image, const QRect& rect, QRgb colour) {
@@ -108,12 +110,51 @@ void Image::remember(const QRect& rect, QRgb colour) {
         makePixels(m_size);
 }
 
+namespace {
+
+qint64 area(const QRect& rect) {
+    return rect.isEmpty() ? 0 : qint64(rect.width()) * rect.height();
+}
+
+// The pixels that the one rectangle around two adds to what they cover.
+qint64 spareOfJoining(const QRect& a, const QRect& b) {
+    return area(a | b) - (area(a) + area(b) - area(a & b));
+}
+
+// Two rectangles drawn on are repainted as one when the rectangle around them adds at most an eighth
+// to what they cover: neighbouring dots or glyphs, a grid line apart, and not two far apart.
+bool joinable(const QRect& a, const QRect& b) {
+    return spareOfJoining(a, b) * 8 <= area(a) + area(b) - area(a & b);
+}
+
+} // namespace
+
 void Image::touched(const QRect& rect) {
-    // One pending repaint of the bounding rectangle of everything drawn since the last paint.
-    if (m_dirty.contains(rect))
-        return;
-    m_dirty |= rect;
-    update(m_dirty);
+    for (const QRect& dirty : m_dirty)
+        if (dirty.contains(rect))
+            return; // its repaint is asked already
+    // The drawing joins every rectangle it lies close to, and what it grows to joins the others it then
+    // lies close to.
+    QRect grown = rect;
+    for (auto close = m_dirty.begin(); close != m_dirty.end();) {
+        if (joinable(*close, grown)) {
+            grown |= *close;
+            m_dirty.erase(close);
+            close = m_dirty.begin();
+        } else {
+            ++close;
+        }
+    }
+    if (m_dirty.size() == kMaxDirty) { // too many apart: the one that adds least to joining it
+        const auto least =
+            std::min_element(m_dirty.begin(), m_dirty.end(), [&](const QRect& a, const QRect& b) {
+                return spareOfJoining(a, grown) < spareOfJoining(b, grown);
+            });
+        grown |= *least;
+        m_dirty.erase(least);
+    }
+    m_dirty.push_back(grown);
+    update(grown);
 }
 
 QRect Image::clipped(const QRect& rect) const {
@@ -251,13 +292,17 @@ void Image::setPixel(int x, int y, QRgb colour) {
 void Image::paintEvent(QPaintEvent* event) {
     makePixels(size());
     QPainter painter(this);
-    const QRect rect = event->rect();
+    // Each rectangle asked for on its own: not the whole span between two far apart.
     if (!m_pixels.isNull())
-        painter.drawImage(rect.topLeft(), m_pixels, rect.intersected(m_pixels.rect()));
-    const QRegion outside = QRegion(rect) - QRegion(QRect(QPoint(0, 0), m_size));
+        for (const QRect& rect : event->region()) {
+            const QRect inside = rect.intersected(m_pixels.rect());
+            if (!inside.isEmpty())
+                painter.drawImage(inside.topLeft(), m_pixels, inside);
+        }
+    const QRegion outside = event->region() - QRegion(QRect(QPoint(0, 0), m_size));
     for (const QRect& r : outside)
         painter.fillRect(r, Qt::white);
-    m_dirty = QRect();
+    m_dirty.clear();
 }
 
 namespace {

@@ -87,7 +87,10 @@ private:
     mutable QImage m_pixels; // the pixels made so far: the raster's top-left part
     // The fills, in order, that reach beyond the pixels made, over a white raster.
     mutable std::vector<Fill> m_pending;
-    QRect m_dirty;
+    // The rectangles drawn on since the last paint, each asked to be repainted when it was made or
+    // grew: drawing close to a rectangle joins it, drawing far from every one makes another (up to a
+    // few), so that the screen is given what changed and not everything between.
+    std::vector<QRect> m_dirty;
     MouseDownHandler m_onMouseDown;
     MouseMoveHandler m_onMouseMove;
     MouseUpHandler m_onMouseUp;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QPaintEvent>
 #include <QScreen>
 
 #include <algorithm>
@@ -273,5 +274,63 @@ TEST(ImageDrawing, RunsOfRowsPaintAsTheirLinesDrawnWithFillRect) {
             }
         }
         EXPECT_EQ(byRows.raster(), byFills.raster());
+    }
+}
+
+// What a paint is asked to copy after some drawing: the rectangles drawn on, those close together as
+// one, and not everything between drawings far apart.
+TEST(ImageDrawing, RepaintsWhatChangedAndNotEverythingBetween) {
+    // The paint events' regions, as the window system asks for them.
+    struct PaintRegions : QObject {
+        QRegion painted;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint)
+                painted += static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+    };
+    // Dot squares of 4 pixels a grid line apart, as on the sheet at dot size 4.
+    const auto dot = [](int X, int Y) { return QRect(5 * X + 1, 5 * Y + 1, 4, 4); };
+    const struct {
+        const char* what;
+        std::vector<QRect> drawn;
+        QRegion painted; // empty: over what was drawn, and far less than everything
+    } cases[] = {
+        {"two corners",
+         {QRect(0, 0, 1, 1), QRect(399, 559, 1, 1)},
+         QRegion(0, 0, 1, 1) + QRegion(399, 559, 1, 1)},
+        {"a row of dots", {dot(3, 7), dot(4, 7), dot(5, 7), dot(6, 7)}, QRegion(QRect(16, 36, 19, 4))},
+        {"two glyphs' dots far apart",
+         {dot(0, 0), dot(1, 0), dot(0, 1), dot(1, 1), dot(78, 110), dot(79, 110), dot(78, 111), dot(79, 111)},
+         QRegion(QRect(1, 1, 9, 9)) + QRegion(QRect(391, 551, 9, 9))},
+        {"a diagonal of dots",
+         {dot(0, 0), dot(9, 9), dot(18, 18), dot(27, 27), dot(36, 36), dot(45, 45), dot(54, 54), dot(63, 63),
+          dot(72, 72), dot(79, 79), dot(0, 111), dot(79, 0)},
+         QRegion()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::Image image;
+        image.resize(401, 561);
+        image.fillRect(0, 0, 400, 560, kWhite);
+        image.show();
+        QCoreApplication::processEvents();
+        PaintRegions regions;
+        image.installEventFilter(&regions);
+        QRegion drawn;
+        for (const QRect& rect : c.drawn) {
+            image.fillRect(rect.left(), rect.top(), rect.right(), rect.bottom(), kInk);
+            drawn += rect;
+        }
+        QCoreApplication::processEvents();
+        if (!c.painted.isEmpty()) {
+            EXPECT_EQ(regions.painted, c.painted);
+        } else {
+            EXPECT_EQ(regions.painted & drawn, drawn);
+            qint64 area = 0;
+            for (const QRect& rect : regions.painted)
+                area += qint64(rect.width()) * rect.height();
+            EXPECT_LT(area, 401 * 561 / 4);
+        }
     }
 }
