@@ -1,7 +1,7 @@
 // An all-glyph command with its screen paint, as far as the display server: the command (Inverse all,
-// confirmed), the queued repaint of the views into the window, the window's pixels sent to the display,
-// and, on X11, one round trip to the X server, which answers only after it has drawn every request
-// before it. Run under an X server (paint_under_xvfb.sh starts Xvfb), and offscreen for comparison,
+// confirmed, or Edit > Undo of it), the queued repaint of the views into the window, the window's pixels sent
+// to the display, and, on X11, one round trip to the X server, which answers only after it has drawn every
+// request before it. Run under an X server (paint_under_xvfb.sh starts Xvfb), and offscreen for comparison,
 // where the paint ends in the window's own memory. frame_share: the time as a share of a 60 Hz frame.
 // command_us, paint_us and server_us split the time: the command, the paint into the window and its
 // sending, the wait for the server's answer. server_cpu_us: the processor time the X server took, per
@@ -68,20 +68,31 @@ void settle(TForm1& form) {
 
 // Inverse all, confirmed: 256 glyphs, the sheet's 8960 dot squares, the glyph editor's cells, then the
 // screen paint. Argument: the dot size. Second argument 0: the command alone, its paint left for later
-// (untimed); 1: the command with its paint.
+// (untimed); 1: the command with its paint. Third argument 0: Inverse all; 1: Edit > Undo of an Inverse
+// all done (with its paint, untimed) just before.
 void BM_AllGlyphCommandWithPaint(benchmark::State& state) {
     const int dotSize = static_cast<int>(state.range(0));
     const bool paint = state.range(1) != 0;
+    const bool undo = state.range(2) != 0;
     auto form = testsupport::startOffscreenEditor();
     form->SetDotSize(dotSize);
     settle(*form);
     double frames = 0;
     // The three parts of the time, summed: the command, the paint into the window, the server's part.
     std::chrono::duration<double> command{}, painting{}, server{};
-    const std::optional<std::chrono::nanoseconds> serverBefore = serverTime();
+    // The server's processor time during the timed parts, summed (none where it cannot be read).
+    std::optional<std::chrono::nanoseconds> serverCpu = std::chrono::nanoseconds(0);
     for (auto _ : state) {
+        if (undo) {
+            form->InverseAll1Click();
+            settle(*form);
+        }
+        const std::optional<std::chrono::nanoseconds> serverBefore = serverTime();
         const auto start = std::chrono::steady_clock::now();
-        form->InverseAll1Click();
+        if (undo)
+            form->UndoU1Click();
+        else
+            form->InverseAll1Click();
         const auto commanded = std::chrono::steady_clock::now();
         if (paint) {
             QCoreApplication::processEvents();
@@ -92,6 +103,10 @@ void BM_AllGlyphCommandWithPaint(benchmark::State& state) {
         }
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         command += commanded - start;
+        const std::optional<std::chrono::nanoseconds> serverAfter = serverTime();
+        serverCpu = serverCpu && serverBefore && serverAfter
+                        ? std::optional(*serverCpu + (*serverAfter - *serverBefore))
+                        : std::nullopt;
         if (!paint)
             settle(*form);
         state.SetIterationTime(took.count());
@@ -106,14 +121,14 @@ void BM_AllGlyphCommandWithPaint(benchmark::State& state) {
         state.counters["paint_us"] = micros(painting);
         state.counters["server_us"] = micros(server);
         // The server's processor time per command.
-        if (const std::optional<std::chrono::nanoseconds> after = serverTime(); after && serverBefore)
-            state.counters["server_cpu_us"] = micros(*after - *serverBefore);
+        if (serverCpu)
+            state.counters["server_cpu_us"] = micros(*serverCpu);
     }
-    state.SetLabel(QGuiApplication::platformName().toStdString() +
+    state.SetLabel(QGuiApplication::platformName().toStdString() + (undo ? ", undo" : ", inverse") +
                    (paint ? ", with screen paint" : ", command"));
 }
 BENCHMARK(BM_AllGlyphCommandWithPaint)
-    ->ArgsProduct({{4, 8}, {0, 1}})
+    ->ArgsProduct({{4, 8}, {0, 1}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -17,6 +17,8 @@ constexpr int kPainterFillArea = 4096;
 // list's memory.
 constexpr std::size_t kPendingForShownPart = 1024;
 constexpr std::size_t kMaxPending = 65536;
+// The most rectangles, apart from one another, whose repaint is asked between two paints.
+constexpr std::size_t kMaxDirty = 8;
 
 // Fills a rectangle that lies inside the image.
 void fillPixels(QImage& image, const QRect& rect, QRgb colour) {
@@ -108,12 +110,51 @@ void Image::remember(const QRect& rect, QRgb colour) {
         makePixels(m_size);
 }
 
+namespace {
+
+qint64 area(const QRect& rect) {
+    return rect.isEmpty() ? 0 : qint64(rect.width()) * rect.height();
+}
+
+// The pixels that the one rectangle around two adds to what they cover.
+qint64 spareOfJoining(const QRect& a, const QRect& b) {
+    return area(a | b) - (area(a) + area(b) - area(a & b));
+}
+
+// Two rectangles drawn on are repainted as one when the rectangle around them adds at most an eighth
+// to what they cover: neighbouring dots or glyphs, a grid line apart, and not two far apart.
+bool joinable(const QRect& a, const QRect& b) {
+    return spareOfJoining(a, b) * 8 <= area(a) + area(b) - area(a & b);
+}
+
+} // namespace
+
 void Image::touched(const QRect& rect) {
-    // One pending repaint of the bounding rectangle of everything drawn since the last paint.
-    if (m_dirty.contains(rect))
-        return;
-    m_dirty |= rect;
-    update(m_dirty);
+    for (const QRect& dirty : m_dirty)
+        if (dirty.contains(rect))
+            return; // its repaint is asked already
+    // The drawing joins every rectangle it lies close to, and what it grows to joins the others it then
+    // lies close to.
+    QRect grown = rect;
+    for (auto close = m_dirty.begin(); close != m_dirty.end();) {
+        if (joinable(*close, grown)) {
+            grown |= *close;
+            m_dirty.erase(close);
+            close = m_dirty.begin();
+        } else {
+            ++close;
+        }
+    }
+    if (m_dirty.size() == kMaxDirty) { // too many apart: the one that adds least to joining it
+        const auto least =
+            std::min_element(m_dirty.begin(), m_dirty.end(), [&](const QRect& a, const QRect& b) {
+                return spareOfJoining(a, grown) < spareOfJoining(b, grown);
+            });
+        grown |= *least;
+        m_dirty.erase(least);
+    }
+    m_dirty.push_back(grown);
+    update(grown);
 }
 
 QRect Image::clipped(const QRect& rect) const {
@@ -181,6 +222,57 @@ void Image::fill(std::span<const Fill> fills) {
         touched(QRect(QPoint(left, top), QPoint(right, bottom)));
 }
 
+void Image::copyRows(std::span<const Rows> rows) {
+    ensureRaster();
+    // The pixels made, looked at once while they stay the same (as in fill).
+    int madeWidth = 0, madeHeight = 0;
+    uchar* base = nullptr;
+    qsizetype stride = 0;
+    const auto lookAtPixels = [&] {
+        madeWidth = m_pixels.width();
+        madeHeight = m_pixels.height();
+        base = m_pixels.isNull() ? nullptr : m_pixels.bits();
+        stride = m_pixels.bytesPerLine();
+    };
+    lookAtPixels();
+    const int width = m_size.width(), height = m_size.height();
+    int left = width, top = height, right = -1, bottom = -1; // what was painted, bounds included
+    for (const Rows& run : rows) {
+        const int length = static_cast<int>(run.line.size());
+        const int x = run.topLeft.x(), y = run.topLeft.y();
+        // The part inside the raster, with plain integers: a line far off the raster must not overflow.
+        const int x1 = std::max(x, 0);
+        const int x2 = static_cast<int>(std::min<qint64>(qint64(x) + length - 1, width - 1));
+        const int y1 = std::max(y, 0);
+        const int y2 = static_cast<int>(std::min<qint64>(qint64(y) + run.count - 1, height - 1));
+        if (x1 > x2 || y1 > y2)
+            continue;
+        left = std::min(left, x1);
+        right = std::max(right, x2);
+        top = std::min(top, y1);
+        bottom = std::max(bottom, y2);
+        const QRgb* const from = run.line.data() + (x1 - x);
+        const int count = x2 - x1 + 1;
+        if (base && x2 < madeWidth && y2 < madeHeight) {
+            // The usual case, a row of glyph dots: one copy a scan line, straight into the pixels made.
+            for (int row = y1; row <= y2; ++row)
+                std::copy_n(from, count, reinterpret_cast<QRgb*>(base + row * stride) + x1);
+            continue;
+        }
+        // Beyond the pixels made: the line's runs of one colour, as fills (kept for the pixels to come).
+        for (int start = 0; start < count;) {
+            int end = start + 1;
+            while (end < count && from[end] == from[start])
+                ++end;
+            paint(QRect(QPoint(x1 + start, y1), QPoint(x1 + end - 1, y2)), from[start]);
+            start = end;
+        }
+        lookAtPixels();
+    }
+    if (right >= 0)
+        touched(QRect(QPoint(left, top), QPoint(right, bottom)));
+}
+
 void Image::line(int x1, int y1, int x2, int y2, QRgb colour) {
     Q_ASSERT(x1 == x2 || y1 == y2);
     fillRect(x1, y1, x2, y2, colour);
@@ -200,13 +292,17 @@ void Image::setPixel(int x, int y, QRgb colour) {
 void Image::paintEvent(QPaintEvent* event) {
     makePixels(size());
     QPainter painter(this);
-    const QRect rect = event->rect();
+    // Each rectangle asked for on its own: not the whole span between two far apart.
     if (!m_pixels.isNull())
-        painter.drawImage(rect.topLeft(), m_pixels, rect.intersected(m_pixels.rect()));
-    const QRegion outside = QRegion(rect) - QRegion(QRect(QPoint(0, 0), m_size));
+        for (const QRect& rect : event->region()) {
+            const QRect inside = rect.intersected(m_pixels.rect());
+            if (!inside.isEmpty())
+                painter.drawImage(inside.topLeft(), m_pixels, inside);
+        }
+    const QRegion outside = event->region() - QRegion(QRect(QPoint(0, 0), m_size));
     for (const QRect& r : outside)
         painter.fillRect(r, Qt::white);
-    m_dirty = QRect();
+    m_dirty.clear();
 }
 
 namespace {

@@ -34,6 +34,13 @@ public:
         QRect rect;
         QRgb colour;
     };
+    // Scan lines that all show the same pixels: count lines from topLeft down, each a copy of line
+    // from topLeft's column rightwards.
+    struct Rows {
+        QPoint topLeft;
+        int count;
+        std::span<const QRgb> line;
+    };
 
     explicit Image(QWidget* parent = nullptr);
 
@@ -49,6 +56,9 @@ public:
     void setPixel(int x, int y, QRgb colour);
     // Many rectangles in order, as many fillRect calls would paint them, at a fraction of the cost.
     void fill(std::span<const Fill> fills);
+    // Runs of scan lines in order, each line copied whole where it lies inside the raster: as painting
+    // every pixel of the line with fillRect would, at the cost of one copy of memory a scan line.
+    void copyRows(std::span<const Rows> rows);
 
     // The whole raster (null before the first drawing).
     const QImage& raster() const;
@@ -77,7 +87,10 @@ private:
     mutable QImage m_pixels; // the pixels made so far: the raster's top-left part
     // The fills, in order, that reach beyond the pixels made, over a white raster.
     mutable std::vector<Fill> m_pending;
-    QRect m_dirty;
+    // The rectangles drawn on since the last paint, each asked to be repainted when it was made or
+    // grew: drawing close to a rectangle joins it, drawing far from every one makes another (up to a
+    // few), so that the screen is given what changed and not everything between.
+    std::vector<QRect> m_dirty;
     MouseDownHandler m_onMouseDown;
     MouseMoveHandler m_onMouseMove;
     MouseUpHandler m_onMouseUp;

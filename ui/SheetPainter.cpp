@@ -51,35 +51,58 @@ void SheetPainter::paintGrid() const {
         fills.push_back({span(x, 0, x, H - 1), kCharGridColour});
     for (int y = 0; y < H; y += model::kGlyphHeight * p)
         fills.push_back({span(0, y, W - 1, y), kCharGridColour});
-    m_fill(fills);
+    m_surface.fill(fills);
 }
 
 void SheetPainter::paintDot(int X, int Y, QRgb colour) const {
     const Square square{dotRect(X, Y), colour};
-    m_fill({&square, 1});
+    m_surface.fill({&square, 1});
+}
+
+const SheetPainter::RowLines& SheetPainter::rowLines(QRgb set, QRgb clear) const {
+    const auto found = std::find_if(m_rowLines.begin(), m_rowLines.end(), [&](const RowLines& lines) {
+        return lines.dotSize == m_dotSize && lines.set == set && lines.clear == clear;
+    });
+    if (found != m_rowLines.end()) {
+        std::rotate(m_rowLines.begin(), found, found + 1);
+        return m_rowLines.front();
+    }
+    constexpr std::size_t kKept = 4; // more pairs of colours than are ever in use at once
+    if (m_rowLines.size() == kKept)
+        m_rowLines.pop_back();
+    RowLines lines{m_dotSize, set, clear, {}};
+    const int length = model::kGlyphWidth * pitch() - 1;
+    lines.pixels.reserve((std::size_t{1} << model::kGlyphWidth) * static_cast<std::size_t>(length));
+    for (unsigned value = 0; value < 1u << model::kGlyphWidth; ++value)
+        for (int c = 0; c < model::kGlyphWidth; ++c) {
+            if (c > 0)
+                lines.pixels.push_back(kDotGridColour);
+            lines.pixels.insert(lines.pixels.end(), static_cast<std::size_t>(m_dotSize),
+                                value >> c & 1 ? set : clear);
+        }
+    m_rowLines.insert(m_rowLines.begin(), std::move(lines));
+    return m_rowLines.front();
 }
 
 void SheetPainter::paintGlyph(int n, const model::GlyphDots& dots, QRgb set, QRgb clear) const {
-    std::array<Square, model::kGlyphHeight * model::kGlyphWidth> squares;
-    auto square = squares.begin();
-    for (int r = 0; r < model::kGlyphHeight; ++r)
-        for (int c = 0; c < model::kGlyphWidth; ++c) {
-            const QPoint dot = dotOf(n, r, c);
-            *square++ = {dotRect(dot.x(), dot.y()), dots[r][c] ? set : clear};
-        }
-    m_fill(squares);
+    const std::span<const QRgb> pixels = rowLines(set, clear).pixels;
+    const std::size_t length = static_cast<std::size_t>(model::kGlyphWidth * pitch() - 1);
+    const QPoint first = dotRect(dotOf(n, 0, 0).x(), dotOf(n, 0, 0).y()).topLeft();
+    std::array<platform::Image::Rows, model::kGlyphHeight> rows;
+    for (int r = 0; r < model::kGlyphHeight; ++r) {
+        std::size_t value = 0;
+        for (int c = 0; c < model::kGlyphWidth; ++c)
+            if (dots[r][c])
+                value |= std::size_t{1} << c;
+        rows[r] = {first + QPoint(0, r * pitch()), m_dotSize, pixels.subspan(value * length, length)};
+    }
+    m_surface.copyRows(rows);
 }
 
 void SheetPainter::paintSetDots(int n, const model::GlyphDots& dots, QRgb set) const {
-    std::array<Square, model::kGlyphHeight * model::kGlyphWidth> squares;
-    std::size_t count = 0;
-    for (int r = 0; r < model::kGlyphHeight; ++r)
-        for (int c = 0; c < model::kGlyphWidth; ++c)
-            if (dots[r][c]) {
-                const QPoint dot = dotOf(n, r, c);
-                squares[count++] = {dotRect(dot.x(), dot.y()), set};
-            }
-    m_fill({squares.data(), count});
+    // The clear dots are clear already and the grid between them is drawn: the whole rows give the
+    // same pixels as the set dots alone, in fewer and longer copies.
+    paintGlyph(n, dots, set, kClearDotColour);
 }
 
 void SheetPainter::paintOutline(int n, const OutlineColour& colour) const {
@@ -104,11 +127,11 @@ void SheetPainter::paintOutline(int n, const OutlineColour& colour) const {
             const int y = dr < 0 ? y0 : y1;
             pieces.push_back({span(x, y, x, y), colour({n, cell(dc, 0), cell(0, dr), cell(dc, dr)})});
         }
-    m_fill(pieces);
+    m_surface.fill(pieces);
 }
 
 SheetPainter::Surface SheetPainter::into(QImage& picture) {
-    return [&picture](std::span<const platform::Image::Fill> fills) {
+    const auto fillRects = [&picture](std::span<const platform::Image::Fill> fills) {
         uchar* const base = picture.bits();
         const qsizetype stride = picture.bytesPerLine();
         for (const Square& fill : fills) {
@@ -119,4 +142,18 @@ SheetPainter::Surface SheetPainter::into(QImage& picture) {
             }
         }
     };
+    const auto copyRows = [&picture](std::span<const platform::Image::Rows> rows) {
+        uchar* const base = picture.bits();
+        const qsizetype stride = picture.bytesPerLine();
+        for (const platform::Image::Rows& run : rows) {
+            const QRect rect =
+                QRect(run.topLeft, QSize(static_cast<int>(run.line.size()), run.count)) & picture.rect();
+            if (rect.isEmpty())
+                continue;
+            const QRgb* const from = run.line.data() + (rect.left() - run.topLeft.x());
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                std::copy_n(from, rect.width(), reinterpret_cast<QRgb*>(base + y * stride) + rect.left());
+        }
+    };
+    return {fillRects, copyRows};
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <initializer_list>
 #include <span>
+#include <vector>
 
 #include "model/glyph.h"
 #include "platform/image.h"
@@ -24,13 +25,17 @@ public:
     static constexpr QRgb kDotGridColour = 0xFFC0C0C0;  // the grid between the dots
     static constexpr QRgb kCharGridColour = 0xFFFF0000; // the grid between the characters
 
-    // Fills rectangles of pixels with their colours, in order.
-    using Surface = std::function<void(std::span<const platform::Image::Fill> fills)>;
+    // What the painter draws on: rectangles of pixels filled with their colours, and runs of scan
+    // lines copied from a line of pixels, each in order and clipped to the surface.
+    struct Surface {
+        std::function<void(std::span<const platform::Image::Fill> fills)> fill;
+        std::function<void(std::span<const platform::Image::Rows> rows)> copyRows;
+    };
     // The colour of a piece of a cell's outline, from the cells that share it (-1: beyond the sheet's
     // edge): a side is shared by two cells, a corner by four.
     using OutlineColour = std::function<QRgb(std::initializer_list<int> cells)>;
 
-    SheetPainter(int dotSize, Surface fill) : m_dotSize(dotSize), m_fill(std::move(fill)) {}
+    SheetPainter(int dotSize, Surface surface) : m_dotSize(dotSize), m_surface(std::move(surface)) {}
 
     void setDotSize(int dotSize) { m_dotSize = dotSize; }
     int dotSize() const { return m_dotSize; }
@@ -53,9 +58,11 @@ public:
     // The whole sheet white, the silver dot grid over it, then the red character grid.
     void paintGrid() const;
     void paintDot(int X, int Y, QRgb colour) const;
-    // Every dot square of a glyph, in the set or the clear colour.
+    // Every dot square of a glyph, in the set or the clear colour, with the silver grid between its
+    // dots (which is there already): each dot row a ready line of pixels copied onto its scan lines.
     void paintGlyph(int n, const model::GlyphDots& dots, QRgb set, QRgb clear) const;
-    // The set dots of a glyph alone, for a sheet whose dot squares are clear.
+    // The set dots of a glyph, for a sheet whose grid is drawn (paintGrid) and whose dot squares are
+    // clear: the same pixels as painting the set dots alone.
     void paintSetDots(int n, const model::GlyphDots& dots, QRgb set) const;
     // The outline of a cell, each side and corner in the colour the cells that share it give.
     void paintOutline(int n, const OutlineColour& colour) const;
@@ -64,6 +71,18 @@ public:
     static Surface into(QImage& picture);
 
 private:
+    // The lines of pixels of a glyph's dot row at one dot size, in one pair of colours: one for each
+    // 5-bit row value (bit c set: dot column c set), each the row's dots and the grid between them.
+    struct RowLines {
+        int dotSize;
+        QRgb set;
+        QRgb clear;
+        std::vector<QRgb> pixels; // 32 lines, one after the other
+    };
+    const RowLines& rowLines(QRgb set, QRgb clear) const;
+
     int m_dotSize;
-    Surface m_fill;
+    Surface m_surface;
+    // The row lines made so far, the last used first; a few pairs of colours are in use at a time.
+    mutable std::vector<RowLines> m_rowLines;
 };

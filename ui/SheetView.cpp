@@ -20,7 +20,8 @@ int markOf(int n, const SheetView::Marks& marks) {
 
 SheetView::SheetView(FontDocument& document, QWidget* parent)
     : DotView(document, parent),
-      m_painter(0, [this](std::span<const platform::Image::Fill> fills) { fill(fills); }) {}
+      m_painter(0, {[this](std::span<const platform::Image::Fill> fills) { fill(fills); },
+                    [this](std::span<const platform::Image::Rows> rows) { copyRows(rows); }}) {}
 
 std::optional<GlyphDot> SheetView::glyphDot(QPoint dot) const {
     const int X = dot.x();

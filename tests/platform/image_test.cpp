@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QPaintEvent>
 #include <QScreen>
 
 #include <algorithm>
@@ -211,5 +212,125 @@ TEST(ImageDrawing, ABatchOfFillsPaintsAsTheFillsOneAtATime) {
             }
         }
         EXPECT_EQ(batch.raster(), one.raster());
+    }
+}
+
+// Runs of rows paint as the same lines drawn with fillRect, one run of a colour at a time: lines
+// inside, across and beyond every edge of the raster, of no length or no rows, on pixels made and on
+// pixels not yet made, and what is shown on the screen with them.
+TEST(ImageDrawing, RunsOfRowsPaintAsTheirLinesDrawnWithFillRect) {
+    const QRgb colours[] = {kWhite, kInk, 0xFFC0C0C0, 0xFFFF0000, 0xFF000000};
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        const auto between = [&](int low, int high) {
+            return std::uniform_int_distribution(low, high)(random);
+        };
+        const QSize size = seed > 6 ? QSize(721, 1009) : QSize(between(1, 160), between(1, 160));
+        platform::Image byFills, byRows;
+        for (platform::Image* image : {&byFills, &byRows}) {
+            image->resize(size);
+            image->setPixel(-1, -1, kInk); // the raster, at the control's size
+            image->resize(size / 2);       // shown in part
+            image->show();
+        }
+        const auto onScreen = [](platform::Image& image) {
+            QCoreApplication::processEvents();
+            return image.screen()->grabWindow(image.winId()).toImage();
+        };
+        // The lines of a round, each a few runs of one colour.
+        std::vector<std::vector<QRgb>> lines(300);
+        for (int round = 0; round < 40; ++round) {
+            std::vector<platform::Image::Rows> rows(static_cast<std::size_t>(between(1, 300)));
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                std::vector<QRgb>& line = lines[i];
+                line.clear();
+                const int runs = between(0, 6);
+                for (int run = 0; run < runs; ++run)
+                    line.insert(line.end(), static_cast<std::size_t>(between(1, 40)), colours[between(0, 4)]);
+                // Now and then far off the raster, where the line's end or the last row overflows an int.
+                const bool far = between(0, 30) == 0;
+                const QPoint topLeft =
+                    far ? QPoint(between(0, 1) ? 2147483600 : -2147483600, between(-5, 5))
+                        : QPoint(between(-60, size.width() + 10), between(-15, size.height() + 10));
+                const int count = far ? 2147483647 : between(-1, 12);
+                rows[i] = {topLeft, count, line};
+                for (int start = 0; start < static_cast<int>(line.size());) {
+                    int end = start + 1;
+                    while (end < static_cast<int>(line.size()) && line[end] == line[start])
+                        ++end;
+                    const qint64 x1 = qint64(topLeft.x()) + start, x2 = qint64(topLeft.x()) + end - 1;
+                    const qint64 y2 = qint64(topLeft.y()) + count - 1;
+                    if (count > 0 && x2 >= 0 && x1 < size.width() && y2 >= 0 && topLeft.y() < size.height())
+                        byFills.fillRect(static_cast<int>(std::max<qint64>(x1, -1)), topLeft.y(),
+                                         static_cast<int>(std::min<qint64>(x2, size.width())),
+                                         static_cast<int>(std::min<qint64>(y2, size.height())), line[start]);
+                    start = end;
+                }
+            }
+            byRows.copyRows(rows);
+            if (round % 10 == 9) {
+                ASSERT_TRUE(onScreen(byRows) == onScreen(byFills)) << "painted differently";
+            }
+        }
+        EXPECT_EQ(byRows.raster(), byFills.raster());
+    }
+}
+
+// What a paint is asked to copy after some drawing: the rectangles drawn on, those close together as
+// one, and not everything between drawings far apart.
+TEST(ImageDrawing, RepaintsWhatChangedAndNotEverythingBetween) {
+    // The paint events' regions, as the window system asks for them.
+    struct PaintRegions : QObject {
+        QRegion painted;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint)
+                painted += static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+    };
+    // Dot squares of 4 pixels a grid line apart, as on the sheet at dot size 4.
+    const auto dot = [](int X, int Y) { return QRect(5 * X + 1, 5 * Y + 1, 4, 4); };
+    const struct {
+        const char* what;
+        std::vector<QRect> drawn;
+        QRegion painted; // empty: over what was drawn, and far less than everything
+    } cases[] = {
+        {"two corners",
+         {QRect(0, 0, 1, 1), QRect(399, 559, 1, 1)},
+         QRegion(0, 0, 1, 1) + QRegion(399, 559, 1, 1)},
+        {"a row of dots", {dot(3, 7), dot(4, 7), dot(5, 7), dot(6, 7)}, QRegion(QRect(16, 36, 19, 4))},
+        {"two glyphs' dots far apart",
+         {dot(0, 0), dot(1, 0), dot(0, 1), dot(1, 1), dot(78, 110), dot(79, 110), dot(78, 111), dot(79, 111)},
+         QRegion(QRect(1, 1, 9, 9)) + QRegion(QRect(391, 551, 9, 9))},
+        {"a diagonal of dots",
+         {dot(0, 0), dot(9, 9), dot(18, 18), dot(27, 27), dot(36, 36), dot(45, 45), dot(54, 54), dot(63, 63),
+          dot(72, 72), dot(79, 79), dot(0, 111), dot(79, 0)},
+         QRegion()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::Image image;
+        image.resize(401, 561);
+        image.fillRect(0, 0, 400, 560, kWhite);
+        image.show();
+        QCoreApplication::processEvents();
+        PaintRegions regions;
+        image.installEventFilter(&regions);
+        QRegion drawn;
+        for (const QRect& rect : c.drawn) {
+            image.fillRect(rect.left(), rect.top(), rect.right(), rect.bottom(), kInk);
+            drawn += rect;
+        }
+        QCoreApplication::processEvents();
+        if (!c.painted.isEmpty()) {
+            EXPECT_EQ(regions.painted, c.painted);
+        } else {
+            EXPECT_EQ(regions.painted & drawn, drawn);
+            qint64 area = 0;
+            for (const QRect& rect : regions.painted)
+                area += qint64(rect.width()) * rect.height();
+            EXPECT_LT(area, 401 * 561 / 4);
+        }
     }
 }

@@ -1,10 +1,12 @@
 // The sheet view and the glyph editor view on their own, on a font document with no window: each
-// view's one mapping between pixels and dots, painting through it, and strokes as single steps.
+// view's one mapping between pixels and dots, painting through it, and strokes as single steps; the
+// sheet's painter on its own surfaces.
 #include <QUndoStack>
 #include <gtest/gtest.h>
 
 #include "document/FontDocument.h"
 #include "ui/GlyphEditorView.h"
+#include "ui/SheetPainter.h"
 #include "ui/SheetView.h"
 
 namespace {
@@ -137,6 +139,79 @@ TEST(DotViews, AStrokeIsOneStepAndOtherButtonsWaitForIt) {
     EXPECT_EQ(document.undoStack()->index(), 2);
     EXPECT_EQ(document.glyphs()[65].Dots[0][4], 1);
     EXPECT_EQ(document.glyphs()[65].Dots[6][2], 1);
+}
+
+// A glyph's dot rows, painted as ready lines of pixels, give the pixels of its dot squares painted one
+// by one over the grid: every 5-bit row value at every dot size, in more pairs of colours than the
+// painter keeps lines for, on a picture and on an image control, each cut through glyphs at its right
+// and bottom edges (the control's raster also beyond the part of it made so far). The set dots of a
+// glyph over a fresh grid are the same as those dot squares alone.
+TEST(SheetPainter, GlyphRowsPaintAsTheirDotSquares) {
+    const struct {
+        QRgb set, clear;
+    } pairs[] = {{SheetPainter::kSetDotColour, SheetPainter::kClearDotColour},
+                 {SheetPainter::kSetDotColour, SheetView::kComparedDotColour},
+                 {0xFF203040, SheetPainter::kClearDotColour},
+                 {0xFF808080, 0xFF00FF00},
+                 {SheetPainter::kClearDotColour, SheetPainter::kSetDotColour},
+                 {0xFF123456, 0xFF654321}};
+    // In round k, row r of glyph n takes the value (7n + r + k) mod 32: at every place on the sheet,
+    // every value comes in turn, over another.
+    const auto dotOfRound = [](int k, int n, int r, int c) { return ((7 * n + r + k) % 32 >> c & 1) != 0; };
+    const auto glyphOfRound = [&](int k, int n) {
+        model::GlyphDots dots{};
+        for (int r = 0; r < model::kGlyphHeight; ++r)
+            for (int c = 0; c < model::kGlyphWidth; ++c)
+                dots[r][c] = dotOfRound(k, n, r, c);
+        return dots;
+    };
+    for (int d = 2; d <= 8; ++d) {
+        const QSize sheet(SheetPainter::widthAt(d), SheetPainter::heightAt(d));
+        for (const QSize size : {sheet, sheet - QSize(d + 3, 2 * d + 2)}) {
+            SCOPED_TRACE(testing::Message()
+                         << "dot size " << d << ", " << size.width() << " x " << size.height());
+            QImage expected(size, QImage::Format_RGB32), picture(size, QImage::Format_RGB32);
+            platform::Image control;
+            control.resize(size);
+            control.setPixel(-1, -1, 0); // the raster, at this size
+            control.resize(size / 2);    // of which only a part is made while it is drawn on
+            const SheetPainter dotByDot(d, SheetPainter::into(expected));
+            const SheetPainter onPicture(d, SheetPainter::into(picture));
+            const SheetPainter onControl(
+                d, {[&](std::span<const platform::Image::Fill> fills) { control.fill(fills); },
+                    [&](std::span<const platform::Image::Rows> rows) { control.copyRows(rows); }});
+            for (const SheetPainter* painter : {&dotByDot, &onPicture, &onControl})
+                painter->paintGrid();
+            for (int k = 0; k < 8; ++k) {
+                const auto [set, clear] = pairs[k % std::size(pairs)];
+                for (int n = 0; n < model::kGlyphCount; ++n) {
+                    for (int r = 0; r < model::kGlyphHeight; ++r)
+                        for (int c = 0; c < model::kGlyphWidth; ++c) {
+                            const QPoint dot = SheetPainter::dotOf(n, r, c);
+                            dotByDot.paintDot(dot.x(), dot.y(), dotOfRound(k, n, r, c) ? set : clear);
+                        }
+                    onPicture.paintGlyph(n, glyphOfRound(k, n), set, clear);
+                    onControl.paintGlyph(n, glyphOfRound(k, n), set, clear);
+                }
+                ASSERT_TRUE(picture == expected) << "round " << k;
+            }
+            ASSERT_TRUE(control.raster() == expected);
+            for (const SheetPainter* painter : {&dotByDot, &onPicture, &onControl})
+                painter->paintGrid();
+            for (int n = 0; n < model::kGlyphCount; ++n) {
+                for (int r = 0; r < model::kGlyphHeight; ++r)
+                    for (int c = 0; c < model::kGlyphWidth; ++c)
+                        if (dotOfRound(n, n, r, c)) {
+                            const QPoint dot = SheetPainter::dotOf(n, r, c);
+                            dotByDot.paintDot(dot.x(), dot.y(), pairs[n % 3].set);
+                        }
+                onPicture.paintSetDots(n, glyphOfRound(n, n), pairs[n % 3].set);
+                onControl.paintSetDots(n, glyphOfRound(n, n), pairs[n % 3].set);
+            }
+            EXPECT_TRUE(picture == expected);
+            EXPECT_TRUE(control.raster() == expected);
+        }
+    }
 }
 
 } // namespace
