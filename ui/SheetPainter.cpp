@@ -100,9 +100,17 @@ void SheetPainter::paintGlyph(int n, const model::GlyphDots& dots, QRgb set, QRg
 }
 
 void SheetPainter::paintSetDots(int n, const model::GlyphDots& dots, QRgb set) const {
-    // The clear dots are clear already and the grid between them is drawn: the whole rows give the
-    // same pixels as the set dots alone, in fewer and longer copies.
-    paintGlyph(n, dots, set, kClearDotColour);
+    // The set dots alone, on a sheet whose clear dots and grid are drawn: at start the sheet's pixels
+    // are not made yet, and whole rows would be kept as many more fills until they are.
+    std::array<Square, model::kGlyphHeight * model::kGlyphWidth> squares;
+    std::size_t count = 0;
+    for (int r = 0; r < model::kGlyphHeight; ++r)
+        for (int c = 0; c < model::kGlyphWidth; ++c)
+            if (dots[r][c]) {
+                const QPoint dot = dotOf(n, r, c);
+                squares[count++] = {dotRect(dot.x(), dot.y()), set};
+            }
+    m_surface.fill({squares.data(), count});
 }
 
 void SheetPainter::paintOutline(int n, const OutlineColour& colour) const {
